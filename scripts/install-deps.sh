@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Nettal needs,
+# and generates the locales the tests run under. Does nothing when all is there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev
+  qt6-qpa-plugins libgl-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core locales
+  xvfb xauth x11-utils imagemagick
+  iproute2 dbus
+)
+
+run_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  run_root apt-get update -qq
+  run_root apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# Locales used by the formatting and store tests.
+need_locales=()
+for l in de_DE.UTF-8 en_US.UTF-8; do
+  short=$(echo "$l" | sed 's/UTF-8/utf8/')
+  if ! locale -a 2>/dev/null | grep -qx "$short"; then
+    need_locales+=("$l")
+  fi
+done
+if [ "${#need_locales[@]}" -gt 0 ]; then
+  for l in "${need_locales[@]}"; do
+    lang=${l%%.*}
+    run_root localedef -i "$lang" -f UTF-8 "$l"
+  done
+fi

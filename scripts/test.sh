@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+# Some tests need a session bus and network namespaces; they start or skip them themselves.
+cd build
+ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nettal {
+
+// A connection as a back end sees it. `id` is stable for the life of the connection and
+// never 0; a new connection of the same entry gets another id.
+struct BackendConnection {
+    std::uint32_t id = 0;
+    std::string entryName;
+    std::string deviceType;
+    std::string deviceName;
+};
+
+enum class LinkState { Dialling, Connected, Disconnected };
+
+struct LinkCounters {
+    std::uint64_t bytesSent = 0;
+    std::uint64_t bytesRcvd = 0;
+    std::uint64_t framesSent = 0;
+    std::uint64_t framesRcvd = 0;
+    std::uint64_t crcErrors = 0;
+    std::uint64_t timeoutErrors = 0;
+    std::uint64_t alignmentErrors = 0;
+    std::uint64_t hardwareOverrunErrors = 0;
+    std::uint64_t framingErrors = 0;
+    std::uint64_t bufferOverrunErrors = 0;
+    std::uint64_t compressionRatioIn = 0;
+    std::uint64_t compressionRatioOut = 0;
+    std::uint64_t bitsPerSecond = 0;
+    std::uint64_t connectDurationMs = 0;
+};
+
+struct DialCredentials {
+    std::string userName;
+    std::string password;
+    std::string domain;
+};
+
+// The plain interface under the remote-access shim. Every call returns 0 or a remote-access
+// error code (above 600) or a system error code (up to 600).
+class RemoteAccessBackend {
+public:
+    virtual ~RemoteAccessBackend() = default;
+    virtual std::string name() const = 0;
+    // The entry-record sizes this back end's service knows (532, 264, 28); default all three.
+    virtual std::vector<std::uint32_t> entryRecordSizes() const { return {532, 264, 28}; }
+    virtual int entries(std::vector<std::string>& names) = 0;
+    virtual int connections(std::vector<BackendConnection>& active) = 0;
+    virtual int state(std::uint32_t id, LinkState& state) = 0;
+    virtual int statistics(std::uint32_t id, LinkCounters& counters) = 0;
+    virtual int dialParams(const std::string& entry, DialCredentials& credentials) = 0;
+    // Blocks until connected or failed; id receives the connection (0 when none came up).
+    virtual int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) = 0;
+    virtual int hangUp(std::uint32_t id) = 0;
+};
+
+// The back end the shim talks to; the program installs one at start, tests install fakes.
+// Without one every call fails with the "no remote-access service" code.
+void SetRemoteAccessBackend(std::unique_ptr<RemoteAccessBackend> backend);
+RemoteAccessBackend* GetRemoteAccessBackend();
+
+} // namespace nettal

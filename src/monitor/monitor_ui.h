@@ -1,0 +1,37 @@
+#pragma once
+
+#include "monitor/ras/ras_api.h"
+
+#include <QString>
+
+namespace nettal {
+
+// What the monitoring engine asks of the windows. The user interface installs the real
+// implementation; tests install a recorder. The default does nothing.
+class MonitorUi {
+public:
+    virtual ~MonitorUi() = default;
+    // Main window (mdlGUI).
+    virtual void SetActiveConnection(int index) { (void)index; }
+    virtual void UpdateGUI() {}
+    virtual void ToggleMonitoringActive(bool switchOn) { (void)switchOn; }
+    // Statistics window: is its active-connection section ticked, and fill it.
+    virtual bool StatisticsSectionEnabled() { return false; }
+    virtual void SetStatistics(const ras::RAS_STATS64& stats) { (void)stats; }
+    // Tray balloon.
+    virtual void ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+    {
+        (void)message; (void)title; (void)icon; (void)timeoutMs;
+    }
+    // The limit warning dialog: show modeless, bring to front, give focus.
+    virtual void ShowLimitWarning() {}
+    // The current text of the options dialog's ticker field.
+    virtual QString TransferTickerFieldText();
+    // The local address(es) of the host, as logged; fills the host name.
+    virtual QString ObtainIP(QString& hostName) { (void)hostName; return {}; }
+};
+
+MonitorUi& monitorUi();
+void SetMonitorUi(MonitorUi* ui);   // null restores the default
+
+} // namespace nettal

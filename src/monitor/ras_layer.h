@@ -1,0 +1,26 @@
+#pragma once
+
+// The program's layer over the remote-access service (mdlCode).
+
+#include "monitor/ras/ras_api.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace nettal {
+
+// The active connections; records 0 to count-1 are valid after a successful InitRas.
+extern std::vector<ras::RASCONNA> RasConnections;
+
+std::int32_t RasGetAllEntries(QStringList& names);
+std::int32_t InitRas(std::int32_t& bufferSize, std::int32_t& count);
+void DialIn(const QString& entryName);
+void HangUp();
+void CopyStringToByte(char* field, const QString& text, int maxLen);
+QString RasErrorMessage(std::int32_t code);
+void ShowRasErrorMessage(const QString& operation, std::int32_t code);
+
+} // namespace nettal

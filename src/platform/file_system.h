@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace nettal {
+
+struct FileStamp {
+    std::int64_t size = -1;
+    std::int64_t mtimeNs = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file operations the store and the exports need. Paths are local file paths.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual bool exists(const QString& path) const = 0;
+    virtual bool isDirectory(const QString& path) const = 0;
+    // Size, modification time and inode; nullopt when the path does not exist.
+    virtual std::optional<FileStamp> stamp(const QString& path) const = 0;
+    // The whole file; nullopt when it cannot be read. errorText receives the reason.
+    virtual std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const = 0;
+    // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it.
+    virtual bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) = 0;
+    // Copies, replacing the target when it exists.
+    virtual bool copy(const QString& from, const QString& to, QString* errorText = nullptr) = 0;
+    virtual bool remove(const QString& path, QString* errorText = nullptr) = 0;
+    // Creates the folder and its parents when missing.
+    virtual bool makePath(const QString& path) = 0;
+};
+
+// The real file system through POSIX calls.
+class PosixFileSystem final : public FileSystem {
+public:
+    bool exists(const QString& path) const override;
+    bool isDirectory(const QString& path) const override;
+    std::optional<FileStamp> stamp(const QString& path) const override;
+    std::optional<QByteArray> readAll(const QString& path, QString* errorText) const override;
+    bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText) override;
+    bool copy(const QString& from, const QString& to, QString* errorText) override;
+    bool remove(const QString& path, QString* errorText) override;
+    bool makePath(const QString& path) override;
+};
+
+} // namespace nettal

@@ -1,0 +1,25 @@
+#include "store/transfer_accounting.h"
+
+#include "app/core/error_report.h"
+#include "store/monitor_state.h"
+
+namespace nettal {
+
+void ResetTransfers(bool all)
+{
+    Guarded("ResetTransfers", [&] {
+        MonitorStateRecord& m = MonitorState;
+        const Fixed64 rcvd = m.RecordedRcvd();
+        const Fixed64 sent = m.RecordedSent();
+        const Fixed64 duration = m.RecordedDuration();
+        m.BytesRcvdTotal = rcvd;
+        m.BytesSentTotal = sent;
+        m.DurationTotal = duration;
+        m.BytesRcvdCurrent = m.BytesSentCurrent = m.DurationCurrent = 0;
+        m.BytesRcvdOffset = m.BytesSentOffset = m.DurationOffset = 0;
+        if (all)
+            m.BytesRcvdTotal = m.BytesSentTotal = m.DurationTotal = Fixed64();
+    });
+}
+
+} // namespace nettal

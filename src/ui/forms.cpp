@@ -1,0 +1,11 @@
+#include "ui/forms.h"
+
+namespace nettal {
+
+Forms& forms()
+{
+    static Forms instance;
+    return instance;
+}
+
+} // namespace nettal

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/beeper.h"
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace nettal::test {
+
+struct ShownBox {
+    QStringList lines;
+    MsgButtons buttons;
+    MsgIcon icon;
+    QString text() const { return lines.join(QLatin1Char('\n')); }
+};
+
+// Records every box; answers from a script, else the first button (Ok or Yes).
+class FakeMessageBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon icon) override;
+    void answerNext(MsgAnswer answer) { script.push_back(answer); }
+    bool anyContains(const QString& fragment) const;
+    int countContaining(const QString& fragment) const;
+    void clear() { shown.clear(); script.clear(); }
+
+    std::vector<ShownBox> shown;
+    std::deque<MsgAnswer> script;
+};
+
+class FakeClock final : public Clock {
+public:
+    QDateTime now() const override { return current; }
+    void set(const QDateTime& moment) { current = moment; }
+    void advanceMs(qint64 ms) { current = current.addMSecs(ms); }
+    QDateTime current = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
+};
+
+class CountingBeeper final : public Beeper {
+public:
+    void beep() override { ++count; }
+    int count = 0;
+};
+
+} // namespace nettal::test

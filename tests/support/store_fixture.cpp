@@ -1,0 +1,62 @@
+#include "support/store_fixture.h"
+
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/profile_file.h"
+#include "store/settings_record.h"
+
+#include <QFile>
+
+namespace nettal::test {
+
+void ResetStoreState()
+{
+    Settings = SettingsRecord{};
+    MonitorState = MonitorStateRecord{};
+    IniFileName.clear();
+    ClearProfileCache();
+    SetSettingsLoadHook(nullptr);
+}
+
+void StoreFixture::SetUp()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    programFolder_ = std::make_unique<FixedProgramFolder>(dir_->path());
+    Platform& p = platform();
+    p.messageBoxes = &boxes;
+    p.clock = &clock;
+    p.beeper = &beeper;
+    p.programFolder = programFolder_.get();
+    p.fileSystem = &fileSystem;
+    p.locale = QLocale::system();
+    ResetStoreState();
+}
+
+void StoreFixture::TearDown()
+{
+    ResetStoreState();
+    Platform& p = platform();
+    p.messageBoxes = nullptr;
+    p.clock = nullptr;
+    p.beeper = nullptr;
+    p.programFolder = nullptr;
+    p.fileSystem = nullptr;
+}
+
+QByteArray StoreFixture::readFile(const QString& path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void StoreFixture::writeFile(const QString& path, const QByteArray& data) const
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+} // namespace nettal::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/program_folder.h"
+#include "support/fake_platform.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nettal::test {
+
+// Each test gets its own empty program folder, fresh module-wide state and fake message
+// boxes, clock and beeper; the real file system stays underneath.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return dir_->path(); }
+    QString iniPath() const { return folder() + QStringLiteral("/Nettal.ini"); }
+    // Reads and writes files directly, around the store.
+    QByteArray readFile(const QString& path) const;
+    void writeFile(const QString& path, const QByteArray& data) const;
+    QByteArray readIni() const { return readFile(iniPath()); }
+    void writeIni(const QByteArray& data) const { writeFile(iniPath(), data); }
+
+    FakeMessageBoxes boxes;
+    FakeClock clock;
+    CountingBeeper beeper;
+    PosixFileSystem fileSystem;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FixedProgramFolder> programFolder_;
+};
+
+// Sets every module-wide record of the store to its start state.
+void ResetStoreState();
+
+} // namespace nettal::test
