@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -70,6 +71,19 @@ public:
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+protected:
+    // The window frame's close command hides the dialog like Cancel; it is never destroyed
+    // before shutdown.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QGroupBox* buildWarningsFrame();
+    QGroupBox* buildTransferResetFrame();
+    QGroupBox* buildTransferFrame();
+    QGroupBox* buildStartUpFrame();
+    QGroupBox* buildMiscFrame();
+    void connectHandlers();
 };
 
 } // namespace nettal

@@ -1,0 +1,96 @@
+#include "ui/options/numeric_field.h"
+
+#include "app/core/error_report.h"
+#include "app/core/text_tools.h"
+#include "platform/platform.h"
+#include "ui/options/numeric_text.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace nettal {
+
+NumericField::NumericField(const QString& name, Kind kind, int maxLength, Fixed64 defaultValue, QWidget* parent)
+    : QLineEdit(parent),
+      kind_(kind),
+      designedMaxLength_(maxLength),
+      default_(defaultValue),
+      gotFocusName_(name.toLatin1() + "_GotFocus"),
+      keyDownName_(name.toLatin1() + "_KeyDown"),
+      keyUpName_(name.toLatin1() + "_KeyUp")
+{
+    setObjectName(name);
+    setMaxLength(maxLength);
+    setAlignment(Qt::AlignCenter);
+}
+
+void NumericField::showValueText(const QString& text)
+{
+    setMaxLength(qMax(designedMaxLength_, static_cast<int>(text.size())));
+    setText(text);
+}
+
+QString NumericField::rememberedText() const
+{
+    if (kind_ == Kind::Fixed)
+        return remembered_.toText(platform().locale);
+    return QString::number(remembered_.truncated());
+}
+
+void NumericField::GotFocus()
+{
+    Guarded(gotFocusName_.constData(), [&] {
+        setText(text().trimmed());
+        setSelection(0, static_cast<int>(text().size()));
+    });
+}
+
+void NumericField::KeyDown()
+{
+    Guarded(keyDownName_.constData(), [&] {
+        const QLocale& locale = platform().locale;
+        if (!IsLocaleNumber(StringWithoutBlanks(text(), true), locale)) {
+            remembered_ = default_;
+            return;
+        }
+        // The whole text is converted, so a blank between digits fails here and the
+        // remembered value stays.
+        if (kind_ == Kind::Fixed)
+            remembered_ = NumberTextToFixed64(text(), locale);
+        else
+            remembered_ = Fixed64::fromInt(NumberTextToInt32(text(), locale));
+    });
+}
+
+void NumericField::KeyUp()
+{
+    Guarded(keyUpName_.constData(), [&] {
+        if (!ValidNumberText(text(), platform().locale))
+            showValueText(rememberedText());
+        if (text().size() <= designedMaxLength_)
+            setMaxLength(designedMaxLength_);
+    });
+}
+
+void NumericField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    GotFocus();
+}
+
+void NumericField::keyPressEvent(QKeyEvent* event)
+{
+    KeyDown();
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumericField::keyReleaseEvent(QKeyEvent* event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    // A held key arrives as press/release pairs marked auto-repeat; only the last release
+    // is the key coming up, so the repeated presses see the text the earlier ones left.
+    if (!event->isAutoRepeat())
+        KeyUp();
+}
+
+} // namespace nettal
