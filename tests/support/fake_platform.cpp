@@ -5,6 +5,8 @@ namespace nettal::test {
 MsgAnswer FakeMessageBoxes::show(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 {
     shown.push_back({lines, buttons, icon});
+    if (onShow)
+        onShow(shown.back());
     if (!script.empty()) {
         const MsgAnswer a = script.front();
         script.pop_front();

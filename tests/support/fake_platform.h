@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace nettal::test {
@@ -30,6 +31,8 @@ public:
 
     std::vector<ShownBox> shown;
     std::deque<MsgAnswer> script;
+    // Runs while a box is "open", before it is answered (to force events during a box).
+    std::function<void(const ShownBox&)> onShow;
 };
 
 class FakeClock final : public Clock {
