@@ -40,10 +40,10 @@ public:
     bool exists(const QString& path) const override;
     bool isDirectory(const QString& path) const override;
     std::optional<FileStamp> stamp(const QString& path) const override;
-    std::optional<QByteArray> readAll(const QString& path, QString* errorText) const override;
-    bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText) override;
-    bool copy(const QString& from, const QString& to, QString* errorText) override;
-    bool remove(const QString& path, QString* errorText) override;
+    std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const override;
+    bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;
+    bool remove(const QString& path, QString* errorText = nullptr) override;
     bool makePath(const QString& path) override;
 };
 
