@@ -22,6 +22,9 @@ public:
     void cmdReset_Click();
     void Form_Initialize();
 
+    // The description shown in txtDescription; its one line break is CR LF.
+    static QString DescriptionText();
+
     QLabel* lblTransferLimit = nullptr;
     QPlainTextEdit* txtDescription = nullptr;
     QPushButton* cmdReset = nullptr;

@@ -1,0 +1,63 @@
+#include "monitor/periodic_reset.h"
+
+#include "app/core/error_report.h"
+#include "calendar/date_calc.h"
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "store/transfer_accounting.h"
+
+namespace nettal {
+
+namespace {
+
+MsgAnswer ask(const QStringList& lines)
+{
+    if (MessageBoxes* boxes = platform().messageBoxes)
+        return boxes->show(lines, MsgButtons::YesNo, MsgIcon::Question);
+    return MsgAnswer::No;
+}
+
+bool isDayPeriod(std::uint8_t code) { return code == MiddleOfDay || code == EndOfDay; }
+
+} // namespace
+
+void ResetTransfersRequest()
+{
+    Guarded("ResetTransfersRequest", [&] {
+        if (ask({QStringLiteral("Are you really sure you want to reset the (overall) values?")}) == MsgAnswer::Yes)
+            ResetTransfers(true);
+    });
+}
+
+void CheckReset()
+{
+    Guarded("CheckReset", [&] {
+        if (Settings.TransferResetEnable == 0)
+            return;
+        const QDate today = CalendarClock().today();
+        const std::optional<QDate> boundary = DateCalc(Settings.TransferReset, Settings.TransferResetLast.date());
+        if (!boundary)
+            return;
+        // The day rule answers today exactly when its time has come; the others name the
+        // boundary day itself, which must have passed.
+        const bool due = isDayPeriod(Settings.TransferReset) ? *boundary == today : today > *boundary;
+        if (!due)
+            return;
+        if (Settings.TransferResetBackup != 0 && !BackupINIFile()) {
+            const QStringList question{
+                QStringLiteral("The criteria to reset the transfer records has been reached."),
+                QStringLiteral("However - An error occured while trying to create the backup-file."),
+                QStringLiteral("Do you want to reset the transfers recorded anyway?"),
+            };
+            if (ask(question) == MsgAnswer::No)
+                return;
+        }
+        ResetTransfers(true);
+        Settings.TransferResetLast = QDateTime(today, QTime(0, 0));
+    });
+}
+
+} // namespace nettal

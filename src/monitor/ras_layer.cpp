@@ -1,0 +1,240 @@
+#include "monitor/ras_layer.h"
+
+#include "app/core/error_report.h"
+#include "monitor/monitor_ui.h"
+#include "monitor/ras/ras_error_texts.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace nettal {
+
+std::vector<ras::RASCONNA> RasConnections(2);
+
+namespace {
+
+using ras::DWORD;
+
+constexpr DWORD connectionRecordSize = sizeof(ras::RASCONNA);
+
+MsgAnswer showBox(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
+{
+    if (MessageBoxes* boxes = platform().messageBoxes)
+        return boxes->show(lines, buttons, icon);
+    return MsgAnswer::Cancel;
+}
+
+// Overwrites a secret in memory so that it does not linger after use.
+void wipe(void* data, std::size_t size)
+{
+    volatile auto* bytes = static_cast<volatile unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = 0;
+}
+
+} // namespace
+
+std::int32_t RasGetAllEntries(QStringList& names)
+{
+    std::int32_t count = 0;
+    Guarded("RasGetAllEntries", [&] {
+        names.clear();
+        // Probe the record form the service knows, newest first.
+        std::vector<unsigned char> probe(sizeof(DWORD), 0);
+        DWORD size = 0;
+        DWORD entries = 0;
+        DWORD result = ras::ERROR_INVALID_SIZE;
+        for (const DWORD recordSize : {DWORD{532}, DWORD{264}, DWORD{28}}) {
+            std::memcpy(probe.data(), &recordSize, sizeof recordSize);
+            size = 0;
+            entries = 0;
+            result = ras::RasEnumEntriesA(nullptr, nullptr, probe.data(), &size, &entries);
+            if (result != ras::ERROR_INVALID_SIZE)
+                break;
+        }
+        if (entries == 0)
+            return;
+
+        const DWORD recordSize = size / entries;
+        if (recordSize < sizeof(DWORD))
+            raiseSubscript();
+        std::vector<unsigned char> buffer(std::max<DWORD>(size, sizeof(DWORD)), 0);
+        std::memcpy(buffer.data(), &recordSize, sizeof recordSize);
+        DWORD bufferSize = size;
+        DWORD filled = entries;
+        result = ras::RasEnumEntriesA(nullptr, nullptr, buffer.data(), &bufferSize, &filled);
+        if (result != 0)
+            ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), static_cast<std::int32_t>(result));
+
+        const std::size_t nameField = recordSize == 28 ? 21 : 257;
+        for (DWORD i = 0; i < entries; ++i) {
+            const std::size_t start = std::size_t{recordSize} * i + 4;
+            if (start >= buffer.size())
+                raiseSubscript();
+            const std::size_t length = std::min(nameField, buffer.size() - start);
+            const char* field = reinterpret_cast<const char*>(buffer.data() + start);
+            names.append(QString::fromLocal8Bit(field, static_cast<qsizetype>(strnlen(field, length))));
+            count = static_cast<std::int32_t>(i + 1);
+        }
+    });
+    return count;
+}
+
+std::int32_t InitRas(std::int32_t& bufferSize, std::int32_t& count)
+{
+    std::int32_t result = -1;
+    Guarded("InitRas", [&] {
+        RasConnections.assign(2, ras::RASCONNA{});
+        RasConnections[0].dwSize = connectionRecordSize;
+        DWORD size = static_cast<DWORD>(RasConnections.size()) * connectionRecordSize;
+        DWORD entries = 0;
+        DWORD rc = ras::RasEnumConnectionsA(RasConnections.data(), &size, &entries);
+        while (entries >= 1 && rc == ras::ERROR_BUFFER_TOO_SMALL) {
+            const std::size_t asked = std::max<std::size_t>(entries, (size + connectionRecordSize - 1) / connectionRecordSize);
+            RasConnections.resize(std::max(asked, RasConnections.size() + 1));
+            RasConnections[0].dwSize = connectionRecordSize;
+            size = static_cast<DWORD>(RasConnections.size()) * connectionRecordSize;
+            rc = ras::RasEnumConnectionsA(RasConnections.data(), &size, &entries);
+        }
+        bufferSize = static_cast<std::int32_t>(size);
+        count = rc == 0 ? static_cast<std::int32_t>(std::min<std::size_t>(entries, RasConnections.size())) : 0;
+        if (rc != 0)
+            ShowRasErrorMessage(QStringLiteral("RasEnumConnections"), static_cast<std::int32_t>(rc));
+        result = static_cast<std::int32_t>(rc);
+    });
+    return result;
+}
+
+void DialIn(const QString& entryName)
+{
+    Guarded("DialIn", [&] {
+        if (entryName.isEmpty()) {
+            showBox({QStringLiteral("Error: Invalid DialIn entry provided.")}, MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        ras::RASDIALPARAMSA params{};
+        params.dwSize = sizeof params;
+        CopyStringToByte(params.szEntryName, entryName, ras::RAS_MaxEntryName);
+        ras::RASDIALEXTENSIONS extensions{};
+        extensions.dwSize = sizeof extensions;
+        ras::HRASCONN handle = 0;
+
+        struct WipeParams {
+            ras::RASDIALPARAMSA& p;
+            ~WipeParams() { wipe(&p, sizeof p); }
+        } wipeParams{params};
+
+        ras::BOOL passwordSaved = 0;
+        DWORD rc = ras::RasGetEntryDialParamsA(nullptr, &params, &passwordSaved);
+        if (rc != 0) {
+            ShowRasErrorMessage(QStringLiteral("RasGetEntryDialParams"), static_cast<std::int32_t>(rc));
+        } else {
+            rc = ras::RasDialA(&extensions, nullptr, &params, 0, nullptr, &handle);
+            if (rc != 0) {
+                ShowRasErrorMessage(QStringLiteral("RasDial"), static_cast<std::int32_t>(rc));
+            } else {
+                std::int32_t size = 0;
+                std::int32_t count = 0;
+                if (InitRas(size, count) != 0)
+                    showBox({QStringLiteral("Error: Re-initialisation of RAS failed."),
+                             QStringLiteral("DialIn process may have failed.")},
+                            MsgButtons::Ok, MsgIcon::Critical);
+            }
+        }
+        MonitorState.DialedHere = static_cast<std::int32_t>(handle) > 0;
+    });
+}
+
+void HangUp()
+{
+    Guarded("HangUp", [&] {
+        std::int32_t size = 0;
+        std::int32_t count = 0;
+        const std::int32_t rc = InitRas(size, count);
+        if (rc != 0) {
+            ShowRasErrorMessage(QStringLiteral("RasEnumConnections"), rc);
+            monitorUi().ToggleMonitoringActive(false);
+            return;
+        }
+        if (count < 1)
+            return;
+        // Copy the handles first: the calls below may refresh the table.
+        std::vector<ras::HRASCONN> handles;
+        for (std::int32_t i = 0; i < count; ++i)
+            handles.push_back(RasConnections.at(static_cast<std::size_t>(i)).hrasconn);
+        for (const ras::HRASCONN handle : handles) {
+            ras::RASCONNSTATUSA status{};
+            status.dwSize = sizeof status;
+            DWORD result = ras::RasGetConnectStatusA(handle, &status);
+            if (result != 0) {
+                ShowRasErrorMessage(QStringLiteral("RasGetConnectStatus"), static_cast<std::int32_t>(result));
+                monitorUi().ToggleMonitoringActive(false);
+                continue;
+            }
+            if (status.rasconnstate != ras::RASCS_Connected)
+                continue;
+            result = ras::RasHangUpA(handle);
+            if (result != 0) {
+                ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
+                monitorUi().ToggleMonitoringActive(false);
+            } else {
+                MonitorState.ConnectionActive = false;
+            }
+        }
+    });
+}
+
+void CopyStringToByte(char* field, const QString& text, int maxLen)
+{
+    Guarded("CopyStringToByte", [&] {
+        if (!field || maxLen < 0)
+            raiseInvalidCall();
+        const QByteArray bytes = text.toLocal8Bit();
+        qsizetype n = std::min<qsizetype>(bytes.size(), maxLen);
+        // Cut before a multi-byte character rather than inside it.
+        if (n < bytes.size())
+            while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
+                --n;
+        std::memcpy(field, bytes.constData(), static_cast<std::size_t>(n));
+        std::memset(field + n, 0, static_cast<std::size_t>(maxLen - n + 1));
+    });
+}
+
+QString RasErrorMessage(std::int32_t code)
+{
+    QString message = QStringLiteral("Unknown error.");
+    Guarded("RasErrorMessage", [&] {
+        char buffer[512] = {};
+        const DWORD unsignedCode = static_cast<DWORD>(code);
+        bool failed = false;
+        if (code >= 0 && code <= 600)
+            failed = ras::SystemErrorText(unsignedCode, buffer, sizeof buffer) == 0;
+        else
+            failed = ras::RasGetErrorStringA(unsignedCode, buffer, sizeof buffer) != 0;
+        if (failed) {
+            message = QStringLiteral("Error obtaining error message from system.");
+            return;
+        }
+        const std::size_t length = strnlen(buffer, sizeof buffer);
+        if (length >= 1)
+            message = QString::fromLocal8Bit(buffer, static_cast<qsizetype>(length));
+    });
+    return message;
+}
+
+void ShowRasErrorMessage(const QString& operation, std::int32_t code)
+{
+    Guarded("ShowRasErrorMessage", [&] {
+        showBox({QStringLiteral("Error: ") + operation + QStringLiteral(" failed with ") + QString::number(code)
+                     + QStringLiteral(":"),
+                 RasErrorMessage(code)},
+                MsgButtons::Ok, MsgIcon::Critical);
+    });
+}
+
+} // namespace nettal

@@ -1,0 +1,96 @@
+#include "ui/warning/frm_warning.h"
+
+#include "app/core/error_report.h"
+#include "monitor/periodic_reset.h"
+#include "monitor/ras_layer.h"
+#include "store/monitor_state.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nettal {
+
+QString frmWarning::DescriptionText()
+{
+    return QStringLiteral("The transfer limit that has been setup has been reached. ")
+        + QStringLiteral("If \"HangUp\" was selected the connection has been automatically disconnected.")
+        + QStringLiteral("\r\n")
+        + QStringLiteral("If you want to disconnect manually now press the \"Disconnect\" button. ")
+        + QStringLiteral("If you want to reset the overall transfer now press the \"Reset\" button.");
+}
+
+frmWarning::frmWarning(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Plaskit Nettal - Transfer warning"));
+
+    lblTransferLimit = new QLabel(QStringLiteral("Transfer limit reached!"), this);
+    QFont emphasised = lblTransferLimit->font();
+    emphasised.setBold(true);
+    lblTransferLimit->setFont(emphasised);
+
+    txtDescription = new QPlainTextEdit(this);
+    txtDescription->setReadOnly(true);
+
+    cmdReset = new QPushButton(QStringLiteral("Reset"), this);
+    cmdReset->setToolTip(QStringLiteral("Reset the overall transfer values"));
+    cmdDisconnect = new QPushButton(QStringLiteral("Disconnect"), this);
+    cmdDisconnect->setToolTip(QStringLiteral("Hang up (disconnect) the current active connection"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setToolTip(QStringLiteral("Ignore the message (and close this dialog)"));
+    cmdCancel->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdReset);
+    buttons->addWidget(cmdDisconnect);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTransferLimit);
+    layout->addWidget(txtDescription, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
+    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { cmdDisconnect_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    Form_Initialize();
+}
+
+void frmWarning::Form_Initialize()
+{
+    Guarded("Form_Initialize", [&] { txtDescription->setPlainText(DescriptionText()); });
+}
+
+void frmWarning::ShowWarning()
+{
+    Guarded("ShowWarning", [&] {
+        show();
+        raise();
+        activateWindow();
+        cmdCancel->setFocus();
+    });
+}
+
+void frmWarning::cmdCancel_Click()
+{
+    Guarded("cmdCancel_Click", [&] {
+        MonitorState.LimitWarningArmed = false;
+        hide();
+    });
+}
+
+void frmWarning::cmdDisconnect_Click()
+{
+    Guarded("cmdDisconnect_Click", [&] { HangUp(); });
+}
+
+void frmWarning::cmdReset_Click()
+{
+    Guarded("cmdReset_Click", [&] { ResetTransfersRequest(); });
+}
+
+} // namespace nettal
