@@ -42,5 +42,7 @@ private:
 
 // Forgets every cached parsed file (tests, and after another program changed a file).
 void ClearProfileCache();
+// Forgets one file, after it was removed or replaced outside the profile functions.
+void ForgetProfileFile(const QString& path);
 
 } // namespace nettal

@@ -14,6 +14,8 @@ namespace nettal {
 inline constexpr char SettingsSection[] = "Settings";
 
 void SetIniFileName(bool mayNotExist, bool askUser);
+// The path of the program's own settings file: the program folder and "Nettal.ini".
+QString OwnIniFilePath();
 bool GetLocked();
 bool SetLocked(bool lock);
 bool SaveSettings();

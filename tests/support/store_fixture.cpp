@@ -57,6 +57,10 @@ void StoreFixture::writeFile(const QString& path, const QByteArray& data) const
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
+    f.close();
+    // The store trusts its parsed copy for a few milliseconds; a file changed behind its back
+    // must be read afresh.
+    ForgetProfileFile(path);
 }
 
 } // namespace nettal::test

@@ -1,0 +1,61 @@
+// The dated backup of the settings file before a reset of the totals.
+
+#include "app/core/error_report.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/profile_file.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "store/transfer_records.h"
+
+namespace nettal {
+
+namespace {
+
+QString BackupPath(const QString& file, const QDate& today)
+{
+    const QString stamp = QString::number(today.year()) + QLatin1Char('-') + QString::number(today.month())
+        + QLatin1Char('-') + QString::number(today.day());
+    if (file.size() >= 5 && file.right(4).compare(QLatin1String(".INI"), Qt::CaseInsensitive) == 0)
+        return file.left(file.size() - 4) + QLatin1Char('.') + stamp + file.right(4);
+    return file + QLatin1Char('.') + stamp;
+}
+
+[[noreturn]] void RaiseFileError(const QString& reason)
+{
+    raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+}
+
+} // namespace
+
+bool BackupINIFile()
+{
+    bool done = false;
+    Guarded("BackupINIFile", [&] {
+        if (!SaveState())
+            return;
+        if (IniFileName.isEmpty()) {
+            platform().messageBoxes->show({QStringLiteral("Assertion failure detected in \"BackupINIFile\".")},
+                                          MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        const QString target = BackupPath(IniFileName, platform().clock->today());
+        FileSystem& fs = *platform().fileSystem;
+        QString reason;
+        // Both files change behind the profile functions: forget what was cached of them.
+        const bool copied = fs.copy(IniFileName, target, &reason);
+        ForgetProfileFile(target);
+        if (!copied)
+            RaiseFileError(reason);
+        const bool removed = fs.remove(IniFileName, &reason);
+        ForgetProfileFile(IniFileName);
+        if (!removed)
+            RaiseFileError(reason);
+        done = true;
+    });
+    return done;
+}
+
+} // namespace nettal

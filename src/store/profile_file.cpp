@@ -1,0 +1,149 @@
+#include "store/profile_file.h"
+
+#include "store/profile_cache.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace nettal {
+
+namespace {
+
+QByteArrayView Trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// A line break or NUL inside a name or value would change the file's structure when it is
+// read back (a value could open a section of its own), so such writes are refused.
+bool FitsOnOneLine(QByteArrayView text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+bool IsWritableSection(QByteArrayView name) { return !name.isEmpty() && FitsOnOneLine(name); }
+
+bool IsWritableKey(QByteArrayView name)
+{
+    return !name.isEmpty() && FitsOnOneLine(name) && !name.contains('=') && name[0] != ';' && name[0] != '[';
+}
+
+std::optional<QByteArrayView> Lookup(const QByteArray& section, const QByteArray& key, const QString& file)
+{
+    const IniDocument* doc = ProfileForReading(file);
+    if (!doc)
+        return std::nullopt;
+    return doc->value(Trimmed(section), Trimmed(key));
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def,
+                               char* buffer, DWORD size, const QString& file)
+{
+    if (!buffer || size == 0)
+        return 0;
+    QByteArrayView value = Lookup(section, key, file).value_or(QByteArrayView(def));
+    // The value is a C string for the caller: it ends at a NUL byte.
+    if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
+        value = value.first(nul);
+    const DWORD count = static_cast<DWORD>(std::min<qsizetype>(value.size(), size - 1));
+    if (count > 0)
+        std::memcpy(buffer, value.data(), count);
+    buffer[count] = '\0';
+    return count;
+}
+
+UINT GetPrivateProfileIntA(const QByteArray& section, const QByteArray& key, int def, const QString& file)
+{
+    const std::optional<QByteArrayView> found = Lookup(section, key, file);
+    if (!found || found->isEmpty())
+        return static_cast<UINT>(def);
+    const QByteArrayView value = *found;
+    qsizetype i = 0;
+    const bool negative = value[0] == '-';
+    if (value[0] == '-' || value[0] == '+')
+        ++i;
+    // Digits beyond the 32-bit range saturate instead of wrapping round to a wrong value.
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                        : std::numeric_limits<std::int32_t>::max();
+    std::int64_t magnitude = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        magnitude = std::min<std::int64_t>(magnitude * 10 + (value[i] - '0'), limit);
+    const std::int64_t result = negative ? -magnitude : magnitude;
+    return static_cast<UINT>(static_cast<std::int32_t>(result));
+}
+
+int WritePrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& value,
+                               const QString& file)
+{
+    const QByteArrayView sectionName = Trimmed(section);
+    const QByteArrayView keyName = Trimmed(key);
+    if (!IsWritableSection(sectionName) || !IsWritableKey(keyName) || !FitsOnOneLine(value))
+        return 0;
+    IniDocument* doc = ProfileForWriting(file);
+    if (!doc)
+        return 0;
+    doc->setValue(sectionName, keyName, value);
+    return ProfileChanged(file) ? 1 : 0;
+}
+
+int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& data, const QString& file)
+{
+    const QByteArrayView sectionName = Trimmed(section);
+    if (!IsWritableSection(sectionName))
+        return 0;
+    std::vector<QByteArrayView> entries;
+    const QByteArrayView all(data);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype nul = all.indexOf('\0', pos);
+        if (nul < 0)
+            nul = all.size();
+        if (nul == pos)
+            break;   // the closing NUL
+        const QByteArrayView entry = all.sliced(pos, nul - pos);
+        if (!FitsOnOneLine(entry))
+            return 0;
+        entries.push_back(entry);
+        pos = nul + 1;
+    }
+    IniDocument* doc = ProfileForWriting(file);
+    if (!doc)
+        return 0;
+    doc->replaceSection(sectionName, entries);
+    return ProfileChanged(file) ? 1 : 0;
+}
+
+ProfileWriteBatch::ProfileWriteBatch() { BeginProfileBatch(); }
+
+ProfileWriteBatch::~ProfileWriteBatch()
+{
+    if (!done_) {
+        try {
+            commit();
+        } catch (...) {
+            // A destructor must not throw; the next write reports the trouble.
+        }
+    }
+}
+
+bool ProfileWriteBatch::commit()
+{
+    if (done_)
+        return true;
+    done_ = true;
+    return EndProfileBatch();
+}
+
+} // namespace nettal

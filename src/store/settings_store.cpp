@@ -1,0 +1,125 @@
+#include "store/settings_store.h"
+
+#include "app/core/error_report.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+#include "store/profile_file.h"
+#include "store/regional_format.h"
+#include "store/settings_record.h"
+
+#include <utility>
+
+namespace nettal {
+
+namespace {
+
+std::function<QString()>& iniFileDialog()
+{
+    static std::function<QString()> dialog;
+    return dialog;
+}
+
+// The value Windows tools would read for "01.01.01".
+QDateTime FirstOfJanuary2001() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0)); }
+
+} // namespace
+
+void SetIniFileDialog(std::function<QString()> dialog) { iniFileDialog() = std::move(dialog); }
+
+QString OwnIniFilePath()
+{
+    QString folder = platform().programFolder->path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Nettal.ini");
+}
+
+void SetIniFileName(bool mayNotExist, bool askUser)
+{
+    Guarded("SetIniFileName", [&] {
+        if (askUser) {
+            const auto& dialog = iniFileDialog();
+            IniFileName = dialog ? dialog() : QString();
+            return;
+        }
+        const QString candidate = OwnIniFilePath();
+        FileSystem& fs = *platform().fileSystem;
+        if (fs.isDirectory(candidate)) {
+            platform().messageBoxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok,
+                                          MsgIcon::Exclamation);
+            return;
+        }
+        if (mayNotExist || fs.exists(candidate))
+            IniFileName = candidate;
+    });
+}
+
+bool GetLocked()
+{
+    bool locked = false;
+    Guarded("GetLocked", [&] {
+        SetIniFileName(false, false);
+        locked = !IniFileName.isEmpty() && GetLongFromINI(QLatin1String(SettingsSection), QStringLiteral("IsLocked")) > Fixed64();
+    });
+    return locked;
+}
+
+bool SetLocked(bool lock)
+{
+    bool written = false;
+    Guarded("SetLocked", [&] {
+        if (IniFileName.isEmpty()) {
+            written = true;
+            return;
+        }
+        written = WritePrivateProfileStringA(SettingsSection, "IsLocked", lock ? "1" : "0", IniFileName) != 0;
+    });
+    return written;
+}
+
+QString GetStringFromINI(const QString& section, const QString& key)
+{
+    QString text;
+    Guarded("GetStringFromINI", [&] {
+        char buffer[128];
+        const DWORD count = GetPrivateProfileStringA(section.toLocal8Bit(), key.toLocal8Bit(), QByteArray(), buffer,
+                                                     sizeof buffer, IniFileName);
+        if (count >= 1)
+            text = QString::fromLocal8Bit(buffer, static_cast<qsizetype>(count));
+    });
+    return text;
+}
+
+Fixed64 GetLongFromINI(const QString& section, const QString& key)
+{
+    Fixed64 value;
+    Guarded("GetLongFromINI", [&] {
+        const auto read = static_cast<std::int32_t>(
+            GetPrivateProfileIntA(section.toLocal8Bit(), key.toLocal8Bit(), -1, IniFileName));
+        if (read > 0)
+            value = Fixed64::fromInt(read);
+    });
+    return value;
+}
+
+Fixed64 GetCurrencyFromINI(const QString& section, const QString& key)
+{
+    Fixed64 value;
+    Guarded("GetCurrencyFromINI", [&] {
+        value = Fixed64::parse(GetStringFromINI(section, key), platform().locale).value_or(Fixed64());
+    });
+    return value;
+}
+
+QDateTime GetDateFromINI(const QString& section, const QString& key)
+{
+    QDateTime value = FirstOfJanuary2001();
+    Guarded("GetDateFromINI", [&] {
+        value = TextToDateTime(GetStringFromINI(section, key), platform().locale).value_or(FirstOfJanuary2001());
+    });
+    return value;
+}
+
+} // namespace nettal

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace nettal::test {
+
+// The real file system with counters and switches that force the faults root would not see
+// (it reads and writes despite the permission bits).
+class FaultyFileSystem final : public FileSystem {
+public:
+    bool exists(const QString& path) const override { return real.exists(path); }
+    bool isDirectory(const QString& path) const override { return real.isDirectory(path); }
+    std::optional<FileStamp> stamp(const QString& path) const override { return real.stamp(path); }
+    std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const override
+    {
+        ++reads;
+        if (failReads) {
+            if (errorText)
+                *errorText = QStringLiteral("Permission denied");
+            return std::nullopt;
+        }
+        return real.readAll(path, errorText);
+    }
+    bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
+    {
+        ++writes;
+        if (failWrites) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return false;
+        }
+        return real.writeAtomic(path, data, errorText);
+    }
+    bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override
+    {
+        if (failCopy) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return false;
+        }
+        return real.copy(from, to, errorText);
+    }
+    bool remove(const QString& path, QString* errorText = nullptr) override
+    {
+        if (failRemove) {
+            if (errorText)
+                *errorText = QStringLiteral("Device or resource busy");
+            return false;
+        }
+        return real.remove(path, errorText);
+    }
+    bool makePath(const QString& path) override { return real.makePath(path); }
+
+    PosixFileSystem real;
+    bool failReads = false;
+    bool failWrites = false;
+    bool failCopy = false;
+    bool failRemove = false;
+    mutable int reads = 0;
+    int writes = 0;
+};
+
+} // namespace nettal::test
