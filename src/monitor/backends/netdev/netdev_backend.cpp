@@ -1,0 +1,360 @@
+#include "monitor/backends/netdev/netdev_backend.h"
+
+#include "monitor/backends/netdev/link_control.h"
+#include "monitor/backends/netdev/route_table.h"
+#include "monitor/backends/netdev/sysfs_reader.h"
+#include "monitor/ras/ras_error_codes.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <dirent.h>
+#include <set>
+#include <thread>
+
+namespace nettal {
+
+namespace {
+
+constexpr int ErrorPermissionDenied = ras::ERROR_PERMISSION_DENIED;      // no right to change the link
+constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;       // not a connection of this back end
+constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;   // no such interface
+constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER;                      // the link did not come up in time
+
+constexpr unsigned ArphrdPpp = 512;
+constexpr unsigned ArphrdTunnel = 768;
+constexpr unsigned ArphrdSit = 776;
+constexpr unsigned ArphrdIpGre = 778;
+constexpr unsigned ArphrdNone = 65534;
+constexpr unsigned InterfaceUpFlag = 0x1;      // IFF_UP
+
+constexpr int DialPollMs = 20;
+
+std::int64_t NowMs()
+{
+    const Clock* clock = platform().clock;
+    return clock ? clock->now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+std::uint32_t MakeId(int ifindex, std::uint64_t generation)
+{
+    const auto id = static_cast<std::uint32_t>((generation & 0xFFFF) << 16) ^ static_cast<std::uint32_t>(ifindex);
+    return id != 0 ? id : 1;
+}
+
+std::uint64_t Since(std::uint64_t now, std::uint64_t start) { return now >= start ? now - start : 0; }
+
+} // namespace
+
+NetdevBackend::NetdevBackend(NetdevConfig config)
+    : config_(std::move(config))
+{
+    if (!config_.setLinkUp)
+        config_.setLinkUp = netdev::SetLinkUp;
+}
+
+bool NetdevBackend::CanStart(const NetdevConfig& config, std::string& reason)
+{
+    DIR* dir = ::opendir(config.sysClassNet.c_str());
+    if (!dir) {
+        reason = "the network interfaces cannot be read (" + config.sysClassNet + " is missing)";
+        return false;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+std::string NetdevBackend::path(const std::string& name, const char* attribute) const
+{
+    std::string p;
+    p.reserve(config_.sysClassNet.size() + name.size() + 32);
+    p.append(config_.sysClassNet).append(1, '/').append(name).append(1, '/').append(attribute);
+    return p;
+}
+
+std::vector<NetdevBackend::Interface> NetdevBackend::scanInterfaces() const
+{
+    std::vector<Interface> found;
+    DIR* dir = ::opendir(config_.sysClassNet.c_str());
+    if (!dir)
+        return found;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || name == "lo")
+            continue;
+        // Files such as bonding_masters sit beside the interfaces; only interfaces have an ifindex.
+        const std::optional<std::int64_t> ifindex = netdev::ReadNumberFile(path(name, "ifindex"));
+        if (!ifindex)
+            continue;
+        found.push_back({name, static_cast<int>(*ifindex)});
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(), [](const Interface& a, const Interface& b) {
+        return a.ifindex != b.ifindex ? a.ifindex < b.ifindex : a.name < b.name;
+    });
+    return found;
+}
+
+bool NetdevBackend::isUp(const std::string& name) const
+{
+    if (netdev::ReadTrimmedFile(path(name, "operstate")).value_or(std::string()) == "up")
+        return true;
+    // Point-to-point and tunnel devices often report "unknown": then the flags and carrier say it.
+    const std::optional<std::int64_t> flags = netdev::ReadNumberFile(path(name, "flags"), 16);
+    if (!flags || !(static_cast<std::uint64_t>(*flags) & InterfaceUpFlag))
+        return false;
+    return netdev::ReadNumberFile(path(name, "carrier")).value_or(0) == 1;
+}
+
+std::uint64_t NetdevBackend::kernelGeneration(const std::string& name) const
+{
+    const std::optional<std::int64_t> ups = netdev::ReadNumberFile(path(name, "carrier_up_count"));
+    return ups && *ups > 0 ? static_cast<std::uint64_t>(*ups) : 0;
+}
+
+bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) const
+{
+    const auto counter = [&](const char* file) -> std::optional<std::uint64_t> {
+        const std::string p = config_.sysClassNet + '/' + name + "/statistics/" + file;
+        const std::optional<std::int64_t> v = netdev::ReadNumberFile(p);
+        if (!v || *v < 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(*v);
+    };
+    const std::optional<std::uint64_t> rx = counter("rx_bytes");
+    const std::optional<std::uint64_t> tx = counter("tx_bytes");
+    if (!rx || !tx)
+        return false;
+    raw = LinkCounters {};
+    raw.bytesRcvd = *rx;
+    raw.bytesSent = *tx;
+    raw.framesRcvd = counter("rx_packets").value_or(0);
+    raw.framesSent = counter("tx_packets").value_or(0);
+    raw.crcErrors = counter("rx_crc_errors").value_or(0);
+    raw.timeoutErrors = counter("tx_aborted_errors").value_or(0);
+    raw.alignmentErrors = counter("rx_frame_errors").value_or(0);
+    raw.hardwareOverrunErrors = counter("rx_fifo_errors").value_or(0);
+    raw.framingErrors = counter("rx_length_errors").value_or(0);
+    raw.bufferOverrunErrors = counter("rx_over_errors").value_or(0);
+    return true;
+}
+
+std::string NetdevBackend::deviceType(const std::string& name) const
+{
+    const auto type = static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
+    switch (type) {
+    case ArphrdPpp:
+        return "modem";
+    case ArphrdTunnel:
+    case ArphrdSit:
+    case ArphrdIpGre:
+    case ArphrdNone:
+        return "vpn";
+    default:
+        return "lan";
+    }
+}
+
+bool NetdevBackend::countsWithoutRoute(const std::string& name) const
+{
+    return std::find(config_.interfaces.begin(), config_.interfaces.end(), name) != config_.interfaces.end();
+}
+
+void NetdevBackend::noteConnected(Memory& memory, std::uint32_t id)
+{
+    if (memory.connectionId == id)
+        return;
+    memory.connectionId = id;
+    memory.connectedSinceMs = NowMs();
+    memory.baseline = memory.haveLastRead ? memory.lastRead : LinkCounters {};
+}
+
+int NetdevBackend::entries(std::vector<std::string>& names)
+{
+    names.clear();
+    for (const Interface& i : scanInterfaces())
+        names.push_back(i.name);
+    return 0;
+}
+
+int NetdevBackend::connections(std::vector<BackendConnection>& active)
+{
+    active.clear();
+    const std::vector<Interface> found = scanInterfaces();
+    // With a fixed list of interfaces the routes do not matter, so they are not read.
+    std::set<std::string> routed;
+    if (config_.interfaces.empty())
+        routed = netdev::ReadDefaultRouteInterfaces(config_.procNet);
+
+    std::set<int> present;
+    for (const Interface& i : found) {
+        present.insert(i.ifindex);
+        Memory& memory = memory_[i.ifindex];
+        memory.name = i.name;
+        memory.ifindex = i.ifindex;
+        const bool connected = isUp(i.name)
+            && (config_.interfaces.empty() ? routed.count(i.name) > 0 : countsWithoutRoute(i.name));
+        if (!connected) {
+            if (memory.connectionId != 0)
+                ++memory.endedWithoutLinkDown;
+            memory.connectionId = 0;
+            continue;
+        }
+        const std::uint32_t id = MakeId(i.ifindex, kernelGeneration(i.name) + memory.endedWithoutLinkDown);
+        noteConnected(memory, id);
+        active.push_back({id, i.name, deviceType(i.name), i.name});
+    }
+    // Interfaces that went away take their memory with them (a new one may reuse the index).
+    std::erase_if(memory_, [&](const auto& entry) { return !present.count(entry.first); });
+    return 0;
+}
+
+NetdevBackend::Memory* NetdevBackend::findConnection(std::uint32_t id)
+{
+    for (auto& entry : memory_) {
+        if (entry.second.connectionId == id)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+int NetdevBackend::refreshAndFind(std::uint32_t id, Memory*& found)
+{
+    found = id != 0 ? findConnection(id) : nullptr;
+    if (found || id == 0)
+        return 0;
+    std::vector<BackendConnection> ignored;
+    const int result = connections(ignored);
+    found = findConnection(id);
+    return result;
+}
+
+int NetdevBackend::state(std::uint32_t id, LinkState& state)
+{
+    state = LinkState::Disconnected;
+    Memory* memory = nullptr;
+    if (const int result = refreshAndFind(id, memory); result != 0)
+        return result;
+    if (!memory)
+        return 0;
+    // The default route was judged when the connections were enumerated; here only the link.
+    if (isUp(memory->name) && MakeId(memory->ifindex, kernelGeneration(memory->name) + memory->endedWithoutLinkDown) == id)
+        state = LinkState::Connected;
+    return 0;
+}
+
+int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
+{
+    Memory* memory = nullptr;
+    if (const int result = refreshAndFind(id, memory); result != 0)
+        return result;
+    LinkCounters raw;
+    if (!memory || !readRawCounters(memory->name, raw))
+        return ErrorInvalidHandle;
+    memory->lastRead = raw;
+    memory->haveLastRead = true;
+    const LinkCounters& b = memory->baseline;
+    counters = LinkCounters {};
+    counters.bytesSent = Since(raw.bytesSent, b.bytesSent);
+    counters.bytesRcvd = Since(raw.bytesRcvd, b.bytesRcvd);
+    counters.framesSent = Since(raw.framesSent, b.framesSent);
+    counters.framesRcvd = Since(raw.framesRcvd, b.framesRcvd);
+    counters.crcErrors = Since(raw.crcErrors, b.crcErrors);
+    counters.timeoutErrors = Since(raw.timeoutErrors, b.timeoutErrors);
+    counters.alignmentErrors = Since(raw.alignmentErrors, b.alignmentErrors);
+    counters.hardwareOverrunErrors = Since(raw.hardwareOverrunErrors, b.hardwareOverrunErrors);
+    counters.framingErrors = Since(raw.framingErrors, b.framingErrors);
+    counters.bufferOverrunErrors = Since(raw.bufferOverrunErrors, b.bufferOverrunErrors);
+    // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.
+    const std::int64_t mbits = netdev::ReadNumberFile(path(memory->name, "speed")).value_or(0);
+    counters.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
+    const std::int64_t since = NowMs() - memory->connectedSinceMs;
+    counters.connectDurationMs = since > 0 ? static_cast<std::uint64_t>(since) : 0;
+    return 0;
+}
+
+int NetdevBackend::dialParams(const std::string& entry, DialCredentials& credentials)
+{
+    credentials = DialCredentials {};
+    std::vector<std::string> names;
+    entries(names);
+    return std::find(names.begin(), names.end(), entry) != names.end() ? 0 : ErrorCannotFindEntry;
+}
+
+int NetdevBackend::mapLinkError(int err) const
+{
+    if (err == EPERM || err == EACCES)
+        return ErrorPermissionDenied;
+    if (err == ENODEV || err == ENXIO)
+        return ErrorCannotFindEntry;
+    return err;
+}
+
+int NetdevBackend::dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id)
+{
+    (void)credentials;
+    id = 0;
+    std::vector<BackendConnection> active;
+    connections(active);
+    for (const BackendConnection& c : active) {
+        if (c.entryName == entry) {
+            id = c.id;   // already connected: the existing connection, as the service answers
+            return 0;
+        }
+    }
+    const std::vector<Interface> found = scanInterfaces();
+    const auto it = std::find_if(found.begin(), found.end(), [&](const Interface& i) { return i.name == entry; });
+    if (it == found.end())
+        return ErrorCannotFindEntry;
+
+    // The counters before the link comes up are where the new connection starts.
+    Memory& memory = memory_[it->ifindex];
+    memory.name = entry;
+    memory.ifindex = it->ifindex;
+    LinkCounters raw;
+    if (readRawCounters(entry, raw)) {
+        memory.lastRead = raw;
+        memory.haveLastRead = true;
+    }
+    if (const int err = config_.setLinkUp(entry, true); err != 0)
+        return mapLinkError(err);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.dialWaitMs);
+    for (;;) {
+        connections(active);
+        for (const BackendConnection& c : active) {
+            if (c.entryName == entry) {
+                id = c.id;
+                return 0;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return ErrorNoAnswer;   // the link stays up: a late route still makes it a connection
+        std::this_thread::sleep_for(std::chrono::milliseconds(DialPollMs));
+    }
+}
+
+int NetdevBackend::hangUp(std::uint32_t id)
+{
+    Memory* memory = nullptr;
+    if (const int result = refreshAndFind(id, memory); result != 0)
+        return result;
+    if (!memory)
+        return ErrorInvalidHandle;
+    LinkCounters raw;
+    if (readRawCounters(memory->name, raw)) {
+        memory->lastRead = raw;
+        memory->haveLastRead = true;
+    }
+    if (const int err = config_.setLinkUp(memory->name, false); err != 0)
+        return mapLinkError(err);
+    memory->connectionId = 0;
+    ++memory->endedWithoutLinkDown;
+    return 0;
+}
+
+} // namespace nettal

@@ -1,0 +1,95 @@
+#pragma once
+
+// Linux network interfaces as remote-access entries.
+//
+// Entries: the interfaces of the sysfs folder except `lo`, ordered by ifindex (the order of
+// `ip link`). Connected: an interface that is up (operstate "up", or IFF_UP with carrier) and
+// carries a usable default route (IPv4 or IPv6); when `interfaces` is not empty, instead the
+// named interfaces that are up, route or not.
+//
+// Identity: ifindex combined with a generation, so a link that goes down and up again is a new
+// connection. The generation is the kernel's carrier_up_count (stable across program runs) plus
+// the number of times this back end saw the connection end without the link going down (the
+// default route went away).
+//
+// Counters: the kernel counts from the creation of the interface and does not reset them when
+// the link goes down. A connection's counters are therefore taken relative to the last values
+// this back end read from the interface before the connection began (at a dial or a hang-up,
+// or during an earlier connection); with none read yet they count from the interface's
+// creation, as far as the kernel knows. The connect duration runs from the moment this back
+// end first saw the connection (the kernel keeps no time of link-up).
+//
+// Error counters: CRC = rx_crc_errors, time-out = tx_aborted_errors, alignment =
+// rx_frame_errors, hardware overrun = rx_fifo_errors, framing = rx_length_errors, buffer
+// overrun = rx_over_errors. Bits per second = `speed` (Mbit/s) x 1e6, 0 when unknown.
+
+#include "monitor/backends/backend.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nettal {
+
+struct NetdevConfig {
+    std::string sysClassNet = "/sys/class/net";
+    std::string procNet = "/proc/net";
+    // `Interfaces=` of the settings: these interfaces count as connected whenever they are up.
+    std::vector<std::string> interfaces;
+    // How long a dial waits for the link to become connected.
+    int dialWaitMs = 5000;
+    // Sets the link up or down; returns 0 or an errno (tests stand in for the kernel here).
+    std::function<int(const std::string& interfaceName, bool up)> setLinkUp;
+};
+
+class NetdevBackend final : public RemoteAccessBackend {
+public:
+    explicit NetdevBackend(NetdevConfig config = {});
+
+    // False with a reason when the sysfs folder cannot be read.
+    static bool CanStart(const NetdevConfig& config, std::string& reason);
+
+    std::string name() const override { return "netdev"; }
+    int entries(std::vector<std::string>& names) override;
+    int connections(std::vector<BackendConnection>& active) override;
+    int state(std::uint32_t id, LinkState& state) override;
+    int statistics(std::uint32_t id, LinkCounters& counters) override;
+    int dialParams(const std::string& entry, DialCredentials& credentials) override;
+    int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
+    int hangUp(std::uint32_t id) override;
+
+private:
+    struct Interface {
+        std::string name;
+        int ifindex = 0;
+    };
+    struct Memory {
+        std::string name;
+        int ifindex = 0;
+        std::uint32_t connectionId = 0;   // 0 while not connected
+        std::int64_t connectedSinceMs = 0;
+        std::uint64_t endedWithoutLinkDown = 0;
+        bool haveLastRead = false;
+        LinkCounters lastRead;            // raw kernel counters
+        LinkCounters baseline;            // raw counters at the start of the connection
+    };
+
+    std::vector<Interface> scanInterfaces() const;
+    bool isUp(const std::string& name) const;
+    std::uint64_t kernelGeneration(const std::string& name) const;
+    bool readRawCounters(const std::string& name, LinkCounters& raw) const;
+    std::string deviceType(const std::string& name) const;
+    bool countsWithoutRoute(const std::string& name) const;
+    std::string path(const std::string& name, const char* attribute) const;
+    Memory* findConnection(std::uint32_t id);
+    int refreshAndFind(std::uint32_t id, Memory*& found);
+    void noteConnected(Memory& memory, std::uint32_t id);
+    int mapLinkError(int err) const;
+
+    NetdevConfig config_;
+    std::map<int, Memory> memory_;   // by ifindex
+};
+
+} // namespace nettal

@@ -1,0 +1,81 @@
+#include "monitor/backends/netdev/sysfs_reader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace nettal::netdev {
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    bool failed = false;
+    while (text.size() < maxBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (failed)
+        return std::nullopt;
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return text;
+}
+
+std::optional<std::string> ReadTrimmedFile(const std::string& path)
+{
+    std::optional<std::string> text = ReadSmallFile(path);
+    if (!text)
+        return std::nullopt;
+    while (!text->empty() && (text->back() == '\n' || text->back() == ' ' || text->back() == '\t'))
+        text->pop_back();
+    return text;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text, int base)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end == text.data())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> ReadNumberFile(const std::string& path, int base)
+{
+    // Large enough for any number; a read of the whole 4 KiB page is not needed.
+    const std::optional<std::string> text = ReadSmallFile(path, 64);
+    if (!text)
+        return std::nullopt;
+    std::string_view view = *text;
+    bool negative = false;
+    if (!view.empty() && view.front() == '-') {
+        negative = true;
+        view.remove_prefix(1);
+    }
+    const std::optional<std::uint64_t> value = ParseUnsigned(view, base);
+    if (!value)
+        return std::nullopt;
+    const auto magnitude = static_cast<std::int64_t>(*value);
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace nettal::netdev

@@ -1,0 +1,61 @@
+#pragma once
+
+// A deterministic dial-up line for demonstrations and tests. Its configuration is read once
+// (SimulatedConfig); the state of its lines lives in a file (SimLineFile) read at every call,
+// so a line that another program writes there is seen at the next poll and a connection
+// survives a restart of the program.
+//
+// A connected line carries the configured rates: bytes = rate x ms / 1000 since the moment it
+// connected, frames = bytes / 1500 rounded up, 56000 bits per second, no errors. Time comes
+// from platform().clock.
+
+#include "monitor/backends/backend.h"
+#include "monitor/backends/simulated/simulated_config.h"
+#include "monitor/backends/simulated/simulated_line_file.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace nettal {
+
+class SimulatedBackend final : public RemoteAccessBackend {
+public:
+    SimulatedBackend(SimulatedConfig config, QString lineFile);
+
+    // The id of the connection of the entry at position (0-based in SimEntries) that entered
+    // its state at sinceMs: the same line keeps it across polls and program runs.
+    static std::uint32_t ConnectionId(std::size_t position, std::int64_t sinceMs);
+    // The counters of a line connected for ms milliseconds with the given rates.
+    static LinkCounters CountersAfter(std::int64_t ms, std::uint64_t rcvdPerSecond, std::uint64_t sentPerSecond);
+
+    const SimulatedConfig& config() const { return config_; }
+    const SimLineFile& lineFile() const { return lines_; }
+
+    std::string name() const override { return "simulated"; }
+    std::vector<std::uint32_t> entryRecordSizes() const override { return { config_.recordSize }; }
+    int entries(std::vector<std::string>& names) override;
+    int connections(std::vector<BackendConnection>& active) override;
+    int state(std::uint32_t id, LinkState& state) override;
+    int statistics(std::uint32_t id, LinkCounters& counters) override;
+    int dialParams(const std::string& entry, DialCredentials& credentials) override;
+    int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
+    int hangUp(std::uint32_t id) override;
+
+private:
+    struct ActiveLine {
+        std::size_t position = 0;
+        SimLine line;
+        std::uint32_t id = 0;
+    };
+
+    std::vector<ActiveLine> activeLines() const;
+    std::optional<ActiveLine> findLine(std::uint32_t id) const;
+    std::optional<std::size_t> positionOf(const QByteArray& entry) const;
+
+    SimulatedConfig config_;
+    SimLineFile lines_;
+};
+
+} // namespace nettal

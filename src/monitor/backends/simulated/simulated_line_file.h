@@ -1,0 +1,49 @@
+#pragma once
+
+// The state of the simulated lines, in a profile file beside the settings file: section
+// `Lines`, one key per entry that is not idle, value "connected <ms>" or "dialling <ms>" with
+// the moment (milliseconds since the Unix epoch) the line entered that state.
+//
+// The file is read afresh at every call and not through the profile cache: other programs (a
+// test, a script, the user) rewrite it in place, and a rewrite of the same size within the
+// file system's timestamp granularity would look unchanged to a cache keyed on its stamp.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace nettal {
+
+enum class SimLineState { Dialling, Connected };
+
+struct SimLine {
+    QByteArray entry;   // the key as the file spells it
+    SimLineState state = SimLineState::Connected;
+    std::int64_t sinceMs = 0;
+};
+
+class SimLineFile {
+public:
+    explicit SimLineFile(QString path);
+    const QString& path() const { return path_; }
+
+    // The lines that are not idle, in file order; a value that is neither state is ignored.
+    std::vector<SimLine> read() const;
+    // Writes the entry's line, keeping the rest of the file; false when it cannot be written.
+    bool set(const QByteArray& entry, SimLineState state, std::int64_t sinceMs);
+    // Makes the entry's line idle.
+    bool remove(const QByteArray& entry);
+
+    // Profile-file rules: names match without regard to letter case.
+    static bool SameName(const QByteArray& a, const QByteArray& b);
+
+private:
+    QByteArray load() const;
+    bool store(const std::vector<QByteArray>& lines) const;
+
+    QString path_;
+};
+
+} // namespace nettal
