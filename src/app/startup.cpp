@@ -1,12 +1,63 @@
 #include "app/startup.h"
 
+#include "app/app_monitor_ui.h"
+#include "app/command_line.h"
+#include "app/mdl_startup.h"
+#include "app/qt_message_boxes.h"
+#include "app/single_instance.h"
+#include "app/system_quit.h"
+#include "platform/beeper.h"
+#include "platform/platform.h"
+#include "ui/forms.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+
+#include <QApplication>
+#include <QEvent>
+
 namespace nettal {
+
+namespace {
+
+class QtBeeper final : public Beeper {
+public:
+    void beep() override { QApplication::beep(); }
+};
+
+} // namespace
 
 int RunNettal(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nettal"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Nettal"));
+    // The program lives on in the tray when its windows are hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    installCorePlatform();
+    QtMessageBoxes boxes;
+    QtBeeper beeper;
+    platform().messageBoxes = &boxes;
+    platform().beeper = &beeper;
+    AppMonitorUi monitorUiAdapter;
+    SetMonitorUi(&monitorUiAdapter);
+    InstallSettingsControlsHook();
+
+    SetCommandLineText(CommandLineFromArgv(argc, argv));
+    InstallSystemQuitHandlers(&app, [&boxes] {
+        boxes.dismissAll();
+        OnSystemQuitRequest();
+    });
+
+    Main();
+    int code = 0;
+    if (!EndWithoutSaving() && forms().main && !forms().main->isUnloaded())
+        code = QApplication::exec();
+    DestroyWindows();
+    SetMonitorUi(nullptr);
+    UnregisterApp();
+    platform().messageBoxes = nullptr;
+    return code;
 }
 
 } // namespace nettal

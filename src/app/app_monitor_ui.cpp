@@ -1,0 +1,50 @@
+#include "app/app_monitor_ui.h"
+
+#include "ui/forms.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/tray/frm_sys_tray.h"
+#include "ui/warning/frm_warning.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace nettal {
+
+void AppMonitorUi::SetActiveConnection(int index) { nettal::SetActiveConnection(index); }
+
+void AppMonitorUi::UpdateGUI() { nettal::UpdateGUI(); }
+
+void AppMonitorUi::ToggleMonitoringActive(bool switchOn) { nettal::ToggleMonitoringActive(switchOn); }
+
+bool AppMonitorUi::StatisticsSectionEnabled()
+{
+    const frmStatistics* stats = forms().statistics;
+    return stats && stats->chkActiveConnection->checkState() != Qt::Unchecked;
+}
+
+void AppMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
+{
+    if (forms().statistics)
+        forms().statistics->SetStatistics(stats);
+}
+
+void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+{
+    if (forms().sysTray)
+        forms().sysTray->ShowBalloonTip(message, title, icon, timeoutMs);
+}
+
+void AppMonitorUi::ShowLimitWarning()
+{
+    if (forms().warning)
+        forms().warning->ShowWarning();
+}
+
+QString AppMonitorUi::TransferTickerFieldText()
+{
+    return forms().options ? forms().options->txtTransferTicker->text() : MonitorUi::TransferTickerFieldText();
+}
+
+} // namespace nettal

@@ -1,0 +1,74 @@
+#include "app/qt_message_boxes.h"
+
+#include <QMessageBox>
+
+namespace nettal {
+
+namespace {
+
+// The answer a box gives when it is closed without a choice.
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Cancel;
+}
+
+QMessageBox::Icon toQt(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+MsgAnswer QtMessageBoxes::show(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
+{
+    if (dismissing_)
+        return escapeAnswer(buttons);
+    QMessageBox box(toQt(icon), QStringLiteral("Nettal"), lines.join(QLatin1Char('\n')), toQt(buttons));
+    box.setTextFormat(Qt::PlainText);
+    open_.append(&box);
+    const int result = box.exec();
+    open_.removeAll(&box);
+    if (dismissing_)
+        return escapeAnswer(buttons);
+    switch (result) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return escapeAnswer(buttons);
+    }
+}
+
+void QtMessageBoxes::dismissAll()
+{
+    dismissing_ = true;
+    for (const QPointer<QMessageBox>& box : std::as_const(open_))
+        if (box)
+            box->done(QMessageBox::Cancel);
+}
+
+} // namespace nettal

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/message_boxes.h"
+
+#include <QPointer>
+
+class QMessageBox;
+
+namespace nettal {
+
+// Message boxes as QMessageBox titled "Nettal", lines joined by line breaks. A system quit
+// request dismisses the open box and answers every later box at once with its escape answer,
+// so the orderly shutdown is never held up by a question.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon icon) override;
+    // Dismisses the open boxes; from now on boxes are answered without being shown.
+    void dismissAll();
+
+private:
+    bool dismissing_ = false;
+    QList<QPointer<QMessageBox>> open_;
+};
+
+} // namespace nettal

@@ -1,0 +1,26 @@
+#include "app/single_instance.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+TEST(SingleInstanceTest, OnlyTheFirstRegistrationIsFirstUntilItIsReleased)
+{
+    const QString name = QUuid::createUuid().toString();
+    ASSERT_TRUE(RegisterApp(name));
+    const std::int32_t held = MutexHandle;
+    EXPECT_GT(held, 0);
+    // A second claim of the same name is told apart from creating it.
+    EXPECT_FALSE(RegisterApp(name));
+    EXPECT_EQ(MutexHandle, held);
+    UnregisterApp();
+    EXPECT_EQ(MutexHandle, 0);
+    EXPECT_TRUE(RegisterApp(name));
+    UnregisterApp();
+}
+
+} // namespace
+} // namespace nettal
