@@ -26,8 +26,15 @@ NumericField::NumericField(const QString& name, Kind kind, int maxLength, Fixed6
 
 void NumericField::showValueText(const QString& text)
 {
-    setMaxLength(qMax(designedMaxLength_, static_cast<int>(text.size())));
+    setLengthLimit(qMax(designedMaxLength_, static_cast<int>(text.size())));
     setText(text);
+}
+
+void NumericField::setLengthLimit(int length)
+{
+    // QLineEdit re-sets its text on every setMaxLength, which would move the caret.
+    if (maxLength() != length)
+        setMaxLength(length);
 }
 
 QString NumericField::rememberedText() const
@@ -40,7 +47,9 @@ QString NumericField::rememberedText() const
 void NumericField::GotFocus()
 {
     Guarded(gotFocusName_.constData(), [&] {
-        setText(text().trimmed());
+        const QString trimmed = text().trimmed();
+        if (trimmed != text())
+            setText(trimmed);
         setSelection(0, static_cast<int>(text().size()));
     });
 }
@@ -68,7 +77,7 @@ void NumericField::KeyUp()
         if (!ValidNumberText(text(), platform().locale))
             showValueText(rememberedText());
         if (text().size() <= designedMaxLength_)
-            setMaxLength(designedMaxLength_);
+            setLengthLimit(designedMaxLength_);
     });
 }
 

@@ -42,6 +42,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void setLengthLimit(int length);
+
     Kind kind_;
     int designedMaxLength_;
     Fixed64 default_;

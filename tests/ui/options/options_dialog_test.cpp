@@ -1,0 +1,181 @@
+#include "options_fixture.h"
+
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace nettal::test {
+namespace {
+
+using OptionsDialogTest = OptionsFixture;
+
+TEST_F(OptionsDialogTest, StartsWithItsCaptionsAndTheDependentControlsOff)
+{
+    frmOptions fresh;
+    EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Plaskit Nettal - Options"));
+    EXPECT_EQ(fresh.frameWarnings->title(), QStringLiteral("Transfer limit, warnings..."));
+    EXPECT_EQ(fresh.frameMisc->title(), QStringLiteral("Miscellanous..."));
+    EXPECT_EQ(fresh.cmdOK->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(fresh.txtDurationLimitMin->text(), QStringLiteral("00"));
+    EXPECT_EQ(fresh.txtTransferLimit->alignment(), Qt::AlignCenter);
+
+    const std::pair<QLineEdit*, int> lengths[] = {
+        {fresh.txtTransferLimit, 12}, {fresh.txtDurationLimitHr, 4}, {fresh.txtDurationLimitMin, 2},
+        {fresh.txtRefreshInterval, 5}, {fresh.txtTransferTicker, 4},
+    };
+    for (const auto& [field, length] : lengths)
+        EXPECT_EQ(field->maxLength(), length) << field->objectName().toStdString();
+
+    const QWidget* off[] = {fresh.txtTransferLimit, fresh.txtDurationLimitHr, fresh.lblDurationTimeSep,
+                            fresh.txtDurationLimitMin, fresh.lblLimitAction, fresh.chkTransferLimitWarning,
+                            fresh.chkTransferLimitHangUp, fresh.cboTransferReset, fresh.chkTransferResetBackup,
+                            fresh.txtTransferTicker, fresh.lblTransferTicker};
+    for (const QWidget* w : off)
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    const QWidget* on[] = {fresh.cmdResetValues, fresh.cboUnitTransferCurrent, fresh.cboUnitTransferTotal,
+                           fresh.chkStartupRunMonitoring, fresh.chkStartUpMinimise, fresh.chkLogIPAddress,
+                           fresh.txtRefreshInterval};
+    for (const QWidget* w : on)
+        EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+TEST_F(OptionsDialogTest, LimitControlsFollowTheirCheckBoxes)
+{
+    struct Case {
+        std::uint8_t transfer, duration;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "transfer " << int(c.transfer) << ", duration " << int(c.duration));
+        Settings.TransferLimit = c.transfer;
+        Settings.DurationLimit = c.duration;
+        options->InitControls();
+        const bool transfer = c.transfer != 0;
+        const bool duration = c.duration != 0;
+        EXPECT_EQ(options->txtTransferLimit->isEnabled(), transfer);
+        EXPECT_EQ(options->txtDurationLimitHr->isEnabled(), duration);
+        EXPECT_EQ(options->txtDurationLimitMin->isEnabled(), duration);
+        EXPECT_EQ(options->lblDurationTimeSep->isEnabled(), duration);
+        EXPECT_EQ(options->lblLimitAction->isEnabled(), transfer || duration);
+        EXPECT_EQ(options->chkTransferLimitWarning->isEnabled(), transfer || duration);
+        EXPECT_EQ(options->chkTransferLimitHangUp->isEnabled(), transfer || duration);
+    }
+
+    // The user's click runs the same rules.
+    options->show();
+    QTest::mouseClick(options->chkDurationLimit, Qt::LeftButton);
+    EXPECT_TRUE(options->txtDurationLimitHr->isEnabled());
+    EXPECT_TRUE(options->chkTransferLimitHangUp->isEnabled());
+    EXPECT_FALSE(options->txtTransferLimit->isEnabled());
+    QTest::mouseClick(options->chkDurationLimit, Qt::LeftButton);
+    EXPECT_FALSE(options->chkTransferLimitHangUp->isEnabled());
+}
+
+TEST_F(OptionsDialogTest, ResetAndTickerControlsFollowTheirCheckBoxes)
+{
+    for (const std::uint8_t on : {1, 0}) {
+        Settings.TransferResetEnable = on;
+        Settings.TransferTicker = on;
+        options->InitControls();
+        EXPECT_EQ(options->cboTransferReset->isEnabled(), on != 0);
+        EXPECT_EQ(options->chkTransferResetBackup->isEnabled(), on != 0);
+        EXPECT_EQ(options->txtTransferTicker->isEnabled(), on != 0);
+        EXPECT_EQ(options->lblTransferTicker->isEnabled(), on != 0);
+    }
+}
+
+TEST_F(OptionsDialogTest, InitControlsShowsTheSettings)
+{
+    Settings.UnitTransferCurrent = 2;
+    Settings.UnitTransferTotal = 3;
+    Settings.StartUpMinimise = 1;
+    Settings.TransferLimit = 1;
+    Settings.TransferLimitValue = Fixed64::fromRaw(15362500);   // 1536.25
+    Settings.DurationLimitHr = 12345;                          // longer than the key limit
+    Settings.DurationLimitMin = 5;
+    Settings.TransferReset = 11;
+    Settings.RefreshInterval = 250;
+    Settings.LogIPAddress = 1;
+    Settings.TransferTickerValue = 7;
+    options->InitControls();
+
+    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2);
+    EXPECT_EQ(options->cboUnitTransferTotal->currentIndex(), 3);
+    EXPECT_TRUE(options->chkStartUpMinimise->isChecked());
+    EXPECT_FALSE(options->chkStartupRunMonitoring->isChecked());
+    EXPECT_EQ(options->txtTransferLimit->text(), QStringLiteral("1536") + point() + QStringLiteral("25"));
+    EXPECT_EQ(options->txtDurationLimitHr->text(), QStringLiteral("12345"));
+    EXPECT_EQ(options->txtDurationLimitMin->text(), QStringLiteral("5"));
+    EXPECT_EQ(options->cboTransferReset->currentIndex(), 11);
+    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("250"));
+    EXPECT_TRUE(options->chkLogIPAddress->isChecked());
+    EXPECT_EQ(options->txtTransferTicker->text(), QStringLiteral("7"));
+
+    // A shorter value brings the key limit back.
+    Settings.DurationLimitHr = 600;
+    options->InitControls();
+    EXPECT_EQ(options->txtDurationLimitHr->maxLength(), 4);
+}
+
+TEST_F(OptionsDialogTest, AFlagNoCheckBoxCanTakeStopsInitControls)
+{
+    Settings.TransferLimit = 3;
+    Settings.DurationLimit = 1;
+    options->InitControls();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"InitControls\"."));
+    EXPECT_FALSE(options->chkTransferLimit->isChecked());
+    EXPECT_FALSE(options->chkDurationLimit->isChecked());
+}
+
+TEST_F(OptionsDialogTest, CancelAndTheFrameCloseDiscardEdits)
+{
+    const SettingsRecord before = Settings;
+    for (const bool viaFrame : {false, true}) {
+        SCOPED_TRACE(viaFrame ? "window frame" : "Cancel");
+        options->show();
+        options->chkTransferTicker->setChecked(true);
+        options->txtRefreshInterval->setText(QStringLiteral("333"));
+        options->cboUnitTransferCurrent->setCurrentIndex(3);
+        if (viaFrame)
+            options->close();
+        else
+            QTest::mouseClick(options->cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(options->isVisible());
+        EXPECT_EQ(Settings.TransferTicker, before.TransferTicker);
+        EXPECT_EQ(Settings.RefreshInterval, before.RefreshInterval);
+        EXPECT_EQ(Settings.UnitTransferCurrent, before.UnitTransferCurrent);
+
+        options->InitControls();
+        EXPECT_FALSE(options->chkTransferTicker->isChecked());
+        EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("1000"));
+        EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 0);
+        EXPECT_EQ(options->cboUnitTransferCurrent->count(), 4);
+        EXPECT_EQ(options->cboTransferReset->count(), 12);
+    }
+}
+
+TEST_F(OptionsDialogTest, ResetNowAsksAndLeavesTheDialogOpen)
+{
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
+    options->show();
+    boxes.answerNext(MsgAnswer::No);
+    QTest::mouseClick(options->cmdResetValues, Qt::LeftButton);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(5000));
+    boxes.answerNext(MsgAnswer::Yes);
+    QTest::mouseClick(options->cmdResetValues, Qt::LeftButton);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(boxes.countContaining(QStringLiteral("Are you really sure you want to reset the (overall) values?")), 2);
+    EXPECT_TRUE(options->isVisible());
+}
+
+} // namespace
+} // namespace nettal::test

@@ -1,0 +1,199 @@
+#include "options_fixture.h"
+
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "ui/main/frm_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace nettal::test {
+namespace {
+
+using OptionsOkTest = OptionsFixture;
+
+TEST_F(OptionsOkTest, OkWithoutEditsKeepsEverySetting)
+{
+    Settings.UnitTransferCurrent = 1;
+    Settings.UnitTransferTotal = 2;
+    Settings.StartUpRunMonitoring = 1;
+    Settings.TransferLimit = 2;
+    Settings.TransferLimitValue = Fixed64::fromInt(1234567890123);
+    Settings.DurationLimit = 1;
+    Settings.DurationLimitHr = 12345;
+    Settings.DurationLimitMin = 75;
+    Settings.TransferLimitHangUp = 1;
+    Settings.TransferResetEnable = 1;
+    Settings.TransferReset = 7;
+    Settings.TransferResetBackup = 1;
+    Settings.RefreshInterval = 50000;
+    Settings.TransferTicker = 1;
+    Settings.TransferTickerValue = 9999;
+    const SettingsRecord before = Settings;
+    for (int opening = 0; opening < 2; ++opening) {
+        options->InitControls();
+        options->show();
+        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+        EXPECT_FALSE(options->isVisible());
+    }
+    EXPECT_EQ(Settings.UnitTransferCurrent, before.UnitTransferCurrent);
+    EXPECT_EQ(Settings.UnitTransferTotal, before.UnitTransferTotal);
+    EXPECT_EQ(Settings.StartUpRunMonitoring, before.StartUpRunMonitoring);
+    EXPECT_EQ(Settings.StartUpMinimise, before.StartUpMinimise);
+    EXPECT_EQ(Settings.TransferLimit, before.TransferLimit);
+    EXPECT_EQ(Settings.TransferLimitValue, before.TransferLimitValue);
+    EXPECT_EQ(Settings.DurationLimit, before.DurationLimit);
+    EXPECT_EQ(Settings.DurationLimitHr, before.DurationLimitHr);
+    EXPECT_EQ(Settings.DurationLimitMin, before.DurationLimitMin);
+    EXPECT_EQ(Settings.TransferLimitWarning, before.TransferLimitWarning);
+    EXPECT_EQ(Settings.TransferLimitHangUp, before.TransferLimitHangUp);
+    EXPECT_EQ(Settings.TransferResetEnable, before.TransferResetEnable);
+    EXPECT_EQ(Settings.TransferReset, before.TransferReset);
+    EXPECT_EQ(Settings.TransferResetBackup, before.TransferResetBackup);
+    EXPECT_EQ(Settings.RefreshInterval, before.RefreshInterval);
+    EXPECT_EQ(Settings.LogIPAddress, before.LogIPAddress);
+    EXPECT_EQ(Settings.TransferTicker, before.TransferTicker);
+    EXPECT_EQ(Settings.TransferTickerValue, before.TransferTickerValue);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(OptionsOkTest, RangeRulesOfRefreshIntervalAndTicker)
+{
+    struct Case {
+        std::int32_t refresh, refreshStored, ticker, tickerStored;
+    };
+    const Case cases[] = {
+        {99, 1000, 0, 100}, {100, 100, 1, 1}, {50000, 50000, 9999, 9999}, {50001, 1000, 10000, 100}, {-5, 1000, -5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "refresh " << c.refresh << ", ticker " << c.ticker);
+        Settings.RefreshInterval = c.refresh;
+        Settings.TransferTickerValue = c.ticker;
+        options->InitControls();
+        options->cmdOK_Click();
+        EXPECT_EQ(Settings.RefreshInterval, c.refreshStored);
+        EXPECT_EQ(Settings.TransferTickerValue, c.tickerStored);
+        EXPECT_EQ(main->timUpdateStats->interval(), c.refreshStored);
+        // A corrected value is not written back to its field.
+        EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(c.refresh));
+    }
+}
+
+TEST_F(OptionsOkTest, TypedValuesAreRoundedHalvesToEven)
+{
+    options->txtDurationLimitHr->setText(QStringLiteral("2") + point() + QStringLiteral("5"));
+    options->txtTransferTicker->setText(QStringLiteral("3") + point() + QStringLiteral("5"));
+    options->txtRefreshInterval->setText(platform().locale.toString(2500));
+    options->txtTransferLimit->setText(QStringLiteral("1") + point() + QStringLiteral("00005"));
+    options->cmdOK_Click();
+    EXPECT_EQ(Settings.DurationLimitHr, 2);
+    EXPECT_EQ(Settings.TransferTickerValue, 4);
+    EXPECT_EQ(Settings.RefreshInterval, 2500);
+    EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromRaw(10001));
+}
+
+TEST_F(OptionsOkTest, OkReArmsTheLimitWarningOnlyWhenTicked)
+{
+    for (const bool ticked : {false, true}) {
+        MonitorState.LimitWarningArmed = false;
+        Settings.TransferLimit = 1;
+        Settings.TransferLimitWarning = ticked ? 1 : 0;
+        options->InitControls();
+        options->cmdOK_Click();
+        EXPECT_EQ(MonitorState.LimitWarningArmed, ticked);
+    }
+}
+
+TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
+{
+    struct Case {
+        const char* name;
+        QLineEdit* frmOptions::*field;
+        const char* text;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"emptied hours", &frmOptions::txtDurationLimitHr, "", "(Type mismatch)"},
+        {"hours beyond 32 bits", &frmOptions::txtDurationLimitHr, "3e9", "(Overflow)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings = SettingsRecord{};
+        options->InitControls();
+        boxes.clear();
+        options->show();
+        options->chkTransferLimit->setChecked(true);
+        options->txtTransferLimit->setText(QStringLiteral("2048"));
+        options->chkDurationLimit->setChecked(true);
+        options->txtRefreshInterval->setText(QStringLiteral("500"));
+        (options->*c.field)->setText(QString::fromLatin1(c.text));
+        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QString::fromLatin1(c.description)));
+        EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"cmdOK_Click\"."));
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(Settings.TransferLimit, 1);
+        EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromInt(2048));
+        EXPECT_EQ(Settings.DurationLimit, 1);
+        EXPECT_EQ(Settings.DurationLimitHr, 600);
+        EXPECT_EQ(Settings.RefreshInterval, 1000);
+
+        // Corrected, OK goes through.
+        (options->*c.field)->setText(QStringLiteral("7"));
+        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+        EXPECT_FALSE(options->isVisible());
+        EXPECT_EQ(Settings.DurationLimitHr, 7);
+        EXPECT_EQ(Settings.RefreshInterval, 500);
+    }
+}
+
+TEST_F(OptionsOkTest, TransferLimitBeyondFixed64IsAnOverflow)
+{
+    options->txtTransferLimit->setText(QStringLiteral("1e20"));
+    options->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QStringLiteral("(Overflow)")));
+    EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromInt(1000000));
+}
+
+TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
+{
+    options->cboUnitTransferCurrent->clear();
+    options->cboUnitTransferTotal->setCurrentIndex(2);
+    options->txtRefreshInterval->setText(QStringLiteral("750"));
+    options->show();
+    options->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines,
+              QStringList({QStringLiteral("Error occured in: opt_cmdOK_Click"), QStringLiteral("Internal assertion failure!")}));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(Settings.UnitTransferCurrent, 0);
+    EXPECT_EQ(Settings.UnitTransferTotal, 2);
+    EXPECT_EQ(Settings.RefreshInterval, 750);
+    EXPECT_FALSE(options->isVisible());
+}
+
+TEST_F(OptionsOkTest, AUnitChangeShowsInTheMainWindowAtOnce)
+{
+    MonitorState.BytesRcvdCurrent = 1572864;   // 1.5 MiB
+    MonitorState.BytesSentTotal = Fixed64::fromInt(1536);
+    options->cboUnitTransferCurrent->setCurrentIndex(2);
+    options->cboUnitTransferTotal->setCurrentIndex(1);
+    options->cmdOK_Click();
+    EXPECT_EQ(Settings.UnitTransferCurrent, 2);
+    EXPECT_EQ(Settings.UnitTransferTotal, 1);
+    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (MBytes):"));
+    EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (KBytes):"));
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("1") + point() + QStringLiteral("50"));
+    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("1") + point() + QStringLiteral("50"));
+}
+
+} // namespace
+} // namespace nettal::test
