@@ -1,0 +1,121 @@
+// The limit warning window: its texts and its three buttons.
+
+#include "monitor/backends/backend.h"
+#include "store/monitor_state.h"
+#include "support/store_fixture.h"
+#include "ui/warning/frm_warning.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nettal::test {
+namespace {
+
+// One connected link; records the hang-ups.
+class OneLinkBackend final : public RemoteAccessBackend {
+public:
+    explicit OneLinkBackend(std::vector<std::uint32_t>& hungUp) : hungUp_(hungUp) {}
+    std::string name() const override { return "one link"; }
+    int entries(std::vector<std::string>& names) override { names = {"MyISP"}; return 0; }
+    int connections(std::vector<BackendConnection>& active) override
+    {
+        active = {BackendConnection{1, "MyISP", "modem", "Modem"}};
+        return 0;
+    }
+    int state(std::uint32_t, LinkState& s) override { s = LinkState::Connected; return 0; }
+    int statistics(std::uint32_t, LinkCounters&) override { return 0; }
+    int dialParams(const std::string&, DialCredentials&) override { return 0; }
+    int dial(const std::string&, const DialCredentials&, std::uint32_t&) override { return 0; }
+    int hangUp(std::uint32_t id) override { hungUp_.push_back(id); return 0; }
+
+private:
+    std::vector<std::uint32_t>& hungUp_;
+};
+
+class WarningWindow : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        SetRemoteAccessBackend(std::make_unique<OneLinkBackend>(hungUp));
+        window = std::make_unique<frmWarning>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetRemoteAccessBackend(nullptr);
+        StoreFixture::TearDown();
+    }
+    std::vector<std::uint32_t> hungUp;
+    std::unique_ptr<frmWarning> window;
+};
+
+TEST_F(WarningWindow, ShowsItsCaptionControlsAndDescription)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Plaskit Nettal - Transfer warning"));
+    EXPECT_EQ(window->lblTransferLimit->text(), QStringLiteral("Transfer limit reached!"));
+    struct Button {
+        QPushButton* button;
+        QString caption;
+        QString toolTip;
+    } buttons[] = {
+        {window->cmdReset, QStringLiteral("Reset"), QStringLiteral("Reset the overall transfer values")},
+        {window->cmdDisconnect, QStringLiteral("Disconnect"),
+         QStringLiteral("Hang up (disconnect) the current active connection")},
+        {window->cmdCancel, QStringLiteral("Cancel"), QStringLiteral("Ignore the message (and close this dialog)")},
+    };
+    for (const Button& b : buttons) {
+        EXPECT_EQ(b.button->text(), b.caption);
+        EXPECT_EQ(b.button->toolTip(), b.toolTip);
+    }
+    EXPECT_EQ(frmWarning::DescriptionText(),
+              QStringLiteral("The transfer limit that has been setup has been reached. If \"HangUp\" was selected "
+                             "the connection has been automatically disconnected.\r\nIf you want to disconnect "
+                             "manually now press the \"Disconnect\" button. If you want to reset the overall "
+                             "transfer now press the \"Reset\" button."));
+    // The one line break makes two paragraphs.
+    const QStringList paragraphs = window->txtDescription->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("The transfer limit")));
+    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("If you want to disconnect")));
+    EXPECT_TRUE(window->txtDescription->isReadOnly());
+    EXPECT_NE(window->layout(), nullptr);
+}
+
+TEST_F(WarningWindow, CancelDisarmsTheWarningAndHides)
+{
+    window->ShowWarning();
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(MonitorState.LimitWarningArmed);
+}
+
+TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
+{
+    window->ShowWarning();
+    QTest::mouseClick(window->cmdDisconnect, Qt::LeftButton);
+    EXPECT_EQ(hungUp, std::vector<std::uint32_t>{1});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(MonitorState.LimitWarningArmed);
+}
+
+TEST_F(WarningWindow, ResetAsksFirstAndStaysOpen)
+{
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(123);
+    window->ShowWarning();
+    boxes.answerNext(MsgAnswer::No);
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(123));
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(boxes.countContaining(QStringLiteral("Are you really sure you want to reset the (overall) values?")), 2);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace nettal::test
