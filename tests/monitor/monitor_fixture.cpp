@@ -1,0 +1,63 @@
+#include "monitor_fixture.h"
+
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "store/monitor_state.h"
+
+namespace nettal::test {
+
+void RecordingMonitorUi::SetActiveConnection(int index)
+{
+    calls << QStringLiteral("SetActiveConnection(%1)").arg(index);
+}
+
+void RecordingMonitorUi::UpdateGUI() { calls << QStringLiteral("UpdateGUI"); }
+
+void RecordingMonitorUi::ToggleMonitoringActive(bool switchOn)
+{
+    calls << (switchOn ? QStringLiteral("ToggleMonitoringActive(true)") : QStringLiteral("ToggleMonitoringActive(false)"));
+    MonitorState.MonitoringActive = switchOn;
+    if (!switchOn)
+        MonitorState.ConnectionActive = false;
+}
+
+void RecordingMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
+{
+    calls << QStringLiteral("SetStatistics");
+    statistics.push_back(stats);
+}
+
+void RecordingMonitorUi::ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+{
+    calls << QStringLiteral("ShowBalloonTip");
+    balloons.push_back({message, title, icon, timeoutMs});
+}
+
+QString RecordingMonitorUi::ObtainIP(QString& hostName)
+{
+    calls << QStringLiteral("ObtainIP");
+    hostName = QStringLiteral("testhost");
+    return address;
+}
+
+void MonitorFixture::SetUp()
+{
+    StoreFixture::SetUp();
+    backend = &InstallScriptedBackend();
+    SetMonitorUi(&ui);
+    ResetPollState();
+    RasConnections.assign(2, ras::RASCONNA{});
+    MonitorState.MonitoringActive = true;
+}
+
+void MonitorFixture::TearDown()
+{
+    SetMonitorUi(nullptr);
+    SetRemoteAccessBackend(nullptr);
+    ResetPollState();
+    StoreFixture::TearDown();
+}
+
+void MonitorFixture::poll() { timUpdateStats_Timer(); }
+
+} // namespace nettal::test

@@ -1,0 +1,291 @@
+// One poll and the accounting of the counters: the first-poll question, the fold, and the
+// cases where a naive pass would lose or double-count bytes.
+
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "monitor_fixture.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+
+#include <gtest/gtest.h>
+
+namespace nettal::test {
+namespace {
+
+class Poll : public MonitorFixture {
+protected:
+    void SetUp() override
+    {
+        MonitorFixture::SetUp();
+        MonitorState.FirstPoll = false;   // most cases start after the first online poll
+    }
+    static std::int64_t recordedRcvd() { return MonitorState.RecordedRcvd().truncated(); }
+    static std::int64_t recordedSent() { return MonitorState.RecordedSent().truncated(); }
+    static std::int64_t recordedDuration() { return MonitorState.RecordedDuration().truncated(); }
+    static void setCounters(ScriptedBackend::Link& l, std::uint64_t sent, std::uint64_t rcvd, std::uint64_t ms)
+    {
+        l.counters.bytesSent = sent;
+        l.counters.bytesRcvd = rcvd;
+        l.counters.connectDurationMs = ms;
+    }
+};
+
+const QString questionStart =
+    QStringLiteral("Monitoring has been started and an active connection with transfer has been detected.");
+
+TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFar)
+{
+    MonitorState.FirstPoll = true;
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(1000);
+    MonitorState.BytesSentTotal = Fixed64::fromInt(500);
+    auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 3000, 4000, 60000);
+    boxes.answerNext(MsgAnswer::No);
+    poll();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines,
+              (QStringList{questionStart, QString(),
+                           QStringLiteral("If you have already monitored this online-session with Nettal then"),
+                           QStringLiteral("this may result in an unwanted offset of the recorded transfer."),
+                           QString(),
+                           QStringLiteral("Do you want to use (record) the this online-session (7000 bytes)?"),
+                           QStringLiteral("(Press NO if you restarted Nettal.)")}));
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(recordedRcvd(), 1000);
+    EXPECT_EQ(recordedSent(), 500);
+    EXPECT_EQ(recordedDuration(), 0);
+    EXPECT_EQ(MonitorState.TickerLast, Fixed64::fromInt(1500));
+    EXPECT_FALSE(MonitorState.FirstPoll);
+
+    // Counting goes on from the moment of the answer, and nobody asks again.
+    setCounters(l, 3100, 4200, 61000);
+    poll();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(recordedRcvd(), 1200);
+    EXPECT_EQ(recordedSent(), 600);
+    EXPECT_EQ(recordedDuration(), 1000);
+}
+
+TEST_F(Poll, YesCountsTheSessionFromItsStart)
+{
+    MonitorState.FirstPoll = true;
+    backend->addLink(7, "MyISP", LinkState::Connected, 3000, 4000, 60000);
+    boxes.answerNext(MsgAnswer::Yes);
+    EXPECT_TRUE(UpdateStats());
+    EXPECT_EQ(boxes.countContaining(questionStart), 1);
+    EXPECT_EQ(recordedRcvd(), 4000);
+    EXPECT_EQ(recordedSent(), 3000);
+}
+
+TEST_F(Poll, NoQuestionAfterOurOwnDialOrForAConnectionWithoutCounters)
+{
+    struct Case {
+        bool dialedHere;
+        std::uint64_t bytes;
+    } cases[] = {{true, 5000}, {false, 0}};
+    for (const Case& c : cases) {
+        MonitorState = MonitorStateRecord{};
+        MonitorState.MonitoringActive = true;
+        ResetPollState();
+        backend->links.clear();
+        boxes.clear();
+        MonitorState.DialedHere = c.dialedHere;
+        backend->addLink(3, "MyISP", LinkState::Connected, c.bytes, c.bytes, 0);
+        poll();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_FALSE(MonitorState.FirstPoll);
+        EXPECT_FALSE(MonitorState.DialedHere);
+    }
+}
+
+TEST_F(Poll, AConnectionMadeElsewhereAfterMonitoringStartedIsAskedAbout)
+{
+    MonitorState.FirstPoll = true;
+    poll();
+    EXPECT_TRUE(MonitorState.FirstPoll);
+    backend->addLink(4, "Other", LinkState::Connected, 10, 20, 1000);
+    poll();
+    EXPECT_EQ(boxes.countContaining(questionStart), 1);
+}
+
+TEST_F(Poll, TheQuestionSumIs64Bit)
+{
+    MonitorState.FirstPoll = true;
+    const std::uint64_t fiveGiB = std::uint64_t{5} << 30;
+    backend->addLink(7, "fast", LinkState::Connected, fiveGiB, fiveGiB, 1000);
+    poll();
+    EXPECT_EQ(boxes.countContaining(QStringLiteral("(10737418240 bytes)?")), 1);
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, static_cast<std::int64_t>(fiveGiB));
+    EXPECT_EQ(recordedRcvd() + recordedSent(), 10737418240);
+}
+
+TEST_F(Poll, TheAddressIsLoggedOncePerRun)
+{
+    Settings.LogIPAddress = 1;
+    MonitorState.FirstPoll = true;
+    auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 0, 0, 0);
+    poll();
+    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(MonitorState.HostName, QStringLiteral("testhost"));
+    ui.address = QStringLiteral("198.51.100.1");
+    l.state = LinkState::Disconnected;
+    poll();
+    backend->addLink(8, "MyISP");
+    poll();
+    EXPECT_EQ(ui.count(QStringLiteral("ObtainIP")), 1);
+    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+}
+
+TEST_F(Poll, OnlinePollCallsTheWindowsInOrder)
+{
+    ui.statisticsEnabled = true;
+    backend->addLink(7, "MyISP", LinkState::Connected, 1, 2, 3);
+    poll();
+    EXPECT_EQ(ui.calls, (QStringList{QStringLiteral("SetActiveConnection(0)"), QStringLiteral("SetStatistics"),
+                                     QStringLiteral("UpdateGUI")}));
+    ASSERT_EQ(ui.statistics.size(), 1u);
+    EXPECT_EQ(ui.statistics[0].dwSize, sizeof(ras::RAS_STATS64));
+    EXPECT_TRUE(MonitorState.ConnectionActive);
+}
+
+TEST_F(Poll, ADroppedConnectionIsFoldedIntoTheTotals)
+{
+    auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 100, 200, 3000);
+    poll();
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);
+    for (const LinkState gone : {LinkState::Disconnected, LinkState::Dialling}) {
+        l.state = gone;
+        poll();
+        EXPECT_FALSE(MonitorState.ConnectionActive);
+        EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
+        EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(200));
+        EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(100));
+        EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(3000));
+    }
+    backend->links.clear();
+    poll();
+    EXPECT_EQ(recordedRcvd(), 200);
+    EXPECT_EQ(ui.calls.last(), QStringLiteral("UpdateGUI"));
+}
+
+TEST_F(Poll, ADiallingConnectionBesideAConnectedOneDoesNotFoldIt)
+{
+    auto& up = backend->addLink(1, "up", LinkState::Connected, 100, 1000, 5000);
+    backend->addLink(2, "coming", LinkState::Dialling);
+    poll();
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 1000);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    setCounters(up, 150, 1500, 6000);
+    poll();
+    EXPECT_EQ(recordedRcvd(), 1500);
+    EXPECT_EQ(recordedSent(), 150);
+    EXPECT_EQ(recordedDuration(), 6000);
+    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_GE(ui.count(QStringLiteral("UpdateGUI")), 4);
+}
+
+TEST_F(Poll, AReplacedConnectionKeepsItsLastPolledValues)
+{
+    // Monitoring is off while the first connection ends and another one starts.
+    backend->addLink(1, "first", LinkState::Connected, 100, 1000, 5000);
+    poll();
+    backend->links.clear();
+    backend->addLink(2, "second", LinkState::Connected, 10, 20, 30);
+    poll();
+    EXPECT_EQ(recordedRcvd(), 1020);
+    EXPECT_EQ(recordedSent(), 110);
+    EXPECT_EQ(recordedDuration(), 5030);
+    poll();
+    EXPECT_EQ(recordedRcvd(), 1020);
+}
+
+TEST_F(Poll, CountersThatStartAgainOnTheSameConnectionAreFoldedFirst)
+{
+    auto& l = backend->addLink(1, "a", LinkState::Connected, 100, 1000, 5000);
+    poll();
+    setCounters(l, 5, 50, 500);
+    poll();
+    EXPECT_EQ(recordedRcvd(), 1050);
+    EXPECT_EQ(recordedSent(), 105);
+    EXPECT_EQ(recordedDuration(), 5500);
+}
+
+TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndNothingIsCountedTwice)
+{
+    auto& a = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
+    auto& b = backend->addLink(2, "b", LinkState::Connected, 20, 200, 2000);
+    (void)a;
+    EXPECT_TRUE(UpdateStats());
+    EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(0)")), 1);
+    EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(1)")), 1);
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);
+    for (int i = 0; i < 3; ++i)
+        poll();
+    EXPECT_EQ(recordedRcvd(), 200);
+    // The second one ends: its last values stay, the first one's counters now stand.
+    backend->links.pop_back();
+    poll();
+    EXPECT_EQ(recordedRcvd(), 300);
+    (void)b;
+}
+
+TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
+{
+    MonitorState.FirstPoll = true;
+    backend->addLink(7, "MyISP", LinkState::Connected, 10, 20, 30);
+    int nestedTicks = 0;
+    boxes.onShow = [&](const ShownBox&) {
+        ++nestedTicks;
+        timUpdateStats_Timer();
+        timUpdateStats_Timer();
+    };
+    poll();
+    EXPECT_EQ(nestedTicks, 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(backend->connectionsCalls, 1);
+    boxes.onShow = nullptr;
+    poll();
+    EXPECT_EQ(backend->connectionsCalls, 2);
+}
+
+TEST_F(Poll, RemoteAccessFailuresAreShownAndSwitchMonitoringOff)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedBackend&)> arrange;
+        QString firstLine;
+        int boxes;
+    } cases[] = {
+        {"status", [](ScriptedBackend& b) { b.addLink(1, "a").stateError = 601; },
+         QStringLiteral("Error: RasGetConnectStatus failed with 601:"), 1},
+        {"statistics", [](ScriptedBackend& b) { b.addLink(1, "a").statisticsError = 606; },
+         QStringLiteral("Error: RasGetConnectionStatistics failed with 606:"), 1},
+        {"enumeration", [](ScriptedBackend& b) { b.connectionsError = 711; },
+         QStringLiteral("Error: RasEnumConnections failed with 711:"), 2},
+    };
+    for (const Case& c : cases) {
+        backend = &InstallScriptedBackend();
+        boxes.clear();
+        ui.calls.clear();
+        MonitorState.MonitoringActive = true;
+        c.arrange(*backend);
+        EXPECT_FALSE(UpdateStats()) << c.name;
+        EXPECT_EQ(boxes.countContaining(c.firstLine), c.boxes) << c.name;
+        EXPECT_EQ(ui.count(QStringLiteral("ToggleMonitoringActive(false)")), 1) << c.name;
+        EXPECT_FALSE(MonitorState.MonitoringActive);
+    }
+}
+
+TEST_F(Poll, AFailedStatusDoesNotFoldTheCountersOfAConnectionThatMayBeUp)
+{
+    auto& l = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
+    backend->addLink(2, "b", LinkState::Disconnected);
+    poll();
+    l.stateError = 601;
+    poll();
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
+    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+}
+
+} // namespace
+} // namespace nettal::test
