@@ -62,7 +62,6 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent, Qt::Window)
 
     cmdOK = new QPushButton(QStringLiteral("Ok"), this);
     cmdOK->setToolTip(QStringLiteral("Apply settings and close the options dialog"));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setToolTip(QStringLiteral("Discard any changes made to the settings and close the options dialog"));
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace nettal {
 
@@ -22,6 +24,11 @@ NumericField::NumericField(const QString& name, Kind kind, int maxLength, Fixed6
     setObjectName(name);
     setMaxLength(maxLength);
     setAlignment(Qt::AlignCenter);
+    // Wide enough for a full field of digits, so a squeezed layout does not clip it.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize digits(fontMetrics().horizontalAdvance(QString(qMax(maxLength, 3), QLatin1Char('0'))), fontMetrics().height());
+    setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, digits, this).width() + 8);
 }
 
 void NumericField::showValueText(const QString& text)
@@ -84,7 +91,9 @@ void NumericField::KeyUp()
 void NumericField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    GotFocus();
+    // Entering the field, not the window coming back to the front or a closed context menu.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        GotFocus();
 }
 
 void NumericField::keyPressEvent(QKeyEvent* event)

@@ -85,6 +85,24 @@ TEST_F(NumericFieldTest, EnteringTrimsAndSelectsSoTypingReplaces)
     EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("5"));
 }
 
+TEST_F(NumericFieldTest, ValidValueBeepsOnlyForTextThatIsNoNumber)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        int beeps;
+    };
+    const Case cases[] = {{"", false, 0}, {"   ", false, 0}, {"abc", false, 1}, {"1 2", false, 1},
+                          {" 12 ", true, 0}, {"-5", true, 0}, {"1e3", true, 0}, {"inf", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        beeper.count = 0;
+        options->txtTransferLimit->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(options->ValidValue(options->txtTransferLimit), c.valid);
+        EXPECT_EQ(beeper.count, c.beeps);
+    }
+}
+
 TEST_F(NumericFieldTest, BackspaceTwiceKeepsTheLastNumber)
 {
     QLineEdit* field = options->txtDurationLimitHr;
@@ -109,17 +127,19 @@ TEST_F(NumericFieldTest, HoldingALetterRestoresTheFieldsDefault)
         {&frmOptions::txtRefreshInterval, "1000"}, {&frmOptions::txtTransferLimit, "1000000"},
         {&frmOptions::txtTransferTicker, "100"},
     };
-    for (const Case& c : cases) {
-        QLineEdit* field = options->*c.field;
-        SCOPED_TRACE(field->objectName().toStdString());
-        field->clearFocus();
-        field->setText(QStringLiteral("4"));
-        enter(field);
-        QTest::keyClick(field, Qt::Key_End);
-        beeper.count = 0;
-        holdKey(field, Qt::Key_K, QStringLiteral("k"), 3);
-        EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(beeper.count, 1);
+    for (const bool pairs : {true, false}) {
+        for (const Case& c : cases) {
+            QLineEdit* field = options->*c.field;
+            SCOPED_TRACE(field->objectName().toStdString() + (pairs ? " press/release pairs" : " presses only"));
+            field->clearFocus();
+            field->setText(QStringLiteral("4"));
+            enter(field);
+            QTest::keyClick(field, Qt::Key_End);
+            beeper.count = 0;
+            holdKey(field, Qt::Key_K, QStringLiteral("k"), 3, pairs);
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
+            EXPECT_EQ(beeper.count, 1);
+        }
     }
 }
 

@@ -21,6 +21,8 @@ TEST_F(OptionsDialogTest, StartsWithItsCaptionsAndTheDependentControlsOff)
 {
     frmOptions fresh;
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Plaskit Nettal - Options"));
+    EXPECT_TRUE(fresh.isWindow());
+    EXPECT_EQ(fresh.windowModality(), Qt::NonModal);
     EXPECT_EQ(fresh.frameWarnings->title(), QStringLiteral("Transfer limit, warnings..."));
     EXPECT_EQ(fresh.frameMisc->title(), QStringLiteral("Miscellanous..."));
     EXPECT_EQ(fresh.cmdOK->text(), QStringLiteral("Ok"));

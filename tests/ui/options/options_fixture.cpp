@@ -37,13 +37,15 @@ void OptionsFixture::enter(QLineEdit* field)
     ASSERT_TRUE(field->hasFocus());
 }
 
-void OptionsFixture::holdKey(QWidget* target, Qt::Key key, const QString& text, int repeats)
+void OptionsFixture::holdKey(QWidget* target, Qt::Key key, const QString& text, int repeats, bool pairs)
 {
     QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier, text, false);
     QApplication::sendEvent(target, &first);
     for (int i = 0; i < repeats; ++i) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
-        QApplication::sendEvent(target, &up);
+        if (pairs) {
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+            QApplication::sendEvent(target, &up);
+        }
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, true);
         QApplication::sendEvent(target, &down);
     }

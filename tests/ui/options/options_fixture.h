@@ -23,8 +23,9 @@ protected:
     // Shows the dialog and puts the keyboard focus into the field (running its got-focus).
     void enter(QLineEdit* field);
     NumericField* numeric(QLineEdit* field) const { return qobject_cast<NumericField*>(field); }
-    // A key held down: one press, `repeats` auto-repeated release/press pairs, one release.
-    static void holdKey(QWidget* target, Qt::Key key, const QString& text, int repeats);
+    // A key held down: one press, `repeats` auto-repeated presses (each after an auto-repeated
+    // release when `pairs`, as X11 and Wayland deliver them), one final release.
+    static void holdKey(QWidget* target, Qt::Key key, const QString& text, int repeats, bool pairs = true);
     // The locale's own decimal separator.
     static QString point();
 
