@@ -1,0 +1,260 @@
+// The Linux-interface back end against the real kernel: a veth pair between two network
+// namespaces of our own, traffic across it, and the test binary itself re-run inside one of
+// them (where /sys and /proc/net show only that namespace).
+
+#include "monitor/backends/netdev/netdev_backend.h"
+#include "monitor/ras/ras_error_codes.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace nettal::test {
+namespace {
+
+// Set for the child run inside the namespace: the path of `ip`.
+constexpr char ChildVariable[] = "NETTAL_NETNS_CHILD_IP";
+constexpr char Link[] = "ntv0";
+constexpr char PeerLink[] = "ntv1";
+constexpr char Address[] = "10.213.47.1/30";
+constexpr char PeerAddress[] = "10.213.47.2";
+constexpr char PeerAddressWithPrefix[] = "10.213.47.2/30";
+
+struct ProgramRun {
+    bool ok = false;
+    QString output;
+};
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = QStringLiteral("timed out or did not start: ") + process.errorString();
+        return run;
+    }
+    run.output = QString::fromLocal8Bit(process.readAll());
+    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
+QString FindIp()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ip"));
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(QStringLiteral("ip"), { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") });
+}
+
+// Two namespaces joined by a veth pair, with addresses and a default route in the first;
+// removed again (with the pair) when it goes out of scope.
+class NamespacePair {
+public:
+    explicit NamespacePair(QString ip)
+        : ip_(std::move(ip))
+        , a_(QStringLiteral("nettal-test-%1-a").arg(::getpid()))
+        , b_(QStringLiteral("nettal-test-%1-b").arg(::getpid()))
+    {
+        const QString l = QLatin1String(Link), p = QLatin1String(PeerLink);
+        const QList<QStringList> steps = {
+            { QStringLiteral("netns"), QStringLiteral("add"), a_ },
+            { QStringLiteral("netns"), QStringLiteral("add"), b_ },
+            { QStringLiteral("link"), QStringLiteral("add"), l, QStringLiteral("netns"), a_, QStringLiteral("type"),
+              QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), p, QStringLiteral("netns"), b_ },
+            // No IPv6 link-local addresses: no router or neighbour chatter on the counters.
+            { QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("addrgenmode"), QStringLiteral("none") },
+            { QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("addrgenmode"), QStringLiteral("none") },
+            { QStringLiteral("-n"), a_, QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(Address), QStringLiteral("dev"), l },
+            { QStringLiteral("-n"), b_, QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(PeerAddressWithPrefix), QStringLiteral("dev"), p },
+            { QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("up") },
+            { QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("up") },
+            { QStringLiteral("-n"), a_, QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"), QLatin1String(PeerAddress) },
+        };
+        for (const QStringList& step : steps) {
+            const ProgramRun run = RunProgram(ip_, step);
+            if (!run.ok) {
+                failure_ = QStringLiteral("ip ") + step.join(QLatin1Char(' ')) + QStringLiteral(": ") + run.output.trimmed();
+                return;
+            }
+        }
+        ready_ = true;
+    }
+    ~NamespacePair()
+    {
+        RunProgram(ip_, { QStringLiteral("netns"), QStringLiteral("delete"), a_ });
+        RunProgram(ip_, { QStringLiteral("netns"), QStringLiteral("delete"), b_ });
+    }
+    bool ready() const { return ready_; }
+    const QString& failure() const { return failure_; }
+    const QString& first() const { return a_; }
+
+private:
+    QString ip_, a_, b_, failure_;
+    bool ready_ = false;
+};
+
+TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making network namespaces needs root";
+    const QString ip = FindIp();
+    if (ip.isEmpty())
+        GTEST_SKIP() << "the ip program (iproute2) is not installed";
+    NamespacePair pair(ip);
+    if (!pair.ready())
+        GTEST_SKIP() << "network namespaces cannot be made here: " << pair.failure().toStdString();
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(ChildVariable), ip);
+    child.setProcessEnvironment(env);
+    child.start(ip, { QStringLiteral("netns"), QStringLiteral("exec"), pair.first(), QCoreApplication::applicationFilePath(),
+                      QStringLiteral("--gtest_filter=NetdevKernelChild.*") });
+    ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the run inside the namespace did not pass";
+}
+
+std::uint64_t SysfsCounter(const char* file)
+{
+    std::ifstream in(std::string("/sys/class/net/") + Link + "/statistics/" + file);
+    std::uint64_t value = 0;
+    in >> value;
+    return value;
+}
+
+void SendUdpBurst(int datagrams, std::size_t size)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);   // discard; the peer answers with port-unreachable, which is fine
+    ASSERT_EQ(::inet_pton(AF_INET, PeerAddress, &to.sin_addr), 1);
+    const std::string payload(size, 'n');
+    for (int i = 0; i < datagrams; ++i)
+        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+}
+
+template <class Condition>
+bool WaitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::vector<BackendConnection> ConnectionsOf(RemoteAccessBackend& b)
+{
+    std::vector<BackendConnection> active;
+    EXPECT_EQ(b.connections(active), 0);
+    return active;
+}
+
+LinkCounters StatisticsOf(RemoteAccessBackend& b, std::uint32_t id)
+{
+    LinkCounters c;
+    EXPECT_EQ(b.statistics(id, c), 0);
+    return c;
+}
+
+TEST(NetdevKernelChild, InsideTheNamespace)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
+    const QString ip = qEnvironmentVariable(ChildVariable);
+
+    NetdevBackend routed(NetdevConfig {});
+    std::vector<std::string> names;
+    ASSERT_EQ(routed.entries(names), 0);
+    EXPECT_EQ(names, std::vector<std::string> { Link });
+
+    const std::vector<BackendConnection> active = ConnectionsOf(routed);
+    ASSERT_EQ(active.size(), 1u);
+    const std::uint32_t first = active[0].id;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(active[0].entryName, Link);
+    EXPECT_EQ(active[0].deviceType, "lan");
+
+    // The first connection counts what the interface has carried, as the kernel shows it.
+    const std::uint64_t before = SysfsCounter("tx_bytes");
+    LinkCounters c = StatisticsOf(routed, first);
+    EXPECT_GE(c.bytesSent, before);
+    EXPECT_LE(c.bytesSent, SysfsCounter("tx_bytes"));
+    EXPECT_EQ(c.bitsPerSecond, 10000000000u);   // veth reports 10000 Mbit/s
+
+    const int datagrams = 40;
+    const std::size_t size = 1200;
+    SendUdpBurst(datagrams, size);
+    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14);   // UDP, IPv4 and Ethernet headers
+    EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesSent >= c.bytesSent + burst; }));
+    EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesRcvd > c.bytesRcvd; }));   // ARP, ICMP replies
+    EXPECT_GE(StatisticsOf(routed, first).framesSent, c.framesSent + datagrams);
+
+    // Hang-up takes the link down; with it the kernel drops the default route.
+    ASSERT_EQ(routed.hangUp(first), 0);
+    EXPECT_TRUE(ConnectionsOf(routed).empty());
+    LinkState state = LinkState::Connected;
+    EXPECT_EQ(routed.state(first, state), 0);
+    EXPECT_EQ(state, LinkState::Disconnected);
+
+    // The link comes up again, but without a default route it is no connection.
+    NetdevConfig impatient;
+    impatient.dialWaitMs = 300;
+    NetdevBackend routedShortWait(impatient);
+    std::uint32_t id = 0;
+    EXPECT_EQ(routedShortWait.dial(Link, {}, id), static_cast<int>(ras::ERROR_NO_ANSWER));
+    EXPECT_EQ(id, 0u);
+
+    // Once the route is back it is a new connection, counted from the hang-up, not from the start.
+    const ProgramRun route = RunProgram(ip, { QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+                                       QStringLiteral("via"), QLatin1String(PeerAddress) });
+    ASSERT_TRUE(route.ok) << route.output.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !ConnectionsOf(routed).empty(); }));
+    const std::uint32_t second = ConnectionsOf(routed).at(0).id;
+    EXPECT_NE(second, first);
+    EXPECT_LT(StatisticsOf(routed, second).bytesSent, burst);
+
+    // Named in Interfaces=, the link is a connection whenever it is up: dial and hang up.
+    NetdevConfig listed;
+    listed.interfaces = { Link };
+    NetdevBackend named(listed);
+    const std::uint32_t current = ConnectionsOf(named).at(0).id;
+    ASSERT_EQ(named.hangUp(current), 0);
+    EXPECT_TRUE(ConnectionsOf(named).empty());
+    ASSERT_EQ(named.dial(Link, {}, id), 0);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, current);
+    ASSERT_EQ(ConnectionsOf(named).size(), 1u);
+
+    // Without the right to change links: the permission code, and the link stays as it was.
+    ASSERT_EQ(::seteuid(65534), 0);
+    const int denied = named.hangUp(id);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(denied, static_cast<int>(ras::ERROR_PERMISSION_DENIED));
+    EXPECT_EQ(ConnectionsOf(named).size(), 1u);
+}
+
+} // namespace
+} // namespace nettal::test
