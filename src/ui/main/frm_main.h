@@ -87,6 +87,7 @@ protected:
 
 private:
     bool unloaded_ = false;
+    bool unloading_ = false;   // inside Form_Unload: its own hide/close must not re-enter
 };
 
 } // namespace nettal

@@ -30,4 +30,9 @@ bool PreInitGUI();
 void PreInitOptions();
 void PreInitHistory();
 
+// Makes the loading of the settings put each value into its control (the options dialog's
+// lists, check boxes and fields, the main window's two unit labels). Call once at start-up,
+// after the windows exist.
+void InstallSettingsControlsHook();
+
 } // namespace nettal

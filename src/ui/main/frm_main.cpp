@@ -1,0 +1,278 @@
+#include "ui/main/frm_main.h"
+
+#include "app/core/error_report.h"
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "ui/forms.h"
+#include "ui/history/frm_history.h"
+#include "ui/main/widget_setters.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace nettal {
+
+namespace {
+
+QLineEdit* ValueField(QWidget* parent, const QString& text, const QString& toolTip)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setToolTip(toolTip);
+    return field;
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption, const QString& toolTip)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void ShowModelessInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Plaskit Nettal"));
+
+    frameTransfers = new QGroupBox(QStringLiteral("Recorded transfers (amount and time):"), this);
+    lblTransfer = new QLabel(QStringLiteral("Transer"), frameTransfers);
+    lblTransferSent = new QLabel(QStringLiteral("Sent"), frameTransfers);
+    lblTransferRcvd = new QLabel(QStringLiteral("Received"), frameTransfers);
+    lblTransferCurrent = new QLabel(QStringLiteral("current (bytes):"), frameTransfers);
+    txtBytesSent = ValueField(frameTransfers, QStringLiteral("0"),
+        QStringLiteral("This shows the number of monitored bytes sent (current connection only)"));
+    txtBytesRcvd = ValueField(frameTransfers, QStringLiteral("0"),
+        QStringLiteral("This shows the number of monitored bytes received (current connection only)"));
+    lblTransferTotal = new QLabel(QStringLiteral("total (bytes):"), frameTransfers);
+    txtBytesSentTotal = ValueField(frameTransfers, QStringLiteral("0"),
+        QStringLiteral("This shows the number of monitored bytes sent since monitoring has been started (all connections)"));
+    txtBytesRcvdTotal = ValueField(frameTransfers, QStringLiteral("0"),
+        QStringLiteral("This shows the number of monitored bytes received since monitoring has been started (all connections)"));
+    lblDuration = new QLabel(QStringLiteral("Duration"), frameTransfers);
+    lblDurationCurrent = new QLabel(QStringLiteral("Current"), frameTransfers);
+    lblDurationTotal = new QLabel(QStringLiteral("Total"), frameTransfers);
+    lblDurationTime = new QLabel(QStringLiteral("hr:min:sec:ms"), frameTransfers);
+    txtDurationCurrent = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
+        QStringLiteral("This shows the duration of the active connection(s) since monitoring has been started (current connection only)"));
+    txtDurationTotal = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
+        QStringLiteral("This shows the duration of the active connection(s) since monitoring has been started (all connections)"));
+
+    auto* grid = new QGridLayout(frameTransfers);
+    QWidget* const cells[5][3] = {
+        {lblTransfer, lblTransferSent, lblTransferRcvd},
+        {lblTransferCurrent, txtBytesSent, txtBytesRcvd},
+        {lblTransferTotal, txtBytesSentTotal, txtBytesRcvdTotal},
+        {lblDuration, lblDurationCurrent, lblDurationTotal},
+        {lblDurationTime, txtDurationCurrent, txtDurationTotal},
+    };
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid->addWidget(cells[row][column], row, column);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    frameStatus = new QGroupBox(QStringLiteral("Status:"), this);
+    lblAvailableConnections = new QLabel(QStringLiteral("Available connection(s):"), frameStatus);
+    cboConnections = new QComboBox(frameStatus);
+    cboConnections->setEditable(false);
+    cboConnections->setToolTip(QStringLiteral("This shows the connections that have been detected"));
+    cboConnections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cmdConnect = Button(frameStatus, QStringLiteral("Connect"), QStringLiteral("Connect to the (currently) selected connection"));
+    cmdDisconnect = Button(frameStatus, QStringLiteral("Disconnect"), QStringLiteral("Disconnect from all current connections"));
+    cmdStatistics = Button(frameStatus, QStringLiteral("Statistics..."), QStringLiteral("Show statistics about the current connection"));
+    lblActiveConnection = new QLabel(QStringLiteral("Active connection to:"), frameStatus);
+    SetLabelColour(lblActiveConnection, ColourBlack);
+    txtActiveConnection = new QLineEdit(frameStatus);
+    txtActiveConnection->setReadOnly(true);
+    txtActiveConnection->setToolTip(QStringLiteral("This shows the currently active connection (if any)"));
+    lblMonitoring = new QLabel(QStringLiteral("Monitoring: inactive"), frameStatus);
+    lblMonitoring->setAlignment(Qt::AlignCenter);
+    lblMonitoring->setToolTip(QStringLiteral("This shows the status of the monitoring activity"));
+    SetLabelColour(lblMonitoring, ColourDarkRed);
+
+    auto* status = new QGridLayout(frameStatus);
+    status->addWidget(lblAvailableConnections, 0, 0);
+    status->addWidget(cboConnections, 1, 0);
+    status->addWidget(cmdConnect, 1, 1);
+    status->addWidget(lblActiveConnection, 2, 0, Qt::AlignBottom);
+    status->addWidget(cmdDisconnect, 2, 1);
+    status->addWidget(txtActiveConnection, 3, 0);
+    status->addWidget(cmdStatistics, 3, 1);
+    status->addWidget(lblMonitoring, 4, 0, 1, 2);
+    status->setColumnStretch(0, 1);
+
+    cmdMonitor = Button(this, QStringLiteral("Start Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
+    cmdOptions = Button(this, QStringLiteral("Options..."), QStringLiteral("This shows the options dialog to setup the application"));
+    cmdHistory = Button(this, QStringLiteral("History..."), QStringLiteral("This shows a history dialog to see past traffic"));
+    cmdQuit = Button(this, QStringLiteral("Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdMonitor, 2);
+    buttons->addWidget(cmdOptions, 1);
+    buttons->addWidget(cmdHistory, 1);
+    buttons->addWidget(cmdQuit, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frameTransfers);
+    layout->addWidget(frameStatus);
+    layout->addLayout(buttons);
+
+    timUpdateStats = new QTimer(this);
+    timUpdateStats->setInterval(1000);
+
+    connect(cmdConnect, &QPushButton::clicked, this, &frmMain::cmdConnect_Click);
+    connect(cmdDisconnect, &QPushButton::clicked, this, &frmMain::cmdDisconnect_Click);
+    connect(cmdStatistics, &QPushButton::clicked, this, &frmMain::cmdStatistics_Click);
+    connect(cmdMonitor, &QPushButton::clicked, this, &frmMain::cmdMonitor_Click);
+    connect(cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
+    connect(cmdHistory, &QPushButton::clicked, this, &frmMain::cmdHistory_Click);
+    connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
+    connect(timUpdateStats, &QTimer::timeout, this, &frmMain::timUpdateStats_Timer);
+}
+
+bool frmMain::Unload(UnloadMode mode)
+{
+    if (unloaded_ || unloading_)
+        return false;
+    if (!Form_QueryUnload(mode))
+        return false;
+    unloading_ = true;
+    Form_Unload();
+    unloading_ = false;
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // Only Unload may close the window; anything else is the frame's close command.
+    event->ignore();
+    if (!unloaded_ && !unloading_)
+        Unload(UnloadMode::UserClose);
+}
+
+bool frmMain::Form_QueryUnload(UnloadMode mode)
+{
+    bool proceed = true;
+    Guarded("Form_QueryUnload", [&] {
+        switch (mode) {
+        case UnloadMode::UserClose:
+            ToggleFormVisibility(this, !isVisible());
+            proceed = false;
+            break;
+        case UnloadMode::AppUnload:
+            if (MonitorState.MonitoringActive) {
+                platform().messageBoxes->show({QStringLiteral("Warning: Monitoring is still active."),
+                                               QStringLiteral("Please de-activate monitoring before quit.")},
+                                              MsgButtons::Ok, MsgIcon::Exclamation);
+                ToggleFormVisibility(this, true);
+                proceed = false;
+            }
+            break;
+        case UnloadMode::SystemRequest:
+            break;
+        }
+    });
+    return proceed;
+}
+
+void frmMain::Form_Unload()
+{
+    Guarded("Form_Unload", [&] {
+        if (ShutDownHandler)
+            ShutDownHandler();
+    });
+    // The unload itself cannot be cancelled, so the window goes even after a failed shutdown.
+    unloaded_ = true;
+    hide();
+    QCoreApplication::quit();
+}
+
+void frmMain::cmdConnect_Click()
+{
+    Guarded("cmdConnect_Click", [&] {
+        if (cboConnections->count() == 0) {
+            platform().messageBoxes->show({QStringLiteral("Error: No connections are setup to connect to.")},
+                                          MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        if (cboConnections->currentIndex() < 0) {
+            platform().messageBoxes->show({QStringLiteral("Error: No connection chosen to connect to.")},
+                                          MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        DialIn(cboConnections->currentText());
+    });
+}
+
+void frmMain::cmdDisconnect_Click()
+{
+    Guarded("cmdDisconnect_Click", [&] { HangUp(); });
+}
+
+void frmMain::cmdHistory_Click()
+{
+    Guarded("cmdHistory_Click", [&] {
+        if (!forms().history)
+            raiseInvalidCall();
+        ShowModelessInFront(forms().history);
+    });
+}
+
+void frmMain::cmdStatistics_Click()
+{
+    Guarded("cmdStatistics_Click", [&] {
+        if (!forms().statistics)
+            raiseInvalidCall();
+        ShowModelessInFront(forms().statistics);
+    });
+}
+
+void frmMain::cmdOptions_Click()
+{
+    Guarded("cmdOptions_Click", [&] {
+        if (!forms().options)
+            raiseInvalidCall();
+        forms().options->InitControls();
+        forms().options->show();
+    });
+}
+
+void frmMain::cmdMonitor_Click()
+{
+    Guarded("cmdMonitor_Click", [&] { ToggleMonitoringActive(!MonitorState.MonitoringActive); });
+}
+
+void frmMain::cmdQuit_Click()
+{
+    Guarded("cmdQuit_Click", [&] { Unload(UnloadMode::AppUnload); });
+}
+
+void frmMain::timUpdateStats_Timer()
+{
+    Guarded("timUpdateStats_Timer", [&] { nettal::timUpdateStats_Timer(); });
+}
+
+} // namespace nettal

@@ -1,0 +1,155 @@
+#include "ui/main/mdl_gui.h"
+
+#include "app/core/error_report.h"
+#include "app/core/text_tools.h"
+#include "monitor/ras_layer.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "ui/forms.h"
+#include "ui/main/choice_lists.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/widget_setters.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/tray/frm_sys_tray.h"
+#include "ui/tray/notification_area.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace nettal {
+
+namespace {
+
+constexpr int TrayMonitoring = 1;
+constexpr int TrayConnect = 3;
+constexpr int TrayDisconnect = 4;
+
+void EnableTrayEntry(frmSysTray* tray, int index, bool enabled)
+{
+    if (tray)
+        SetEnabledIfChanged(tray->mnuPopUpEntry(index), enabled);
+}
+
+template <std::size_t N>
+QString FieldText(const char (&field)[N])
+{
+    return StripNull(QByteArray(field, static_cast<qsizetype>(N)));
+}
+
+} // namespace
+
+void UpdateGUI()
+{
+    Guarded("UpdateGUI", [&] {
+        frmMain* main = RequireForm(forms().main);
+        frmSysTray* tray = forms().sysTray;
+        if (MonitorState.ConnectionActive) {
+            UpdateValuesInGUI(true, true, false);
+            SetLabelColour(main->lblActiveConnection, ColourDarkRed);
+            EnableTrayEntry(tray, TrayConnect, false);
+            if (MonitorState.MonitoringActive && tray) {
+                EnableTrayEntry(tray, TrayDisconnect, true);
+                tray->ToggleSysTray(1, 1);
+            }
+        } else {
+            UpdateValuesInGUI(true, true, true);
+            SetLabelColour(main->lblActiveConnection, ColourBlack);
+            SetTextIfChanged(main->txtActiveConnection, QString());
+            EnableTrayEntry(tray, TrayDisconnect, false);
+            if (MonitorState.MonitoringActive && tray) {
+                EnableTrayEntry(tray, TrayConnect, true);
+                tray->ToggleSysTray(2, 2);
+            }
+        }
+        frmStatistics* statistics = forms().statistics;
+        if (statistics && statistics->chkInternetState->checkState() != Qt::Unchecked)
+            statistics->SetConnectedState();
+    });
+}
+
+void ToggleMonitoringActive(bool switchOn)
+{
+    Guarded("ToggleMonitoringActive", [&] {
+        frmMain* main = RequireForm(forms().main);
+        frmSysTray* tray = forms().sysTray;
+        if (switchOn) {
+            SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: active"));
+            SetLabelColour(main->lblMonitoring, ColourBlack);
+            SetTextIfChanged(main->cmdMonitor, QStringLiteral("Stop Monitoring"));
+            if (tray)
+                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Stop Monitoring"));
+            if (!main->timUpdateStats->isActive())
+                main->timUpdateStats->start();
+            MonitorState.MonitoringActive = true;
+            return;
+        }
+        if (MonitorState.ConnectionActive) {
+            const MsgAnswer answer = platform().messageBoxes->show(
+                {QStringLiteral("Warning: An active connection has been detected."),
+                 QStringLiteral("If monitoring is stopped the transfer of this connection"),
+                 QStringLiteral("will no longer be recorded."), QStringLiteral("Press OK to stop monitoring now.")},
+                MsgButtons::OkCancel, MsgIcon::Exclamation);
+            if (answer != MsgAnswer::Ok)
+                return;
+        }
+        main->timUpdateStats->stop();
+        SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: inactive"));
+        SetLabelColour(main->lblMonitoring, ColourDarkRed);
+        SetTextIfChanged(main->cmdMonitor, QStringLiteral("Start Monitoring"));
+        if (tray) {
+            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Start Monitoring"));
+            EnableTrayEntry(tray, TrayConnect, false);
+            EnableTrayEntry(tray, TrayDisconnect, false);
+            tray->ToggleSysTray(0, 0);
+        }
+        MonitorState.MonitoringActive = false;
+        MonitorState.ConnectionActive = false;
+    });
+}
+
+void ToggleFormVisibility(QWidget* window, bool visible)
+{
+    Guarded("ToggleFormVisibility", [&] {
+        RequireForm(window);
+        if (!visible) {
+            // Without a tray host a hidden main window could never be brought back: the
+            // task bar keeps a minimised one within reach.
+            if (window == forms().main && !shell::notificationArea().SystemTrayAvailable())
+                window->showMinimized();
+            else
+                window->hide();
+            return;
+        }
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+void SetActiveConnection(std::int32_t index)
+{
+    Guarded("SetActiveConnection", [&] {
+        if (index < 0 || static_cast<std::size_t>(index) >= RasConnections.size())
+            raiseSubscript();
+        frmMain* main = RequireForm(forms().main);
+        const ras::RASCONNA& connection = RasConnections[static_cast<std::size_t>(index)];
+        const QString deviceType = FieldText(connection.szDeviceType);
+        const QString entryName = FieldText(connection.szEntryName);
+        const QString deviceName = FieldText(connection.szDeviceName);
+        SetTextIfChanged(main->txtActiveConnection,
+                         deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName);
+        const std::int16_t found = ElementIsInComboBox(main->cboConnections, entryName);
+        if (found >= 0 && main->cboConnections->currentIndex() != found)
+            main->cboConnections->setCurrentIndex(found);
+    });
+}
+
+} // namespace nettal

@@ -1,0 +1,105 @@
+#include "ui/tray/qt_notification_area.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace nettal::shell {
+
+namespace {
+
+QSystemTrayIcon::MessageIcon BalloonIcon(DWORD kind)
+{
+    switch (kind) {
+    case NIIF_INFO: return QSystemTrayIcon::Information;
+    case NIIF_WARNING: return QSystemTrayIcon::Warning;
+    case NIIF_ERROR: return QSystemTrayIcon::Critical;
+    default: return QSystemTrayIcon::NoIcon;
+    }
+}
+
+NotificationArea* installed = nullptr;
+
+} // namespace
+
+QtNotificationArea::QtNotificationArea() = default;
+QtNotificationArea::~QtNotificationArea() = default;
+
+BOOL QtNotificationArea::Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA& data)
+{
+    switch (message) {
+    case NIM_ADD:
+        if (icon_)
+            return 0;
+        icon_ = std::make_unique<QSystemTrayIcon>();
+        owner_ = (data.uFlags & NIF_MESSAGE) ? data.hWnd : nullptr;
+        callbackMessage_ = data.uCallbackMessage;
+        connect(icon_.get(), &QSystemTrayIcon::activated, this, &QtNotificationArea::activated);
+        apply(data);
+        icon_->show();
+        return 1;
+    case NIM_MODIFY:
+        if (!icon_)
+            return 0;
+        apply(data);
+        return 1;
+    case NIM_DELETE:
+        if (!icon_)
+            return 0;
+        icon_.reset();
+        owner_ = nullptr;
+        return 1;
+    case NIM_SETVERSION:
+        return icon_ ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+void QtNotificationArea::apply(const NOTIFYICONDATAA& data)
+{
+    if (data.uFlags & NIF_ICON)
+        icon_->setIcon(data.hIcon);
+    if (data.uFlags & NIF_TIP)
+        icon_->setToolTip(data.szTip);
+    if (data.uFlags & NIF_MESSAGE) {
+        owner_ = data.hWnd;
+        callbackMessage_ = data.uCallbackMessage;
+    }
+    if ((data.uFlags & NIF_INFO) && !data.szInfo.isEmpty())
+        icon_->showMessage(data.szInfoTitle, data.szInfo, BalloonIcon(data.dwInfoFlags),
+                           static_cast<int>(data.uTimeoutOrVersion));
+}
+
+void QtNotificationArea::activated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (!owner_)
+        return;
+    UINT mouseMessage = 0;
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: mouseMessage = WM_LBUTTONUP; break;
+    case QSystemTrayIcon::Context: mouseMessage = WM_RBUTTONUP; break;
+    case QSystemTrayIcon::DoubleClick: mouseMessage = WM_LBUTTONDBLCLK; break;
+    case QSystemTrayIcon::MiddleClick: mouseMessage = WM_MBUTTONUP; break;
+    default: return;
+    }
+    owner_->notifyIconCallback(callbackMessage_, mouseMessage);
+}
+
+bool QtNotificationArea::BalloonsSupported() const { return QSystemTrayIcon::supportsMessages(); }
+
+bool QtNotificationArea::SystemTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void QtNotificationArea::ShowPopupMenu(QMenu* menu) { menu->popup(QCursor::pos()); }
+
+NotificationArea& notificationArea()
+{
+    if (installed)
+        return *installed;
+    // Lives for the whole run; never destroyed after the application object.
+    static auto* real = new QtNotificationArea;
+    return *real;
+}
+
+void SetNotificationArea(NotificationArea* area) { installed = area; }
+
+} // namespace nettal::shell

@@ -1,0 +1,60 @@
+#include "main_window_fixture.h"
+
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+using test::MainWindowFixture;
+
+class ActiveConnectionTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        main->cboConnections->addItems({QStringLiteral("Other"), QStringLiteral("  myisp "), QStringLiteral("Third")});
+        main->cboConnections->setCurrentIndex(0);
+    }
+};
+
+TEST_F(ActiveConnectionTest, ShowsTheConnectionAndSelectsItsEntryIgnoringCaseAndBlanks)
+{
+    addConnection("MyISP", "modem", "Standard Modem");
+    SetActiveConnection(0);
+    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("modem: MyISP - Standard Modem"));
+    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
+{
+    addConnection("MyISP", "modem", "Standard Modem");
+    addConnection("Elsewhere", "vpn", "tun0");
+    SetActiveConnection(1);
+    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("vpn: Elsewhere - tun0"));
+    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+}
+
+TEST_F(ActiveConnectionTest, AnIndexOutsideTheTableIsReportedAndChangesNothing)
+{
+    addConnection("MyISP", "modem", "Standard Modem");
+    main->txtActiveConnection->setText(QStringLiteral("before"));
+    for (std::int32_t index : {1, -1}) {
+        boxes.clear();
+        SetActiveConnection(index);
+        ASSERT_EQ(boxes.shown.size(), 1u) << index;
+        EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"SetActiveConnection\"."));
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("before"));
+    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace nettal

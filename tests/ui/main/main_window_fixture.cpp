@@ -1,0 +1,64 @@
+#include "main_window_fixture.h"
+
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "ui/forms.h"
+#include "ui/history/frm_history.h"
+#include "ui/main/frm_main.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/tray/frm_sys_tray.h"
+
+#include <cstring>
+
+namespace nettal::test {
+
+void MainWindowFixture::SetUp()
+{
+    StoreFixture::SetUp();
+    shell::SetNotificationArea(&area);
+    auto fake = std::make_unique<EntriesBackend>();
+    backend = fake.get();
+    SetRemoteAccessBackend(std::move(fake));
+    RasConnections.clear();
+    ResetPollState();
+
+    main = std::make_unique<frmMain>();
+    options = std::make_unique<frmOptions>();
+    history = std::make_unique<frmHistory>();
+    statistics = std::make_unique<frmStatistics>();
+    tray = std::make_unique<frmSysTray>();
+    Forms& f = forms();
+    f.main = main.get();
+    f.options = options.get();
+    f.history = history.get();
+    f.statistics = statistics.get();
+    f.sysTray = tray.get();
+}
+
+void MainWindowFixture::TearDown()
+{
+    forms() = Forms{};
+    tray.reset();
+    statistics.reset();
+    history.reset();
+    options.reset();
+    main.reset();
+    RasConnections.clear();
+    SetRemoteAccessBackend(nullptr);
+    shell::SetNotificationArea(nullptr);
+    StoreFixture::TearDown();
+}
+
+void MainWindowFixture::addConnection(const char* entry, const char* deviceType, const char* deviceName)
+{
+    ras::RASCONNA record{};
+    record.dwSize = sizeof record;
+    record.hrasconn = static_cast<ras::HRASCONN>(RasConnections.size() + 1);
+    std::strncpy(record.szEntryName, entry, sizeof record.szEntryName - 1);
+    std::strncpy(record.szDeviceType, deviceType, sizeof record.szDeviceType - 1);
+    std::strncpy(record.szDeviceName, deviceName, sizeof record.szDeviceName - 1);
+    RasConnections.push_back(record);
+}
+
+} // namespace nettal::test

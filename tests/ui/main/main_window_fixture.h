@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/store_fixture.h"
+#include "../tray/recording_notification_area.h"
+#include "fake_backend.h"
+
+#include "ui/history/frm_history.h"
+#include "ui/main/frm_main.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/tray/frm_sys_tray.h"
+
+#include <memory>
+
+namespace nettal::test {
+
+// All windows the main window talks to, created offscreen, with a recording notification
+// area and a back end of phone-book entries.
+class MainWindowFixture : public StoreFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts a connection record into the table of active connections.
+    void addConnection(const char* entry, const char* deviceType, const char* deviceName);
+    // The answer to the next message box.
+    void answer(MsgAnswer a) { boxes.answerNext(a); }
+
+    RecordingNotificationArea area;
+    EntriesBackend* backend = nullptr;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmOptions> options;
+    std::unique_ptr<frmHistory> history;
+    std::unique_ptr<frmStatistics> statistics;
+    std::unique_ptr<frmSysTray> tray;
+};
+
+} // namespace nettal::test

@@ -1,0 +1,223 @@
+#include "main_window_fixture.h"
+
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/transfer_accounting.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/main/widget_setters.h"
+#include "ui/options/frm_options.h"
+#include "ui/tray/frm_sys_tray.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+using test::MainWindowFixture;
+
+class MonitoringStateTest : public MainWindowFixture {
+protected:
+    QString trayTip() const { return area.calls.empty() ? QString() : area.calls.back().data.szTip; }
+    bool trayEnabled(int index) const { return tray->mnuPopUpEntry(index)->isEnabled(); }
+};
+
+TEST_F(MonitoringStateTest, StartStateShowsTheDesignerTextsAndColours)
+{
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Plaskit Nettal"));
+    EXPECT_EQ(main->frameTransfers->title(), QStringLiteral("Recorded transfers (amount and time):"));
+    EXPECT_EQ(main->lblTransfer->text(), QStringLiteral("Transer"));
+    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (bytes):"));
+    EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (bytes):"));
+    EXPECT_EQ(main->lblDurationTime->text(), QStringLiteral("hr:min:sec:ms"));
+    for (QLineEdit* field : {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal,
+                             main->txtDurationCurrent, main->txtDurationTotal}) {
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_TRUE(field->alignment() & Qt::AlignRight);
+        EXPECT_FALSE(field->toolTip().isEmpty());
+    }
+    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("00:00:00:000"));
+    EXPECT_TRUE(main->txtActiveConnection->isReadOnly());
+    EXPECT_FALSE(main->cboConnections->isEditable());
+    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
+    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
+    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(0, 0, 0));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(main->cmdQuit->toolTip(), QStringLiteral("This quits the application (and stops monitoring)"));
+    EXPECT_FALSE(main->timUpdateStats->isActive());
+    EXPECT_EQ(main->timUpdateStats->interval(), 1000);
+}
+
+TEST_F(MonitoringStateTest, InitGuiTakesThePeriodAndRunsTheTimerOnlyWhileMonitoring)
+{
+    PreInitOptions();
+    Settings.RefreshInterval = 2500;
+    Settings.UnitTransferCurrent = 2;
+    InitGUI();
+    EXPECT_EQ(main->timUpdateStats->interval(), 2500);
+    EXPECT_FALSE(main->timUpdateStats->isActive());
+    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2);   // the options show the settings
+
+    MonitorState.MonitoringActive = true;
+    InitGUI();
+    EXPECT_TRUE(main->timUpdateStats->isActive());
+}
+
+TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
+{
+    ToggleMonitoringActive(true);
+    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: active"));
+    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(0, 0, 0));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_TRUE(main->timUpdateStats->isActive());
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(area.calls.empty());   // the icon waits for the next poll
+
+    addConnection("MyISP", "modem", "Standard Modem");
+    MonitorState.ConnectionActive = true;
+    MonitorState.BytesRcvdCurrent = 2048;
+    MonitorState.BytesSentCurrent = 512;
+    MonitorState.DurationCurrent = 61000;
+    SetActiveConnection(0);
+    UpdateGUI();
+    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(192, 0, 0));
+    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("modem: MyISP - Standard Modem"));
+    EXPECT_EQ(main->txtBytesRcvd->text(), QLocale::system().toString(2048));
+    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("00:01:01:000"));
+    EXPECT_FALSE(trayEnabled(3));
+    EXPECT_TRUE(trayEnabled(4));
+    EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Active connection."));
+
+    // The connection ends: the poll folds its counters into the totals.
+    MonitorState.ConnectionActive = false;
+    ResetTransfers(false);
+    UpdateGUI();
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("00:00:00:000"));
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QLocale::system().toString(2048));
+    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("00:01:01:000"));
+    EXPECT_TRUE(main->txtActiveConnection->text().isEmpty());
+    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(0, 0, 0));
+    EXPECT_TRUE(trayEnabled(3));
+    EXPECT_FALSE(trayEnabled(4));
+    EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: No active connection."));
+}
+
+TEST_F(MonitoringStateTest, UpdateGuiWithoutMonitoringLeavesTrayEntriesAndIconAlone)
+{
+    MonitorState.ConnectionActive = true;
+    UpdateGUI();
+    EXPECT_FALSE(trayEnabled(3));
+    EXPECT_FALSE(trayEnabled(4));
+    EXPECT_TRUE(area.calls.empty());
+}
+
+TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNothing)
+{
+    ToggleMonitoringActive(true);
+    MonitorState.ConnectionActive = true;
+    UpdateGUI();
+    const std::size_t callsBefore = area.calls.size();
+
+    answer(MsgAnswer::Cancel);
+    ToggleMonitoringActive(false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines,
+              QStringList({QStringLiteral("Warning: An active connection has been detected."),
+                           QStringLiteral("If monitoring is stopped the transfer of this connection"),
+                           QStringLiteral("will no longer be recorded."),
+                           QStringLiteral("Press OK to stop monitoring now.")}));
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(main->timUpdateStats->isActive());
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_TRUE(trayEnabled(4));
+    EXPECT_EQ(area.calls.size(), callsBefore);
+
+    answer(MsgAnswer::Ok);
+    ToggleMonitoringActive(false);
+    EXPECT_FALSE(MonitorState.MonitoringActive);
+    EXPECT_FALSE(MonitorState.ConnectionActive);
+    EXPECT_FALSE(main->timUpdateStats->isActive());
+    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
+    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_FALSE(trayEnabled(3));
+    EXPECT_FALSE(trayEnabled(4));
+    EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Not monitoring."));
+}
+
+TEST_F(MonitoringStateTest, StoppingWithoutAConnectionDoesNotAsk)
+{
+    ToggleMonitoringActive(true);
+    UpdateGUI();
+    main->cmdMonitor->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(MonitorState.MonitoringActive);
+    EXPECT_FALSE(main->timUpdateStats->isActive());
+}
+
+// Counts palette changes, the one event that a needless colour assignment would cause.
+class PaletteChanges : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_F(MonitoringStateTest, UpdateGuiWithAnUnchangedStateTouchesNoControl)
+{
+    ToggleMonitoringActive(true);
+    addConnection("MyISP", "modem", "Standard Modem");
+    const QList<QLineEdit*> fields = main->findChildren<QLineEdit*>();
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        MonitorState.ConnectionActive = connected;
+        MonitorState.BytesRcvdCurrent = connected ? 4096 : 0;
+        if (connected)
+            SetActiveConnection(0);
+        UpdateGUI();
+
+        // setText would drop a selection even for equal text, so a kept selection proves
+        // the field was left alone.
+        for (QLineEdit* field : fields)
+            field->setSelection(0, 1);
+        PaletteChanges palettes;
+        for (QLabel* label : main->findChildren<QLabel*>())
+            label->installEventFilter(&palettes);
+        QSignalSpy connectChanged(tray->mnuPopUpEntry(3), &QAction::changed);
+        QSignalSpy disconnectChanged(tray->mnuPopUpEntry(4), &QAction::changed);
+        const std::size_t calls = area.calls.size();
+
+        UpdateGUI();
+        for (QLineEdit* field : fields)
+            EXPECT_EQ(field->hasSelectedText(), !field->text().isEmpty()) << field->text().toStdString();
+        EXPECT_EQ(palettes.count, 0);
+        EXPECT_EQ(connectChanged.count(), 0);
+        EXPECT_EQ(disconnectChanged.count(), 0);
+        EXPECT_EQ(area.calls.size(), calls);
+    }
+}
+
+} // namespace
+} // namespace nettal

@@ -1,0 +1,75 @@
+#include "main_window_fixture.h"
+
+#include "store/settings_record.h"
+#include "store/transfer_records.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/options/frm_options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+using test::MainWindowFixture;
+
+class SettingsControlsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        PreInitGUI();
+        InstallSettingsControlsHook();
+    }
+};
+
+TEST_F(SettingsControlsTest, LoadingPutsEachSettingIntoItsControl)
+{
+    writeIni("[Settings]\r\n"
+             "UnitTransferCurrent=2\r\nUnitTransferTotal=1\r\nStartUpRunMonitoring=0\r\nStartUpMinimise=1\r\n"
+             "TransferLimit=1\r\nTransferLimitValue=2500000\r\nDurationLimit=0\r\nDurationLimitHr=12\r\n"
+             "DurationLimitMin=30\r\nTransferLimitWarning=1\r\nTransferLimitHangUp=0\r\nTransferResetEnable=1\r\n"
+             "TransferReset=7\r\nTransferResetBackup=1\r\nRefreshInterval=99\r\nLogIPAddress=1\r\n"
+             "TransferTicker=1\r\nTransferTickerValue=250\r\n");
+    ASSERT_TRUE(LoadState());
+    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2);
+    EXPECT_EQ(options->cboUnitTransferTotal->currentIndex(), 1);
+    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (MBytes):"));
+    EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (KBytes):"));
+    EXPECT_FALSE(options->chkStartupRunMonitoring->isChecked());
+    EXPECT_TRUE(options->chkStartUpMinimise->isChecked());
+    EXPECT_TRUE(options->chkTransferLimit->isChecked());
+    EXPECT_EQ(options->txtTransferLimit->text(), QStringLiteral("2500000"));
+    EXPECT_FALSE(options->chkDurationLimit->isChecked());
+    EXPECT_EQ(options->txtDurationLimitHr->text(), QStringLiteral("12"));
+    EXPECT_EQ(options->txtDurationLimitMin->text(), QStringLiteral("30"));
+    EXPECT_TRUE(options->chkTransferLimitWarning->isChecked());
+    EXPECT_FALSE(options->chkTransferLimitHangUp->isChecked());
+    EXPECT_TRUE(options->chkTransferResetEnable->isChecked());
+    EXPECT_EQ(options->cboTransferReset->currentIndex(), 7);
+    EXPECT_TRUE(options->chkTransferResetBackup->isChecked());
+    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("1000"));   // out of range
+    EXPECT_TRUE(options->chkLogIPAddress->isChecked());
+    EXPECT_TRUE(options->chkTransferTicker->isChecked());
+    EXPECT_EQ(options->txtTransferTicker->text(), QStringLiteral("250"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SettingsControlsTest, AFlagTheCheckBoxCannotTakeEndsTheLoadingAsAFailure)
+{
+    writeIni("[Settings]\r\nUnitTransferCurrent=3\r\nStartUpRunMonitoring=1\r\nStartUpMinimise=3\r\n"
+             "TransferLimit=1\r\n");
+    EXPECT_FALSE(LoadState());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (GBytes):"));
+    EXPECT_TRUE(options->chkStartupRunMonitoring->isChecked());
+    EXPECT_FALSE(options->chkTransferLimit->isChecked());
+}
+
+} // namespace
+} // namespace nettal

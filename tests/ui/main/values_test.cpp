@@ -1,0 +1,112 @@
+#include "main_window_fixture.h"
+
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace nettal {
+namespace {
+
+using test::MainWindowFixture;
+
+// The English text with its separators swapped where the running locale is German.
+QString InLocale(QString english)
+{
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        return english;
+    for (QChar& c : english)
+        c = c == QLatin1Char(',') ? QLatin1Char('.') : c == QLatin1Char('.') ? QLatin1Char(',') : c;
+    return english;
+}
+
+class ValuesTest : public MainWindowFixture {
+protected:
+    QStringList shown() const
+    {
+        return {main->txtBytesRcvd->text(),      main->txtBytesSent->text(),      main->txtDurationCurrent->text(),
+                main->txtBytesRcvdTotal->text(), main->txtBytesSentTotal->text(), main->txtDurationTotal->text()};
+    }
+};
+
+TEST_F(ValuesTest, NothingRecordedShowsZerosEverywhere)
+{
+    for (QLineEdit* field : {main->txtBytesRcvd, main->txtBytesSentTotal, main->txtDurationTotal})
+        field->setText(QStringLiteral("stale"));
+    UpdateValuesInGUI(true, true, true);
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
+                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
+}
+
+TEST_F(ValuesTest, KiloBytesShowTwoDecimalsButAClearedFieldAPlainZero)
+{
+    Settings.UnitTransferCurrent = 1;
+    MonitorState.BytesRcvdCurrent = 1536;
+    UpdateValuesInGUI(true, true, false);
+    EXPECT_EQ(main->txtBytesRcvd->text(), InLocale(QStringLiteral("1.50")));
+    EXPECT_EQ(main->txtBytesSent->text(), InLocale(QStringLiteral("0.00")));
+    UpdateValuesInGUI(true, true, true);
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+}
+
+TEST_F(ValuesTest, TotalsIncludeTheCurrentConnectionInTheTotalUnit)
+{
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(1073741824LL - 1024);
+    MonitorState.BytesRcvdCurrent = 1024;
+    Settings.UnitTransferTotal = 3;
+    UpdateValuesInGUI(true, false, false);
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1.00")));
+    Settings.UnitTransferTotal = 0;
+    UpdateValuesInGUI(true, false, false);
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1,073,741,824")));
+    // Only the totals were asked for.
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+}
+
+TEST_F(ValuesTest, AnOffsetIsLeftOutOfBothTheCurrentAndTheTotalFigure)
+{
+    MonitorState.BytesSentTotal = Fixed64::fromInt(100);
+    MonitorState.BytesSentCurrent = 5000;
+    MonitorState.BytesSentOffset = 5000;
+    MonitorState.DurationTotal = Fixed64::fromInt(1000);
+    MonitorState.DurationCurrent = 3723004;
+    UpdateValuesInGUI(true, true, false);
+    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("100"));
+    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("01:02:03:004"));
+    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("01:02:04:004"));
+}
+
+TEST_F(ValuesTest, OnlyTheFlaggedGroupsChange)
+{
+    MonitorState.BytesRcvdCurrent = 7;
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(3);
+    UpdateValuesInGUI(false, false, false);
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("0"));
+    UpdateValuesInGUI(false, true, false);
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("7"));
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("0"));
+    UpdateValuesInGUI(true, false, false);
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("10"));
+}
+
+TEST_F(ValuesTest, ATotalBeyondTheRangeIsReportedAndLaterFieldsKeepTheirText)
+{
+    MonitorState.BytesRcvdTotal = Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max());
+    MonitorState.BytesRcvdCurrent = 1;
+    main->txtBytesSentTotal->setText(QStringLiteral("kept"));
+    UpdateValuesInGUI(true, true, false);
+    EXPECT_EQ(boxes.countContaining(QStringLiteral("occured in function \"UpdateValuesInGUI\".")), 1);
+    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("kept"));
+}
+
+} // namespace
+} // namespace nettal

@@ -1,0 +1,248 @@
+#include "recording_notification_area.h"
+#include "../main/fake_backend.h"
+
+#include "store/monitor_state.h"
+#include "support/store_fixture.h"
+#include "ui/forms.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/tray/frm_sys_tray.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nettal {
+namespace {
+
+using namespace shell;
+
+class SysTrayTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        SetNotificationArea(&area);
+        auto fake = std::make_unique<test::EntriesBackend>();
+        backend = fake.get();
+        SetRemoteAccessBackend(std::move(fake));
+        main = std::make_unique<frmMain>();
+        forms().main = main.get();
+    }
+    void TearDown() override
+    {
+        forms() = Forms{};
+        tray.reset();
+        main.reset();
+        SetRemoteAccessBackend(nullptr);
+        SetNotificationArea(nullptr);
+        StoreFixture::TearDown();
+    }
+    // The form decides on balloons when it is created.
+    frmSysTray& createTray(bool balloons)
+    {
+        area.balloons = balloons;
+        tray = std::make_unique<frmSysTray>();
+        forms().sysTray = tray.get();
+        return *tray;
+    }
+
+    test::RecordingNotificationArea area;
+    test::EntriesBackend* backend = nullptr;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmSysTray> tray;
+};
+
+TEST_F(SysTrayTest, AddingWithBalloonSupportUsesTheFullRecordAndSetsTheVersion)
+{
+    EXPECT_TRUE(createTray(true).AddToSysTray(0, 0));
+    ASSERT_EQ(area.calls.size(), 2u);
+    const NOTIFYICONDATAA& added = area.calls[0].data;
+    EXPECT_EQ(area.calls[0].message, NIM_ADD);
+    EXPECT_EQ(added.cbSize, 488u);
+    EXPECT_EQ(added.uID, 1u);
+    EXPECT_EQ(added.uFlags, 7u);
+    EXPECT_EQ(added.uCallbackMessage, 512u);
+    EXPECT_EQ(added.uTimeoutOrVersion, 3u);
+    EXPECT_EQ(added.szTip, QStringLiteral("Plaskit Nettal: Not monitoring."));
+    EXPECT_EQ(added.hIcon.cacheKey(), tray->imgSysTray.cacheKey());
+    EXPECT_EQ(area.calls[1].message, NIM_SETVERSION);
+}
+
+TEST_F(SysTrayTest, WithoutBalloonSupportTheOlderRecordIsUsedAndNoBalloonShows)
+{
+    EXPECT_TRUE(createTray(false).AddToSysTray(0, 0));
+    ASSERT_EQ(area.calls.size(), 1u);
+    EXPECT_EQ(area.calls[0].data.cbSize, 88u);
+    tray->ShowBalloonTip(QStringLiteral("100 MB"), QStringLiteral("Ticker"), 1, 10000);
+    EXPECT_EQ(area.calls.size(), 1u);
+}
+
+TEST_F(SysTrayTest, AFailedAddReportsFalseAndSetsNoVersion)
+{
+    area.result = 0;
+    EXPECT_FALSE(createTray(true).AddToSysTray(0, 0));
+    EXPECT_EQ(area.calls.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SysTrayTest, ToggleChangesTheIconOnlyWhenTheCodesChange)
+{
+    createTray(true).AddToSysTray(0, 0);
+    area.calls.clear();
+    EXPECT_TRUE(tray->ToggleSysTray(1, 1));
+    EXPECT_TRUE(tray->ToggleSysTray(1, 1));
+    ASSERT_EQ(area.calls.size(), 1u);
+
+    const struct {
+        std::int32_t code;
+        QIcon frmSysTray::*icon;
+        const char* tip;
+    } cases[] = {
+        {1, &frmSysTray::imgSysTrayOnline, "Plaskit Nettal: Active connection."},
+        {2, &frmSysTray::imgSysTrayOffline, "Plaskit Nettal: No active connection."},
+        {0, &frmSysTray::imgSysTray, "Plaskit Nettal: Not monitoring."},
+        {9, &frmSysTray::imgSysTray, "Plaskit Nettal: Not monitoring."},
+    };
+    for (const auto& c : cases) {
+        tray->ToggleSysTray(c.code == 1 ? 2 : 1, c.code == 1 ? 2 : 1);
+        tray->ToggleSysTray(c.code, c.code);
+        const auto& call = area.calls.back();
+        EXPECT_EQ(call.message, NIM_MODIFY) << c.code;
+        EXPECT_EQ(call.data.uFlags, 7u);
+        EXPECT_EQ(call.data.szTip, QString::fromLatin1(c.tip)) << c.code;
+        EXPECT_EQ(call.data.hIcon.cacheKey(), ((*tray).*(c.icon)).cacheKey()) << c.code;
+    }
+}
+
+TEST_F(SysTrayTest, BalloonCarriesCutTextsAndTheNextToggleRestoresTheFlags)
+{
+    createTray(true).AddToSysTray(0, 0);
+    tray->ShowBalloonTip(QString(300, QLatin1Char('m')), QString(80, QLatin1Char('t')), 1, 10000);
+    const NOTIFYICONDATAA& balloon = area.calls.back().data;
+    EXPECT_EQ(area.calls.back().message, NIM_MODIFY);
+    EXPECT_EQ(balloon.uFlags, 16u);
+    EXPECT_EQ(balloon.szInfo.size(), 256);
+    EXPECT_EQ(balloon.szInfoTitle.size(), 64);
+    EXPECT_EQ(balloon.uTimeoutOrVersion, 10000u);
+    EXPECT_EQ(balloon.dwInfoFlags, 1u);
+    EXPECT_EQ(balloon.szTip, QStringLiteral("Plaskit Nettal: Not monitoring."));
+
+    tray->ToggleSysTray(2, 2);
+    EXPECT_EQ(area.calls.back().data.uFlags, 7u);
+}
+
+TEST_F(SysTrayTest, RemoveDeletesTheIcon)
+{
+    createTray(true).AddToSysTray(0, 0);
+    EXPECT_TRUE(tray->RemoveFromSysTray());
+    EXPECT_EQ(area.calls.back().message, NIM_DELETE);
+    EXPECT_EQ(area.countOf(NIM_DELETE), 1);
+    tray.reset();   // nothing more to delete
+    EXPECT_EQ(area.countOf(NIM_DELETE), 1);
+}
+
+TEST_F(SysTrayTest, TheMenuHasItsEntriesInOrderWithConnectAndDisconnectDisabled)
+{
+    createTray(true);
+    const char* const captions[] = {"Show/Hide", "Start Monitoring", "-", "Connect", "Disconnect", "-", "Quit"};
+    ASSERT_EQ(tray->mnuPopUp->actions().size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        QAction* entry = tray->mnuPopUpEntry(i);
+        ASSERT_EQ(entry, tray->mnuPopUp->actions().at(i));
+        EXPECT_EQ(entry->isSeparator(), i == 2 || i == 5) << i;
+        if (!entry->isSeparator()) {
+            EXPECT_EQ(entry->text(), QString::fromLatin1(captions[i])) << i;
+        }
+        EXPECT_EQ(entry->isEnabled(), i != 3 && i != 4) << i;
+    }
+    EXPECT_EQ(tray->mnuPopUpEntry(7), nullptr);
+}
+
+TEST_F(SysTrayTest, LeftReleaseTogglesTheWindowRightReleaseShowsTheMenu)
+{
+    createTray(true).AddToSysTray(0, 0);
+    area.mouse(WM_LBUTTONUP);
+    EXPECT_TRUE(main->isVisible());
+    area.mouse(WM_LBUTTONUP);
+    EXPECT_FALSE(main->isVisible());
+
+    for (UINT pressOrMove : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONDBLCLK})
+        area.mouse(pressOrMove);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(area.popups.empty());
+
+    area.mouse(WM_RBUTTONUP);
+    ASSERT_EQ(area.popups.size(), 1u);
+    EXPECT_EQ(area.popups[0], tray->mnuPopUp);
+}
+
+TEST_F(SysTrayTest, MonitoringEntrySwitchesMonitoringAndItsCaption)
+{
+    createTray(true);
+    tray->mnuPopUpEntry(1)->trigger();
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
+    tray->mnuPopUpEntry(1)->trigger();
+    EXPECT_FALSE(MonitorState.MonitoringActive);
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start Monitoring"));
+}
+
+TEST_F(SysTrayTest, ConnectDialsOnlyTheOneEntryAndExplainsOtherwise)
+{
+    createTray(true);
+    const struct {
+        QStringList entries;
+        QStringList message;
+        std::vector<std::string> dialled;
+    } cases[] = {
+        {{}, {QStringLiteral("Error: No connections are setup to connect to.")}, {}},
+        {{QStringLiteral("MyISP")}, {}, {"MyISP"}},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         {QStringLiteral("Multiple connections possible."), QStringLiteral("Please use main dialog to select which"),
+          QStringLiteral("connection shall be established.")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries.size());
+        main->cboConnections->clear();
+        main->cboConnections->addItems(c.entries);
+        boxes.clear();
+        backend->dialled.clear();
+        tray->mnuPopUpEntry_Click(3);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].lines, c.message);
+            EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+        }
+        EXPECT_EQ(backend->dialled, c.dialled);
+    }
+}
+
+TEST_F(SysTrayTest, TheThreeIconsAreDistinctSixteenPixelPictures)
+{
+    createTray(true);
+    const QIcon icons[] = {tray->imgSysTray, tray->imgSysTrayOnline, tray->imgSysTrayOffline};
+    QList<QImage> images;
+    for (const QIcon& icon : icons) {
+        ASSERT_FALSE(icon.isNull());
+        const QImage image = icon.pixmap(16, 16).toImage();
+        ASSERT_EQ(image.size(), QSize(16, 16));
+        images << image;
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    EXPECT_NE(images[0], images[2]);
+    // Scalable for high-density panels.
+    EXPECT_EQ(icons[0].pixmap(48, 48).size(), QSize(48, 48));
+}
+
+} // namespace
+} // namespace nettal
