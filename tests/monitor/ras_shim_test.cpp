@@ -4,6 +4,10 @@
 #include "monitor/ras/ras_error_codes.h"
 #include "scripted_backend.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -216,6 +220,22 @@ TEST_F(RasShim, ErrorStringsExistForTheCodesBackEndsReturn)
         ASSERT_EQ(RasGetErrorStringA(code, buffer, sizeof buffer), ERROR_SUCCESS) << code;
         EXPECT_GT(std::strlen(buffer), 5u) << code;
     }
+    // Every code named for the back ends has its text.
+    QFile header(QFileInfo(QString::fromLocal8Bit(__FILE__)).absolutePath()
+                 + QStringLiteral("/../../src/monitor/ras/ras_error_codes.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(header.readAll());
+    int named = 0;
+    for (const auto& match : QRegularExpression(QStringLiteral("(ERROR_\\w+) = (\\d+);")).globalMatch(text)) {
+        const DWORD code = match.captured(2).toUInt();
+        if (code <= 600)
+            continue;
+        char buffer[512] = {};
+        EXPECT_EQ(RasGetErrorStringA(code, buffer, sizeof buffer), ERROR_SUCCESS) << match.captured(1).toStdString();
+        ++named;
+    }
+    EXPECT_GT(named, 50);
+
     char buffer[512] = {};
     EXPECT_NE(RasGetErrorStringA(999, buffer, sizeof buffer), ERROR_SUCCESS);
     char tiny[4] = {};
