@@ -43,6 +43,18 @@ TEST_F(RasLayer, NoEntriesGiveZeroAndAnEmptyList)
     EXPECT_TRUE(names.isEmpty());
 }
 
+TEST_F(RasLayer, AFailedSecondEnumerationIsShownAndTheListGoesOn)
+{
+    // An entry added between the probe and the enumeration leaves the buffer too small.
+    backend->entryNames = {"One"};
+    backend->beforeEntries = [](ScriptedBackend& b) { b.entryNames.push_back("More"); };
+    QStringList names;
+    EXPECT_EQ(RasGetAllEntries(names), 2);
+    EXPECT_EQ(names.size(), 2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines.value(0), QStringLiteral("Error: RasEnumEntries failed with 603:"));
+}
+
 TEST_F(RasLayer, InitRasGrowsTheTableUntilEveryConnectionFits)
 {
     // The list grows between the calls, so the service asks for more room twice.

@@ -8,6 +8,8 @@ namespace nettal::test {
 
 int ScriptedBackend::entries(std::vector<std::string>& names)
 {
+    if (beforeEntries)
+        beforeEntries(*this);
     if (entriesError)
         return entriesError;
     names = entryNames;

@@ -47,6 +47,7 @@ public:
     int hangUpError = 0;
     std::uint32_t dialHandle = 0;               // the id dial answers, also when it fails
     DialCredentials storedCredentials;
+    std::function<void(ScriptedBackend&)> beforeEntries;       // runs at the start of each entries()
     std::function<void(ScriptedBackend&)> beforeConnections;   // runs at the start of each connections()
     std::function<void(ScriptedBackend&)> onDial;              // runs inside a successful dial
 
