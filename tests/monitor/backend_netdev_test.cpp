@@ -183,6 +183,7 @@ TEST_F(NetdevBackendTest, ConnectedMeansUpAndCarryingTheDefaultRoute)
         if (active.empty())
             continue;
         EXPECT_EQ(active[0].entryName, If0) << k.what;
+        EXPECT_GT(static_cast<std::int32_t>(active[0].id), 0) << k.what;
         LinkState state = LinkState::Disconnected;
         EXPECT_EQ(backend.state(active[0].id, state), 0);
         EXPECT_EQ(state, LinkState::Connected) << k.what;

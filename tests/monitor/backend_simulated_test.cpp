@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace nettal::test {
@@ -130,6 +131,19 @@ TEST_F(SimulatedBackendTest, CountersFollowTheRatesExactly)
                       + c.bufferOverrunErrors + c.compressionRatioIn + c.compressionRatioOut,
                   0u);
     }
+}
+
+TEST_F(SimulatedBackendTest, IdsAreDistinctHandlesAboveZero)
+{
+    std::set<std::uint32_t> ids;
+    for (std::size_t position = 0; position < 3; ++position) {
+        for (std::int64_t ms = 1710756000000; ms < 1710756000000 + 2000; ++ms) {
+            const std::uint32_t id = SimulatedBackend::ConnectionId(position, ms);
+            EXPECT_GT(static_cast<std::int32_t>(id), 0);   // the layer takes a handle above 0 as dialled
+            ids.insert(id);
+        }
+    }
+    EXPECT_EQ(ids.size(), 6000u);
 }
 
 TEST_F(SimulatedBackendTest, LineWrittenByAnotherProgramIsSeenWithStableIdAcrossRestarts)

@@ -42,7 +42,9 @@ std::int64_t NowMs()
 
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
 {
-    const auto id = static_cast<std::uint32_t>((generation & 0xFFFF) << 16) ^ static_cast<std::uint32_t>(ifindex);
+    // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
+    const auto id = (static_cast<std::uint32_t>((generation & 0x7FFF) << 16) ^ static_cast<std::uint32_t>(ifindex))
+        & 0x7FFFFFFFu;
     return id != 0 ? id : 1;
 }
 

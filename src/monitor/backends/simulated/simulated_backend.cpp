@@ -41,13 +41,14 @@ SimulatedBackend::SimulatedBackend(SimulatedConfig config, QString lineFile)
 
 std::uint32_t SimulatedBackend::ConnectionId(std::size_t position, std::int64_t sinceMs)
 {
-    // splitmix64 of position and moment, folded to 32 bits.
+    // splitmix64 of position and moment, folded to 31 bits.
     std::uint64_t x = (static_cast<std::uint64_t>(position) << 48) ^ static_cast<std::uint64_t>(sinceMs);
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     x ^= x >> 31;
-    const auto id = static_cast<std::uint32_t>(x ^ (x >> 32));
+    // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
+    const auto id = static_cast<std::uint32_t>(x ^ (x >> 32)) & 0x7FFFFFFFu;
     return id != 0 ? id : 1;
 }
 

@@ -25,7 +25,8 @@ public:
     SimulatedBackend(SimulatedConfig config, QString lineFile);
 
     // The id of the connection of the entry at position (0-based in SimEntries) that entered
-    // its state at sinceMs: the same line keeps it across polls and program runs.
+    // its state at sinceMs: the same line keeps it across polls and program runs. Never 0 and
+    // below 2^31.
     static std::uint32_t ConnectionId(std::size_t position, std::int64_t sinceMs);
     // The counters of a line connected for ms milliseconds with the given rates.
     static LinkCounters CountersAfter(std::int64_t ms, std::uint64_t rcvdPerSecond, std::uint64_t sentPerSecond);
