@@ -130,6 +130,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     cmdHistory = Button(this, QStringLiteral("History..."), QStringLiteral("This shows a history dialog to see past traffic"));
     cmdQuit = Button(this, QStringLiteral("Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
     auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {cmdMonitor, cmdOptions, cmdHistory, cmdQuit})
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(cmdMonitor, 2);
     buttons->addWidget(cmdOptions, 1);
     buttons->addWidget(cmdHistory, 1);
