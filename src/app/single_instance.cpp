@@ -12,11 +12,20 @@ namespace nettal {
 
 std::int32_t MutexHandle = 0;
 
+namespace {
+QString defaultName = QString::fromLatin1(SingleInstanceName);
+}
+
+void SetDefaultInstanceName(const QString& name)
+{
+    defaultName = name.isEmpty() ? QString::fromLatin1(SingleInstanceName) : name;
+}
+
 bool RegisterApp(const QString& name)
 {
     bool first = false;
     Guarded("RegisterApp", [&] {
-        const QByteArray id = (name.isEmpty() ? QString::fromLatin1(SingleInstanceName) : name).toUtf8() + '-'
+        const QByteArray id = (name.isEmpty() ? defaultName : name).toUtf8() + '-'
             + QByteArray::number(static_cast<qulonglong>(::getuid()));
         sockaddr_un addr {};
         addr.sun_family = AF_UNIX;

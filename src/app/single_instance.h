@@ -14,6 +14,10 @@ inline constexpr char SingleInstanceName[] = "{3C6B2A10-7D4E-4F21-9A58-61E0B4C7D
 
 extern std::int32_t MutexHandle;
 
+// The name an empty argument of RegisterApp stands for; tests give their own so that a
+// Nettal the user runs meanwhile does not count as another instance.
+void SetDefaultInstanceName(const QString& name);
+
 // True when the guard did not exist before (this is the first instance).
 bool RegisterApp(const QString& name = QString());
 void UnregisterApp();

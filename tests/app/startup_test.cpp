@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace nettal {
 namespace {
@@ -41,6 +42,7 @@ protected:
     {
         StoreFixture::SetUp();
         ResetStartUpState();
+        SetDefaultInstanceName(QUuid::createUuid().toString());
         SetCommandLineText(QString());
         InstallSettingsControlsHook();
         useEntries({"Test ISP"});
@@ -52,6 +54,7 @@ protected:
         ResetStartUpState();
         SetBackendFactory({});
         SetRemoteAccessBackend(nullptr);
+        SetDefaultInstanceName(QString());
         StoreFixture::TearDown();
     }
     void useEntries(std::vector<std::string> names)

@@ -1,9 +1,12 @@
 #include <QApplication>
 
+#include "support/test_locale.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    nettal::test::ApplyLocaleArgument(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nettal::test {
+
+// Takes "--nettal-locale=NAME" out of the arguments and makes NAME the process locale
+// (LANG, LC_ALL) before Qt reads it.
+void ApplyLocaleArgument(int& argc, char** argv);
+
+} // namespace nettal::test
