@@ -7,9 +7,13 @@
 #include "platform/platform.h"
 #include "support/store_fixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 namespace nettal::test {
@@ -55,6 +59,23 @@ protected:
     QString linePath() const { return SimulatedLineFileIn(folder()); }
     void writeLines(const QByteArray& lines) const { writeFile(linePath(), "[Lines]\r\n" + lines); }
     qint64 nowMs() const { return clock.now().toMSecsSinceEpoch(); }
+    // Rewrites the file in place and gives it back its modification time to the nanosecond,
+    // as a file system with coarse timestamps does for two writes within one tick.
+    void rewriteWithinOneTimestampTick(const QString& path, const QByteArray& data) const
+    {
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        writeFile(path, data);
+        const timespec times[2] = { before.st_atim, before.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    // Sets the modification time an hour back, as of a file written long ago.
+    static void ageFile(const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     QByteArray nowText() const { return QByteArray::number(nowMs()); }
 
     static std::vector<BackendConnection> connectionsOf(RemoteAccessBackend& b)
@@ -188,7 +209,7 @@ TEST_F(SimulatedBackendTest, RewriteInPlaceOfTheSameSizeIsSeenAtTheNextCall)
     const std::uint32_t first = connectionsOf(*backend).at(0).id;
 
     // Same length, same inode, within the same timestamp tick: a new connection.
-    writeLines("Simulated ISP=connected " + QByteArray::number(t0 + 1) + "\r\n");
+    rewriteWithinOneTimestampTick(linePath(), "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(t0 + 1) + "\r\n");
     const std::vector<BackendConnection> second = connectionsOf(*backend);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0].id, first);
@@ -205,6 +226,20 @@ TEST_F(SimulatedBackendTest, RewriteInPlaceOfTheSameSizeIsSeenAtTheNextCall)
 
     writeLines("");
     EXPECT_TRUE(connectionsOf(*backend).empty());
+
+    // A file unchanged for an hour may be taken from the parsed copy; a rewrite in place of
+    // the same size is still seen at once.
+    writeLines("Simulated ISP=connected " + QByteArray::number(t0) + "\r\n");
+    ageFile(linePath());
+    const std::uint32_t aged = connectionsOf(*backend).at(0).id;
+    EXPECT_EQ(connectionsOf(*backend).at(0).id, aged);
+    writeLines("Simulated ISP=connected " + QByteArray::number(t0 + 7) + "\r\n");
+    EXPECT_NE(connectionsOf(*backend).at(0).id, aged);
+    writeLines("Simulated ISP=dialling " + QByteArray::number(t0 + 7) + "\r\n");
+    ageFile(linePath());
+    EXPECT_EQ(stateOf(*backend, connectionsOf(*backend).at(0).id), LinkState::Dialling);
+    writeLines("Simulated ISP=connected " + QByteArray::number(t0 + 7) + "\r\n");
+    EXPECT_EQ(stateOf(*backend, connectionsOf(*backend).at(0).id), LinkState::Connected);
 }
 
 TEST_F(SimulatedBackendTest, LineFileFollowsProfileRulesAndEntryOrder)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 namespace nettal {
@@ -12,6 +13,17 @@ namespace nettal {
 namespace {
 
 const QByteArray LinesSection = QByteArrayLiteral("Lines");
+
+// Far above any file system's timestamp granularity (FAT: 2 s).
+constexpr std::int64_t TrustedAgeNs = 3'000'000'000;
+
+// File times are wall-clock times, so the age of a file is judged on the real clock, not on
+// the program's (replaceable) clock.
+std::int64_t WallClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::vector<QByteArray> SplitLines(const QByteArray& text)
 {
@@ -113,6 +125,11 @@ SimLineFile::SimLineFile(QString path)
 
 bool SimLineFile::SameName(const QByteArray& a, const QByteArray& b)
 {
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    const auto ascii = [](const QByteArray& t) { return std::all_of(t.begin(), t.end(), [](char c) { return (c & 0x80) == 0; }); };
+    if (ascii(a) && ascii(b))
+        return false;
     return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
 }
 
@@ -124,6 +141,7 @@ QByteArray SimLineFile::load() const
 
 bool SimLineFile::store(const std::vector<QByteArray>& lines) const
 {
+    parsed_.valid = false;
     QByteArray text;
     for (const QByteArray& line : lines)
         text += line + "\r\n";
@@ -132,7 +150,17 @@ bool SimLineFile::store(const std::vector<QByteArray>& lines) const
 
 std::vector<SimLine> SimLineFile::read() const
 {
-    const std::vector<QByteArray> lines = SplitLines(load());
+    FileSystem& files = *platform().fileSystem;
+    const std::optional<FileStamp> stamp = files.stamp(path_);
+    if (!stamp) {
+        parsed_.valid = false;   // no file: every line idle
+        return {};
+    }
+    if (parsed_.valid && *stamp == parsed_.stamp && stamp->mtimeNs < parsed_.readAtNs - TrustedAgeNs)
+        return parsed_.lines;
+    // Taken before the read: a write after it carries a later time than this.
+    const std::int64_t readAtNs = WallClockNs();
+    const std::vector<QByteArray> lines = SplitLines(files.readAll(path_).value_or(QByteArray()));
     const auto [first, end] = LinesRange(lines);
     std::vector<SimLine> result;
     std::vector<QByteArray> keys;
@@ -147,6 +175,7 @@ std::vector<SimLine> SimLineFile::read() const
         if (const std::optional<SimLine> line = ParseLine(*kv))
             result.push_back(*line);
     }
+    parsed_ = { true, *stamp, readAtNs, result };
     return result;
 }
 

@@ -4,9 +4,14 @@
 // `Lines`, one key per entry that is not idle, value "connected <ms>" or "dialling <ms>" with
 // the moment (milliseconds since the Unix epoch) the line entered that state.
 //
-// The file is read afresh at every call and not through the profile cache: other programs (a
-// test, a script, the user) rewrite it in place, and a rewrite of the same size within the
-// file system's timestamp granularity would look unchanged to a cache keyed on its stamp.
+// Other programs (a test, a script, the user) rewrite the file, also in place, so every call
+// looks at it again and not through the profile cache. The parsed lines are reused only while
+// the file's stamp (size, modification time, inode) is unchanged AND that modification time
+// lay well before the moment the file was read: a rewrite of the same size within the file
+// system's timestamp granularity would otherwise look unchanged. A file changed in the last
+// moments is read again at every call.
+
+#include "platform/file_system.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +48,15 @@ private:
     QByteArray load() const;
     bool store(const std::vector<QByteArray>& lines) const;
 
+    struct Parsed {
+        bool valid = false;
+        FileStamp stamp;
+        std::int64_t readAtNs = 0;   // wall-clock time of the read, comparable with mtimes
+        std::vector<SimLine> lines;
+    };
+
     QString path_;
+    mutable Parsed parsed_;
 };
 
 } // namespace nettal
