@@ -96,24 +96,21 @@ IniLine IniLine::parse(QByteArray text, LineEnd end)
 
 int IniSection::find(QByteArrayView key) const
 {
-    const std::string_view wanted = ToView(key);
     if (lines.size() <= ScanLimit) {
-        const CaseInsensitiveEqual equal;
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == IniLine::Kind::Key && equal(ToView(lines[i].name()), wanted))
+            if (lines[i].kind == IniLine::Kind::Key && EqualIgnoringCase(lines[i].name(), key))
                 return static_cast<int>(i);
         return -1;
     }
     if (!indexed_) {
         index_.clear();
-        index_.reserve(lines.size());
+        index_.reserve(static_cast<qsizetype>(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].kind == IniLine::Kind::Key)
-                index_.try_emplace(LowerName(lines[i].name()), static_cast<int>(i));
+                index_.insertFirst(lines[i].name(), static_cast<int>(i));
         indexed_ = true;
     }
-    const auto it = index_.find(wanted);
-    return it == index_.end() ? -1 : it->second;
+    return index_.find(key);
 }
 
 void IniSection::inserted(int position)
@@ -121,12 +118,10 @@ void IniSection::inserted(int position)
     if (!indexed_)
         return;
     if (position < static_cast<int>(lines.size()) - 1)
-        for (auto& entry : index_)
-            if (entry.second >= position)
-                ++entry.second;
+        index_.shiftFrom(position);
     const IniLine& line = lines[static_cast<std::size_t>(position)];
     if (line.kind == IniLine::Kind::Key)
-        index_.try_emplace(LowerName(line.name()), position);
+        index_.insertFirst(line.name(), position);
 }
 
 IniDocument IniDocument::parse(QByteArrayView data)
@@ -151,7 +146,7 @@ IniDocument IniDocument::parse(QByteArrayView data)
         }
         IniLine line = IniLine::parse(QByteArray(p, eol - p), end);
         if (line.kind == IniLine::Kind::Header) {
-            doc.sectionIndex_.try_emplace(LowerName(line.name()), static_cast<int>(doc.sections_.size()));
+            doc.sectionIndex_.insertFirst(line.name(), static_cast<int>(doc.sections_.size()));
             doc.sections_.emplace_back();
             doc.sections_.back().header = std::move(line);
         } else if (doc.sections_.empty()) {
@@ -167,7 +162,7 @@ IniDocument IniDocument::parse(QByteArrayView data)
 QByteArray IniDocument::serialize() const
 {
     qsizetype size = 0;
-    auto measure = [&size](const IniLine& line) { size += line.text.size() + 2; };
+    auto measure = [&size](const IniLine& line) { size += line.text.size() + EndBytes(line.end).size(); };
     for (const IniLine& line : preamble_)
         measure(line);
     for (const IniSection& section : sections_) {
@@ -175,11 +170,18 @@ QByteArray IniDocument::serialize() const
         for (const IniLine& line : section.lines)
             measure(line);
     }
-    QByteArray out;
-    out.reserve(size);
-    auto put = [&out](const IniLine& line) {
-        out.append(line.text);
-        out.append(EndBytes(line.end));
+    // Copied straight into a buffer of the final size: a file of many records has hundreds
+    // of thousands of lines.
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    auto put = [&p](const IniLine& line) {
+        const qsizetype n = line.text.size();
+        if (n > 0)
+            std::memcpy(p, line.text.constData(), static_cast<std::size_t>(n));
+        p += n;
+        const QByteArrayView end = EndBytes(line.end);
+        for (const char c : end)
+            *p++ = c;
     };
     for (const IniLine& line : preamble_)
         put(line);
@@ -193,8 +195,16 @@ QByteArray IniDocument::serialize() const
 
 const IniSection* IniDocument::findSection(QByteArrayView name) const
 {
-    const auto it = sectionIndex_.find(ToView(name));
-    return it == sectionIndex_.end() ? nullptr : &sections_[static_cast<std::size_t>(it->second)];
+    for (const int recent : lastFound_) {
+        if (recent >= 0 && EqualIgnoringCase(sections_[static_cast<std::size_t>(recent)].header.name(), name))
+            return &sections_[static_cast<std::size_t>(recent)];
+    }
+    const int at = sectionIndex_.find(name);
+    if (at < 0)
+        return nullptr;
+    lastFound_[1] = lastFound_[0];
+    lastFound_[0] = at;
+    return &sections_[static_cast<std::size_t>(at)];
 }
 
 IniSection* IniDocument::findSection(QByteArrayView name)
@@ -229,7 +239,7 @@ IniSection& IniDocument::appendSection(QByteArrayView name)
     QByteArray header;
     header.reserve(name.size() + 2);
     header.append('[').append(name).append(']');
-    sectionIndex_.try_emplace(LowerName(name), static_cast<int>(sections_.size()));
+    sectionIndex_.insertFirst(name, static_cast<int>(sections_.size()));
     sections_.emplace_back();
     sections_.back().header = IniLine::parse(std::move(header), LineEnd::CrLf);
     return sections_.back();

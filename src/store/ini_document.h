@@ -74,6 +74,9 @@ private:
     std::vector<IniLine> preamble_;   // lines before the first section
     std::vector<IniSection> sections_;
     NameIndex sectionIndex_;
+    // The sections found last: the readers of a record ask for the settings and for the
+    // record's own section several times running.
+    mutable int lastFound_[2] = {-1, -1};
 };
 
 } // namespace nettal

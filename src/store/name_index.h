@@ -1,59 +1,74 @@
 #pragma once
 
 // Hash index of section and key names, matched without regard to ASCII letter case. Names
-// are stored lower-cased; lookups take any spelling without copying it.
+// are stored lower-cased; a lookup lowers its name on the stack, without an allocation.
 
+#include <QByteArray>
 #include <QByteArrayView>
-
-#include <cstddef>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <QHash>
 
 namespace nettal {
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-struct CaseInsensitiveHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept
-    {
-        std::size_t h = 1469598103934665603ULL;
-        for (const char c : name) {
-            h ^= static_cast<unsigned char>(AsciiLower(c));
-            h *= 1099511628211ULL;
-        }
-        return h;
-    }
-};
-
-struct CaseInsensitiveEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept
-    {
-        if (a.size() != b.size())
+inline bool EqualIgnoringCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
             return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (AsciiLower(a[i]) != AsciiLower(b[i]))
-                return false;
-        return true;
+    return true;
+}
+
+class NameIndex {
+public:
+    void reserve(qsizetype size) { positions_.reserve(size); }
+    void clear() { positions_.clear(); }
+
+    // Keeps the first position given for a name.
+    void insertFirst(QByteArrayView name, int position)
+    {
+        QByteArray lowered(name.data(), name.size());
+        for (char& c : lowered)
+            c = AsciiLower(c);
+        // Stored one up, so that the 0 of a new slot means "not there yet".
+        int& slot = positions_[lowered];
+        if (slot == 0)
+            slot = position + 1;
     }
+
+    // The position of the name, or -1.
+    int find(QByteArrayView name) const
+    {
+        constexpr qsizetype StackSize = 256;
+        char stack[StackSize];
+        QByteArray heap;
+        QByteArray key;
+        if (name.size() <= StackSize) {
+            for (qsizetype i = 0; i < name.size(); ++i)
+                stack[i] = AsciiLower(name[i]);
+            key = QByteArray::fromRawData(stack, name.size());
+        } else {
+            heap = name.toByteArray();
+            for (char& c : heap)
+                c = AsciiLower(c);
+            key = heap;
+        }
+        const auto it = positions_.constFind(key);
+        return it == positions_.constEnd() ? -1 : it.value() - 1;
+    }
+
+    // Every position at or after `from` moves one on (a line was inserted there).
+    void shiftFrom(int from)
+    {
+        for (auto it = positions_.begin(); it != positions_.end(); ++it)
+            if (it.value() - 1 >= from)
+                ++it.value();
+    }
+
+private:
+    QHash<QByteArray, int> positions_;
 };
-
-// Name -> position of its first occurrence.
-using NameIndex = std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual>;
-
-inline std::string_view ToView(QByteArrayView bytes)
-{
-    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
-}
-
-inline std::string LowerName(QByteArrayView name)
-{
-    std::string lowered(ToView(name));
-    for (char& c : lowered)
-        c = AsciiLower(c);
-    return lowered;
-}
 
 } // namespace nettal

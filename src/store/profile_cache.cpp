@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -14,10 +14,20 @@ namespace nettal {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+// A coarse monotonic clock: reading it costs nanoseconds where a status call costs microseconds.
+struct CoarseClock {
+    using time_point = std::int64_t;   // nanoseconds
+    static time_point now()
+    {
+        timespec ts {};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    }
+};
+using SteadyClock = CoarseClock;
 
 // How long a read trusts the cached file without asking the disk again.
-constexpr auto RecheckInterval = std::chrono::milliseconds(10);
+constexpr std::int64_t RecheckInterval = 10 * 1000000LL;
 // Unchanged files kept besides the ones in use (imports read other files).
 constexpr qsizetype CacheLimit = 4;
 
@@ -27,11 +37,21 @@ struct CachedProfile {
     std::optional<FileStamp> stamp;
     IniDocument doc;
     bool dirty = false;
-    SteadyClock::time_point checkedAt;
+    SteadyClock::time_point checkedAt = 0;
+    std::uint64_t version = 0;
 };
+
+std::uint64_t nextVersion()
+{
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 
 struct ProfileCache {
     QHash<QString, std::shared_ptr<CachedProfile>> files;
+    // The entry used last, found again without hashing its path.
+    QString lastPath;
+    CachedProfile* last = nullptr;
     int batchDepth = 0;
     bool batchFailed = false;
 };
@@ -48,6 +68,8 @@ void refresh(const QString& path, CachedProfile& entry)
 {
     const std::optional<FileStamp> stamp = fileSystem().stamp(path);
     entry.checkedAt = SteadyClock::now();
+    if (!(entry.state == CachedProfile::State::Loaded && entry.stamp == stamp))
+        entry.version = nextVersion();
     if (!stamp) {
         entry.state = CachedProfile::State::Missing;
         entry.stamp.reset();
@@ -74,8 +96,11 @@ void trimCache(const QString& keep)
     if (c.files.size() <= CacheLimit)
         return;
     for (auto it = c.files.begin(); it != c.files.end();) {
-        if (!it.value()->dirty && it.key() != keep)
+        if (!it.value()->dirty && it.key() != keep) {
+            if (it.value().get() == c.last)
+                c.last = nullptr;
             it = c.files.erase(it);
+        }
         else
             ++it;
     }
@@ -84,19 +109,30 @@ void trimCache(const QString& keep)
 CachedProfile& entryFor(const QString& path)
 {
     ProfileCache& c = cache();
+    if (c.last && c.lastPath == path)
+        return *c.last;
     auto it = c.files.find(path);
     if (it == c.files.end()) {
         trimCache(path);
         it = c.files.insert(path, std::make_shared<CachedProfile>());
         refresh(path, *it.value());
     }
-    return *it.value();
+    c.lastPath = path;
+    c.last = it.value().get();
+    return *c.last;
+}
+
+void dropEntry(const QString& path)
+{
+    ProfileCache& c = cache();
+    c.last = nullptr;
+    c.files.remove(path);
 }
 
 bool writeOut(const QString& path, CachedProfile& entry)
 {
     if (!fileSystem().writeAtomic(path, entry.doc.serialize())) {
-        cache().files.remove(path);
+        dropEntry(path);
         return false;
     }
     entry.dirty = false;
@@ -104,7 +140,7 @@ bool writeOut(const QString& path, CachedProfile& entry)
     entry.stamp = fileSystem().stamp(path);
     entry.checkedAt = SteadyClock::now();
     if (!entry.stamp)
-        cache().files.remove(path);
+        dropEntry(path);
     return true;
 }
 
@@ -120,12 +156,21 @@ const IniDocument* ProfileForReading(const QString& path)
     return entry.state == CachedProfile::State::Loaded || entry.dirty ? &entry.doc : nullptr;
 }
 
+std::uint64_t ProfileVersion(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    ProfileForReading(path);
+    return entryFor(path).version;
+}
+
 IniDocument* ProfileForWriting(const QString& path)
 {
     if (path.isEmpty())
         return nullptr;
     const bool known = cache().files.contains(path);
     CachedProfile& entry = entryFor(path);
+    entry.version = nextVersion();   // the caller is about to change it
     if (entry.dirty)
         return &entry.doc;
     // A write always looks at the disk: the file may have been changed or become readable.
@@ -168,6 +213,7 @@ bool EndProfileBatch()
 
 void ClearProfileCache()
 {
+    cache().last = nullptr;
     cache().files.clear();
 }
 
@@ -176,7 +222,7 @@ void ForgetProfileFile(const QString& path)
     ProfileCache& c = cache();
     const auto it = c.files.find(path);
     if (it != c.files.end() && !it.value()->dirty)
-        c.files.erase(it);
+        dropEntry(path);
 }
 
 } // namespace nettal

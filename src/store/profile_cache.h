@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace nettal {
 
 // The parsed file for reading; null when it is missing or cannot be read (reads then give
@@ -22,6 +24,10 @@ IniDocument* ProfileForWriting(const QString& path);
 // Hands back a document changed through ProfileForWriting: written at once, or at the end of
 // the outermost write batch. False when the write failed; the cached copy is then dropped.
 bool ProfileChanged(const QString& path);
+
+// A number that changes whenever the parsed file may read differently (checked against the
+// disk as a read is); 0 without a path. Lets callers keep a value they looked up.
+std::uint64_t ProfileVersion(const QString& path);
 
 void BeginProfileBatch();
 // Ends a batch; the outermost end writes every changed file once and reports whether all

@@ -5,6 +5,7 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
+#include "store/local_bytes.h"
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
@@ -19,6 +20,15 @@ std::function<QString()>& iniFileDialog()
 {
     static std::function<QString()> dialog;
     return dialog;
+}
+
+// Plain ASCII (nearly every value) converts faster as Latin-1, to the same text.
+QString LocalText(const char* bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return QString::fromLocal8Bit(bytes, size);
+    return QString::fromLatin1(bytes, size);
 }
 
 // The value Windows tools would read for "01.01.01".
@@ -84,10 +94,10 @@ QString GetStringFromINI(const QString& section, const QString& key)
     QString text;
     Guarded("GetStringFromINI", [&] {
         char buffer[128];
-        const DWORD count = GetPrivateProfileStringA(section.toLocal8Bit(), key.toLocal8Bit(), QByteArray(), buffer,
-                                                     sizeof buffer, IniFileName);
+        const DWORD count = GetPrivateProfileStringA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), QByteArray(),
+                                                     buffer, sizeof buffer, IniFileName);
         if (count >= 1)
-            text = QString::fromLocal8Bit(buffer, static_cast<qsizetype>(count));
+            text = LocalText(buffer, static_cast<qsizetype>(count));
     });
     return text;
 }
@@ -97,7 +107,7 @@ Fixed64 GetLongFromINI(const QString& section, const QString& key)
     Fixed64 value;
     Guarded("GetLongFromINI", [&] {
         const auto read = static_cast<std::int32_t>(
-            GetPrivateProfileIntA(section.toLocal8Bit(), key.toLocal8Bit(), -1, IniFileName));
+            GetPrivateProfileIntA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), -1, IniFileName));
         if (read > 0)
             value = Fixed64::fromInt(read);
     });

@@ -4,11 +4,14 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
+
+#include <charconv>
 
 namespace nettal {
 
@@ -16,10 +19,31 @@ namespace {
 
 QString Section() { return QLatin1String(SettingsSection); }
 
-QString DateStampKey(std::int32_t k) { return QStringLiteral("DateStamp") + QString::number(k); }
+QString DateStampKey(std::int32_t k)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    return QLatin1String("DateStamp") + QLatin1String(digits, end);
+}
 
-// The section name of record k, empty when there is none.
-QString RecordName(std::int32_t k) { return GetStringFromINI(Section(), DateStampKey(k)); }
+// The section name of record k, empty when there is none. The readers of one record ask for
+// it one after the other; the last answer is kept while the file is unchanged.
+QString RecordName(std::int32_t k)
+{
+    struct Memo {
+        QString file;
+        std::uint64_t version = 0;
+        std::int32_t k = 0;
+        QString name;
+    };
+    static Memo memo;
+    const std::uint64_t version = ProfileVersion(IniFileName);
+    if (version != 0 && memo.version == version && memo.k == k && memo.file == IniFileName)
+        return memo.name;
+    QString name = GetStringFromINI(Section(), DateStampKey(k));
+    memo = Memo{IniFileName, version, k, name};
+    return name;
+}
 
 QByteArray Entry(const char* key, const QString& value)
 {

@@ -1,0 +1,173 @@
+// The store on a settings file of 50,000 transfer records: loading it, reading every record,
+// one save, and one plain atomic write of the same bytes for comparison.
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+#include "store/monitor_state.h"
+#include "store/profile_file.h"
+#include "store/regional_format.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "store/transfer_records.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace nettal;
+
+constexpr int RecordCount = 50000;
+
+class SilentBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
+        return MsgAnswer::Ok;
+    }
+};
+
+// Every call a second later, so that every save writes a record of its own.
+class SteppingClock final : public Clock {
+public:
+    QDateTime now() const override { return moment_ = moment_.addSecs(1); }
+
+private:
+    mutable QDateTime moment_ = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
+};
+
+struct Environment {
+    QTemporaryDir dir;
+    std::unique_ptr<FixedProgramFolder> folder;
+    PosixFileSystem fileSystem;
+    SilentBoxes boxes;
+    SteppingClock clock;
+    QByteArray fileBytes;
+
+    Environment()
+    {
+        folder = std::make_unique<FixedProgramFolder>(dir.path());
+        Platform& p = platform();
+        p.programFolder = folder.get();
+        p.fileSystem = &fileSystem;
+        p.messageBoxes = &boxes;
+        p.clock = &clock;
+        p.locale = QLocale(QStringLiteral("de_DE"));
+        fileBytes = generate();
+        reset();
+    }
+
+    // Records as the program writes them: the sections first, the settings after them.
+    static QByteArray generate()
+    {
+        const QLocale& locale = platform().locale;
+        QByteArray sections;
+        QByteArray bookkeeping = "[Settings]\r\n";
+        QDateTime moment(QDate(2001, 1, 1), QTime(8, 0));
+        QByteArray name;
+        for (int k = 1; k <= RecordCount; ++k) {
+            moment = moment.addSecs(3 * 3600 + 17);
+            name = RecordSectionName(moment, locale).toLocal8Bit();
+            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL) + "\r\nRcvd="
+                + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
+                + "\r\nIPAddress=10.0." + QByteArray::number(k % 256) + ".1\r\n";
+            bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
+        }
+        bookkeeping += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(RecordCount)
+            + "\r\nRefreshInterval=1000\r\nIsLocked=0\r\n";
+        return sections + bookkeeping;
+    }
+
+    QString iniPath() const { return OwnIniFilePath(); }
+
+    void reset()
+    {
+        fileSystem.writeAtomic(iniPath(), fileBytes);
+        ClearProfileCache();
+        IniFileName.clear();
+    }
+};
+
+Environment& env()
+{
+    static Environment instance;
+    return instance;
+}
+
+void BM_LoadStateColdCache(benchmark::State& state)
+{
+    env().reset();
+    for (auto _ : state) {
+        ClearProfileCache();
+        benchmark::DoNotOptimize(LoadState());
+    }
+    state.counters["records"] = GetNumRecords();
+}
+BENCHMARK(BM_LoadStateColdCache)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAllRecords(benchmark::State& state)
+{
+    env().reset();
+    LoadState();
+    for (auto _ : state) {
+        const std::int32_t n = GetNumRecords();
+        Fixed64 sum;
+        qsizetype chars = 0;
+        for (std::int32_t k = 1; k <= n; ++k) {
+            sum += GetBytesSent(k) + GetBytesRcvd(k) + GetDuration(k);
+            chars += GetIPAddress(k).size() + GetDate(k).size();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+        if (n != RecordCount)
+            state.SkipWithError("records missing");
+    }
+}
+BENCHMARK(BM_ReadAllRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SaveState(benchmark::State& state)
+{
+    env().reset();
+    LoadState();
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        MonitorState.BytesRcvdCurrent = ++step;   // changed totals: a record is due
+        if (!SaveState())
+            state.SkipWithError("save failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(QFile(env().iniPath()).size()) / 1e6;
+}
+BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
+
+void BM_WriteFileOnce(benchmark::State& state)
+{
+    env().reset();
+    for (auto _ : state)
+        if (!env().fileSystem.writeAtomic(env().iniPath(), env().fileBytes))
+            state.SkipWithError("write failed");
+    state.counters["file_MB"] = static_cast<double>(env().fileBytes.size()) / 1e6;
+}
+BENCHMARK(BM_WriteFileOnce)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
