@@ -37,8 +37,9 @@ bool BackupINIFile()
         if (!SaveState())
             return;
         if (IniFileName.isEmpty()) {
-            platform().messageBoxes->show({QStringLiteral("Assertion failure detected in \"BackupINIFile\".")},
-                                          MsgButtons::Ok, MsgIcon::Exclamation);
+            if (MessageBoxes* boxes = platform().messageBoxes)
+                boxes->show({QStringLiteral("Assertion failure detected in \"BackupINIFile\".")}, MsgButtons::Ok,
+                            MsgIcon::Exclamation);
             return;
         }
         const QString target = BackupPath(IniFileName, platform().clock->today());

@@ -23,16 +23,15 @@ void EnsureEnded(IniLine& line)
         line.end = LineEnd::CrLf;
 }
 
-QByteArrayView EndBytes(LineEnd end)
-{
-    switch (end) {
-    case LineEnd::CrLf: return "\r\n";
-    case LineEnd::Lf: return "\n";
-    case LineEnd::Cr: return "\r";
-    case LineEnd::None: break;
-    }
-    return {};
-}
+struct EndText {
+    const char* data;
+    qsizetype size;
+};
+
+// Indexed by LineEnd.
+constexpr EndText EndTexts[] = {{"", 0}, {"\r\n", 2}, {"\n", 1}, {"\r", 1}};
+
+const EndText& EndBytes(LineEnd end) { return EndTexts[static_cast<int>(end)]; }
 
 bool IsBlankLine(const IniLine& line)
 {
@@ -162,7 +161,7 @@ IniDocument IniDocument::parse(QByteArrayView data)
 QByteArray IniDocument::serialize() const
 {
     qsizetype size = 0;
-    auto measure = [&size](const IniLine& line) { size += line.text.size() + EndBytes(line.end).size(); };
+    auto measure = [&size](const IniLine& line) { size += line.text.size() + EndBytes(line.end).size; };
     for (const IniLine& line : preamble_)
         measure(line);
     for (const IniSection& section : sections_) {
@@ -179,9 +178,9 @@ QByteArray IniDocument::serialize() const
         if (n > 0)
             std::memcpy(p, line.text.constData(), static_cast<std::size_t>(n));
         p += n;
-        const QByteArrayView end = EndBytes(line.end);
-        for (const char c : end)
-            *p++ = c;
+        const EndText& end = EndBytes(line.end);
+        for (qsizetype i = 0; i < end.size; ++i)
+            *p++ = end.data[i];
     };
     for (const IniLine& line : preamble_)
         put(line);

@@ -57,8 +57,8 @@ void SetIniFileName(bool mayNotExist, bool askUser)
         const QString candidate = OwnIniFilePath();
         FileSystem& fs = *platform().fileSystem;
         if (fs.isDirectory(candidate)) {
-            platform().messageBoxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok,
-                                          MsgIcon::Exclamation);
+            if (MessageBoxes* boxes = platform().messageBoxes)
+                boxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
         if (mayNotExist || fs.exists(candidate))

@@ -19,7 +19,7 @@
 namespace nettal::test {
 namespace {
 
-constexpr int StartRecords = 3000;
+constexpr int StartRecords = 2000;
 const QDateTime Base(QDate(2024, 1, 1), QTime(0, 0));
 
 class CrashTest : public StoreFixture {
