@@ -65,8 +65,10 @@ frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::m
         QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"), QStringLiteral("Quit"),
     };
     for (int i = 0; i < 7; ++i) {
-        QAction* entry = mnuPopUp->addAction(captions[i]);
-        entry->setSeparator(captions[i] == QStringLiteral("-"));
+        // A "-" caption is a separator; styles would draw its text beside the line.
+        const bool separator = captions[i] == QStringLiteral("-");
+        QAction* entry = mnuPopUp->addAction(separator ? QString() : captions[i]);
+        entry->setSeparator(separator);
         connect(entry, &QAction::triggered, this, [this, i] { mnuPopUpEntry_Click(i); });
         entries_[static_cast<std::size_t>(i)] = entry;
     }
