@@ -171,3 +171,4 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+

@@ -65,9 +65,9 @@ QString Fixed64::toText(const QLocale& locale) const
     return text;
 }
 
-std::optional<Fixed64> Fixed64::parse(const QString& text, const QLocale& locale)
+std::optional<Fixed64> Fixed64::parse(QStringView text, const QLocale& locale)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     // Plain digits with an optional fraction are read exactly; anything else (group
@@ -101,7 +101,7 @@ std::optional<Fixed64> Fixed64::parse(const QString& text, const QLocale& locale
                 roundUp = d >= 5;
                 ++fractionDigits;
             }
-        } else if (!inFraction && QStringView(trimmed).mid(i).startsWith(point)) {
+        } else if (!inFraction && trimmed.mid(i).startsWith(point)) {
             inFraction = true;
             i += point.size() - 1;
         } else {

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <compare>
 #include <cstdint>
@@ -39,7 +40,8 @@ public:
     QString toText(const QLocale& locale) const;
     // Reads such a text (blanks around it allowed, group separators tolerated, an exponent
     // allowed); nullopt when it is not a number or out of range.
-    static std::optional<Fixed64> parse(const QString& text, const QLocale& locale);
+    static std::optional<Fixed64> parse(QStringView text, const QLocale& locale);
+    static std::optional<Fixed64> parse(const QString& text, const QLocale& locale) { return parse(QStringView(text), locale); }
 
 private:
     std::int64_t raw_ = 0;

@@ -101,15 +101,15 @@ int IniSection::find(QByteArrayView key) const
                 return static_cast<int>(i);
         return -1;
     }
+    const auto nameAt = [this](int position) { return lines[static_cast<std::size_t>(position)].name(); };
     if (!indexed_) {
         index_.clear();
-        index_.reserve(static_cast<qsizetype>(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].kind == IniLine::Kind::Key)
-                index_.insertFirst(lines[i].name(), static_cast<int>(i));
+                index_.insertFirst(lines[i].name(), static_cast<int>(i), nameAt);
         indexed_ = true;
     }
-    return index_.find(key);
+    return index_.find(key, nameAt);
 }
 
 void IniSection::inserted(int position)
@@ -120,14 +120,18 @@ void IniSection::inserted(int position)
         index_.shiftFrom(position);
     const IniLine& line = lines[static_cast<std::size_t>(position)];
     if (line.kind == IniLine::Kind::Key)
-        index_.insertFirst(line.name(), position);
+        index_.insertFirst(line.name(), position,
+                           [this](int at) { return lines[static_cast<std::size_t>(at)].name(); });
 }
 
 IniDocument IniDocument::parse(QByteArrayView data)
 {
     IniDocument doc;
-    const char* p = data.data();
-    const char* const stop = p + data.size();
+    // The lines point into one copy of the file instead of holding a copy each; a line that
+    // is rewritten gets text of its own.
+    doc.source_ = data.toByteArray();
+    const char* p = doc.source_.constData();
+    const char* const stop = p + doc.source_.size();
     while (p < stop) {
         const char* eol = p;
         while (eol < stop && *eol != '\n' && *eol != '\r')
@@ -143,9 +147,9 @@ IniDocument IniDocument::parse(QByteArrayView data)
                 next = eol + 1;
             }
         }
-        IniLine line = IniLine::parse(QByteArray(p, eol - p), end);
+        IniLine line = IniLine::parse(QByteArray::fromRawData(p, eol - p), end);
         if (line.kind == IniLine::Kind::Header) {
-            doc.sectionIndex_.insertFirst(line.name(), static_cast<int>(doc.sections_.size()));
+            doc.sectionIndex_.insertFirst(line.name(), static_cast<int>(doc.sections_.size()), doc.sectionName());
             doc.sections_.emplace_back();
             doc.sections_.back().header = std::move(line);
         } else if (doc.sections_.empty()) {
@@ -198,7 +202,7 @@ const IniSection* IniDocument::findSection(QByteArrayView name) const
         if (recent >= 0 && EqualIgnoringCase(sections_[static_cast<std::size_t>(recent)].header.name(), name))
             return &sections_[static_cast<std::size_t>(recent)];
     }
-    const int at = sectionIndex_.find(name);
+    const int at = sectionIndex_.find(name, sectionName());
     if (at < 0)
         return nullptr;
     lastFound_[1] = lastFound_[0];
@@ -238,7 +242,7 @@ IniSection& IniDocument::appendSection(QByteArrayView name)
     QByteArray header;
     header.reserve(name.size() + 2);
     header.append('[').append(name).append(']');
-    sectionIndex_.insertFirst(name, static_cast<int>(sections_.size()));
+    sectionIndex_.insertFirst(name, static_cast<int>(sections_.size()), sectionName());
     sections_.emplace_back();
     sections_.back().header = IniLine::parse(std::move(header), LineEnd::CrLf);
     return sections_.back();

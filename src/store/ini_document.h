@@ -18,7 +18,7 @@ enum class LineEnd : unsigned char { None, CrLf, Lf, Cr };
 struct IniLine {
     enum class Kind : unsigned char { Other, Key, Header };
 
-    QByteArray text;             // the line without its line end
+    QByteArray text;             // the line without its line end (may point into the file read)
     LineEnd end = LineEnd::CrLf;
     Kind kind = Kind::Other;
     int nameBegin = 0;           // key or section name, trimmed
@@ -71,6 +71,12 @@ private:
     // The line that currently ends the file, or null for an empty file.
     IniLine* lastLine();
 
+    auto sectionName() const
+    {
+        return [this](int at) { return sections_[static_cast<std::size_t>(at)].header.name(); };
+    }
+
+    QByteArray source_;               // the file as read; unchanged lines point into it
     std::vector<IniLine> preamble_;   // lines before the first section
     std::vector<IniSection> sections_;
     NameIndex sectionIndex_;

@@ -1,11 +1,14 @@
 #pragma once
 
-// Hash index of section and key names, matched without regard to ASCII letter case. Names
-// are stored lower-cased; a lookup lowers its name on the stack, without an allocation.
+// Hash index of section and key names, matched without regard to ASCII letter case. It holds
+// only hashes and positions; the names stay in the lines they come from, and a lookup
+// compares against them there. That keeps a file of many records from needing a second copy
+// of every name, and a lookup from chasing more memory than the line it finds.
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
+
+#include <cstdint>
+#include <vector>
 
 namespace nettal {
 
@@ -21,54 +24,87 @@ inline bool EqualIgnoringCase(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+inline std::uint32_t HashIgnoringCase(QByteArrayView name)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(AsciiLower(c));
+        h *= 16777619u;
+    }
+    return h;
+}
+
 class NameIndex {
 public:
-    void reserve(qsizetype size) { positions_.reserve(size); }
-    void clear() { positions_.clear(); }
-
-    // Keeps the first position given for a name.
-    void insertFirst(QByteArrayView name, int position)
+    void clear()
     {
-        QByteArray lowered(name.data(), name.size());
-        for (char& c : lowered)
-            c = AsciiLower(c);
-        // Stored one up, so that the 0 of a new slot means "not there yet".
-        int& slot = positions_[lowered];
-        if (slot == 0)
-            slot = position + 1;
+        slots_.clear();
+        count_ = 0;
     }
 
-    // The position of the name, or -1.
-    int find(QByteArrayView name) const
+    // The position of the name, or -1. nameAt(position) gives the name stored there.
+    template <class NameAt>
+    int find(QByteArrayView name, NameAt nameAt) const
     {
-        constexpr qsizetype StackSize = 256;
-        char stack[StackSize];
-        QByteArray heap;
-        QByteArray key;
-        if (name.size() <= StackSize) {
-            for (qsizetype i = 0; i < name.size(); ++i)
-                stack[i] = AsciiLower(name[i]);
-            key = QByteArray::fromRawData(stack, name.size());
-        } else {
-            heap = name.toByteArray();
-            for (char& c : heap)
-                c = AsciiLower(c);
-            key = heap;
+        if (slots_.empty())
+            return -1;
+        const std::uint32_t hash = HashIgnoringCase(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.position < 0)
+                return -1;
+            if (slot.hash == hash && EqualIgnoringCase(nameAt(slot.position), name))
+                return slot.position;
         }
-        const auto it = positions_.constFind(key);
-        return it == positions_.constEnd() ? -1 : it.value() - 1;
+    }
+
+    // Adds the name unless it is there already: the first position given for a name stays.
+    template <class NameAt>
+    void insertFirst(QByteArrayView name, int position, NameAt nameAt)
+    {
+        if (find(name, nameAt) >= 0)
+            return;
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        place(HashIgnoringCase(name), position);
+        ++count_;
     }
 
     // Every position at or after `from` moves one on (a line was inserted there).
     void shiftFrom(int from)
     {
-        for (auto it = positions_.begin(); it != positions_.end(); ++it)
-            if (it.value() - 1 >= from)
-                ++it.value();
+        for (Slot& slot : slots_)
+            if (slot.position >= from)
+                ++slot.position;
     }
 
 private:
-    QHash<QByteArray, int> positions_;
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int32_t position = -1;
+    };
+
+    void place(std::uint32_t hash, int position)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].position >= 0)
+            i = (i + 1) & mask;
+        slots_[i] = Slot{hash, position};
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        for (const Slot& slot : old)
+            if (slot.position >= 0)
+                place(slot.hash, slot.position);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 } // namespace nettal

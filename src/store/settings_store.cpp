@@ -31,6 +31,17 @@ QString LocalText(const char* bytes, qsizetype size)
     return QString::fromLatin1(bytes, size);
 }
 
+// What the profile function gives with a buffer of 128 characters and no default: at most
+// 127 characters, empty when the key is missing.
+constexpr DWORD ValueBufferSize = 128;
+
+QByteArrayView ReadValue(const QString& section, const QString& key, char (&buffer)[ValueBufferSize])
+{
+    const DWORD count = GetPrivateProfileStringA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), QByteArray(),
+                                                 buffer, ValueBufferSize, IniFileName);
+    return QByteArrayView(buffer, static_cast<qsizetype>(count));
+}
+
 // The value Windows tools would read for "01.01.01".
 QDateTime FirstOfJanuary2001() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0)); }
 
@@ -93,11 +104,10 @@ QString GetStringFromINI(const QString& section, const QString& key)
 {
     QString text;
     Guarded("GetStringFromINI", [&] {
-        char buffer[128];
-        const DWORD count = GetPrivateProfileStringA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), QByteArray(),
-                                                     buffer, sizeof buffer, IniFileName);
-        if (count >= 1)
-            text = LocalText(buffer, static_cast<qsizetype>(count));
+        char buffer[ValueBufferSize];
+        const QByteArrayView value = ReadValue(section, key, buffer);
+        if (!value.isEmpty())
+            text = LocalText(value.data(), value.size());
     });
     return text;
 }
@@ -118,7 +128,20 @@ Fixed64 GetCurrencyFromINI(const QString& section, const QString& key)
 {
     Fixed64 value;
     Guarded("GetCurrencyFromINI", [&] {
-        value = Fixed64::parse(GetStringFromINI(section, key), platform().locale).value_or(Fixed64());
+        // The text GetStringFromINI gives, read without building a QString when it is ASCII:
+        // the history reads three numbers for each of many thousand records.
+        char buffer[ValueBufferSize];
+        const QByteArrayView bytes = ReadValue(section, key, buffer);
+        char16_t wide[ValueBufferSize];
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes.size() && ascii; ++i) {
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+            wide[i] = static_cast<char16_t>(bytes[i]);
+        }
+        const std::optional<Fixed64> parsed = ascii
+            ? Fixed64::parse(QStringView(wide, bytes.size()), platform().locale)
+            : Fixed64::parse(LocalText(bytes.data(), bytes.size()), platform().locale);
+        value = parsed.value_or(Fixed64());
     });
     return value;
 }

@@ -4,14 +4,12 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "store/profile_cache.h"
 #include "store/profile_file.h"
+#include "store/record_reader.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
-
-#include <charconv>
 
 namespace nettal {
 
@@ -19,31 +17,7 @@ namespace {
 
 QString Section() { return QLatin1String(SettingsSection); }
 
-QString DateStampKey(std::int32_t k)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
-    return QLatin1String("DateStamp") + QLatin1String(digits, end);
-}
-
-// The section name of record k, empty when there is none. The readers of one record ask for
-// it one after the other; the last answer is kept while the file is unchanged.
-QString RecordName(std::int32_t k)
-{
-    struct Memo {
-        QString file;
-        std::uint64_t version = 0;
-        std::int32_t k = 0;
-        QString name;
-    };
-    static Memo memo;
-    const std::uint64_t version = ProfileVersion(IniFileName);
-    if (version != 0 && memo.version == version && memo.k == k && memo.file == IniFileName)
-        return memo.name;
-    QString name = GetStringFromINI(Section(), DateStampKey(k));
-    memo = Memo{IniFileName, version, k, name};
-    return name;
-}
+QString DateStampKey(std::int32_t k) { return QStringLiteral("DateStamp") + QString::number(k); }
 
 QByteArray Entry(const char* key, const QString& value)
 {
@@ -133,9 +107,15 @@ Fixed64 GetBytes(const QString& key, std::int32_t k)
     Guarded("GetBytes", [&] {
         if (IniFileName.isEmpty())
             return;
-        const QString name = RecordName(k);
-        if (!name.isEmpty())
-            value = GetCurrencyFromINI(name, key);
+        const RecordValues& record = ReadRecord(k);
+        if (record.name.isEmpty())
+            return;
+        if (key == QLatin1String("Sent"))
+            value = record.sent;
+        else if (key == QLatin1String("Rcvd"))
+            value = record.rcvd;
+        else
+            value = GetCurrencyFromINI(record.name, key);
     });
     return value;
 }
@@ -148,11 +128,8 @@ Fixed64 GetDuration(std::int32_t k)
 {
     Fixed64 value;
     Guarded("GetDuration", [&] {
-        if (IniFileName.isEmpty())
-            return;
-        const QString name = RecordName(k);
-        if (!name.isEmpty())
-            value = GetCurrencyFromINI(name, QStringLiteral("Duration"));
+        if (!IniFileName.isEmpty())
+            value = ReadRecord(k).duration;
     });
     return value;
 }
@@ -161,11 +138,8 @@ QString GetIPAddress(std::int32_t k)
 {
     QString address;
     Guarded("GetIPAddress", [&] {
-        if (IniFileName.isEmpty())
-            return;
-        const QString name = RecordName(k);
-        if (!name.isEmpty())
-            address = GetStringFromINI(name, QStringLiteral("IPAddress"));
+        if (!IniFileName.isEmpty())
+            address = ReadRecord(k).ipAddress;
     });
     return address;
 }
@@ -175,7 +149,7 @@ QString GetDate(std::int32_t k)
     QString name;
     Guarded("GetDate", [&] {
         if (!IniFileName.isEmpty())
-            name = RecordName(k);
+            name = ReadRecord(k).name;
     });
     return name;
 }

@@ -75,6 +75,7 @@ TEST_F(TransferRecordsTest, TwoSavesInOneSecondShareTheirSection)
 {
     setTotals(1, 2, 3);
     ASSERT_TRUE(SaveState());
+    EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(1));
     setTotals(10, 20, 30);
     ASSERT_TRUE(SaveState());
     EXPECT_EQ(GetNumRecords(), 2);
@@ -111,6 +112,21 @@ TEST_F(TransferRecordsTest, LoadStateTakesTheNewestRecord)
     ASSERT_TRUE(LoadState());
     EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TransferRecordsTest, ReadersFollowTheFileTheyAreGiven)
+{
+    const QString other = folder() + QStringLiteral("/Nettal.2024-1-1.ini");
+    writeIni("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=1\r\nIPAddress=a\r\n");
+    writeFile(other, "[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=2\r\nIPAddress=b\r\n");
+    IniFileName = iniPath();
+    EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(1));
+    IniFileName = other;
+    EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(2));
+    EXPECT_EQ(GetIPAddress(1), QStringLiteral("b"));
+    writeFile(other, "[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=3\r\n");
+    EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(3));
+    EXPECT_EQ(GetIPAddress(1), QString());
 }
 
 TEST_F(TransferRecordsTest, ReadersGiveEmptyResultsWithoutAFile)

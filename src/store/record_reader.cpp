@@ -1,0 +1,57 @@
+#include "store/record_reader.h"
+
+#include "store/profile_cache.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+
+#include <charconv>
+
+namespace nettal {
+
+namespace {
+
+QString DateStampKey(std::int32_t k)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    return QLatin1String("DateStamp") + QLatin1String(digits, end);
+}
+
+struct Memo {
+    QString file;
+    std::uint64_t version = 0;   // 0: nothing kept
+    std::int32_t k = 0;
+    RecordValues values;
+};
+
+Memo& memo()
+{
+    static Memo instance;
+    return instance;
+}
+
+} // namespace
+
+const RecordValues& ReadRecord(std::int32_t k)
+{
+    Memo& m = memo();
+    const std::uint64_t version = ProfileVersion(IniFileName);
+    if (version != 0 && m.version == version && m.k == k && m.file == IniFileName)
+        return m.values;
+    m.version = 0;   // stays so if a read below throws
+    RecordValues values;
+    values.name = GetStringFromINI(QLatin1String(SettingsSection), DateStampKey(k));
+    if (!values.name.isEmpty()) {
+        values.sent = GetCurrencyFromINI(values.name, QStringLiteral("Sent"));
+        values.rcvd = GetCurrencyFromINI(values.name, QStringLiteral("Rcvd"));
+        values.duration = GetCurrencyFromINI(values.name, QStringLiteral("Duration"));
+        values.ipAddress = GetStringFromINI(values.name, QStringLiteral("IPAddress"));
+    }
+    m.values = std::move(values);
+    m.file = IniFileName;
+    m.k = k;
+    m.version = version;
+    return m.values;
+}
+
+} // namespace nettal

@@ -1,0 +1,26 @@
+#pragma once
+
+// One transfer record read as a whole. The readers of the history ask for the values of a
+// record one after the other; the record read last is kept while the file is unchanged, so
+// the others cost no lookups of their own.
+
+#include "store/fixed64.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace nettal {
+
+struct RecordValues {
+    QString name;   // the section name (date and time); empty when there is no record k
+    Fixed64 sent;
+    Fixed64 rcvd;
+    Fixed64 duration;
+    QString ipAddress;
+};
+
+// Record k of the file named by IniFileName, read with the typed readers of the settings.
+const RecordValues& ReadRecord(std::int32_t k);
+
+} // namespace nettal
