@@ -46,6 +46,14 @@ std::optional<QByteArrayView> Lookup(const QByteArray& section, const QByteArray
     return doc->value(Trimmed(section), Trimmed(key));
 }
 
+// The value as a C string cut to fit a buffer of `size`.
+QByteArrayView AsBufferHolds(QByteArrayView value, DWORD size)
+{
+    if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
+        value = value.first(nul);
+    return value.first(std::min<qsizetype>(value.size(), size == 0 ? 0 : size - 1));
+}
+
 } // namespace
 
 DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def,
@@ -53,15 +61,24 @@ DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key,
 {
     if (!buffer || size == 0)
         return 0;
-    QByteArrayView value = Lookup(section, key, file).value_or(QByteArrayView(def));
     // The value is a C string for the caller: it ends at a NUL byte.
-    if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
-        value = value.first(nul);
-    const DWORD count = static_cast<DWORD>(std::min<qsizetype>(value.size(), size - 1));
+    const QByteArrayView value = AsBufferHolds(Lookup(section, key, file).value_or(QByteArrayView(def)), size);
+    const auto count = static_cast<DWORD>(value.size());
     if (count > 0)
         std::memcpy(buffer, value.data(), count);
     buffer[count] = '\0';
     return count;
+}
+
+void GetPrivateProfileValues(const QByteArray& section, const QByteArrayView* keys, QByteArrayView* values, int count,
+                             DWORD size, const QString& file)
+{
+    const IniDocument* doc = ProfileForReading(file);
+    const QByteArrayView sectionName = Trimmed(section);
+    for (int i = 0; i < count; ++i) {
+        const std::optional<QByteArrayView> found = doc ? doc->value(sectionName, Trimmed(keys[i])) : std::nullopt;
+        values[i] = AsBufferHolds(found.value_or(QByteArrayView()), size);
+    }
 }
 
 UINT GetPrivateProfileIntA(const QByteArray& section, const QByteArray& key, int def, const QString& file)

@@ -4,6 +4,7 @@
 // wild rely on; every write replaces the file atomically.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,11 @@ DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key,
 // The integer of the value's leading decimal digits (a leading sign allowed), 0 for a value
 // that does not start with one, def when the key or the file is missing.
 UINT GetPrivateProfileIntA(const QByteArray& section, const QByteArray& key, int def, const QString& file);
+// Several keys of one section at once, each as GetPrivateProfileStringA reads it with an
+// empty default and a buffer of `size`: values[i] is key i's value, empty when missing. The
+// views stay valid until the next profile call. For readers that take a whole record.
+void GetPrivateProfileValues(const QByteArray& section, const QByteArrayView* keys, QByteArrayView* values, int count,
+                             DWORD size, const QString& file);
 // Non-zero on success.
 int WritePrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& value,
                                const QString& file);

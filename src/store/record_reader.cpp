@@ -1,6 +1,9 @@
 #include "store/record_reader.h"
 
+#include "store/local_bytes.h"
 #include "store/profile_cache.h"
+#include "store/profile_file.h"
+#include "store/profile_value.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 
@@ -42,10 +45,15 @@ const RecordValues& ReadRecord(std::int32_t k)
     RecordValues values;
     values.name = GetStringFromINI(QLatin1String(SettingsSection), DateStampKey(k));
     if (!values.name.isEmpty()) {
-        values.sent = GetCurrencyFromINI(values.name, QStringLiteral("Sent"));
-        values.rcvd = GetCurrencyFromINI(values.name, QStringLiteral("Rcvd"));
-        values.duration = GetCurrencyFromINI(values.name, QStringLiteral("Duration"));
-        values.ipAddress = GetStringFromINI(values.name, QStringLiteral("IPAddress"));
+        // The four values as GetCurrencyFromINI and GetStringFromINI read them, with one
+        // look-up of the section.
+        static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
+        QByteArrayView raw[4];
+        GetPrivateProfileValues(LocalBytes(values.name).bytes(), Keys, raw, 4, ProfileValueBufferSize, IniFileName);
+        values.sent = ProfileValueCurrency(raw[0]);
+        values.rcvd = ProfileValueCurrency(raw[1]);
+        values.duration = ProfileValueCurrency(raw[2]);
+        values.ipAddress = ProfileValueText(raw[3]);
     }
     m.values = std::move(values);
     m.file = IniFileName;

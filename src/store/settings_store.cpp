@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "store/local_bytes.h"
 #include "store/profile_file.h"
+#include "store/profile_value.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 
@@ -22,23 +23,12 @@ std::function<QString()>& iniFileDialog()
     return dialog;
 }
 
-// Plain ASCII (nearly every value) converts faster as Latin-1, to the same text.
-QString LocalText(const char* bytes, qsizetype size)
-{
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return QString::fromLocal8Bit(bytes, size);
-    return QString::fromLatin1(bytes, size);
-}
-
 // What the profile function gives with a buffer of 128 characters and no default: at most
 // 127 characters, empty when the key is missing.
-constexpr DWORD ValueBufferSize = 128;
-
-QByteArrayView ReadValue(const QString& section, const QString& key, char (&buffer)[ValueBufferSize])
+QByteArrayView ReadValue(const QString& section, const QString& key, char (&buffer)[ProfileValueBufferSize])
 {
     const DWORD count = GetPrivateProfileStringA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), QByteArray(),
-                                                 buffer, ValueBufferSize, IniFileName);
+                                                 buffer, ProfileValueBufferSize, IniFileName);
     return QByteArrayView(buffer, static_cast<qsizetype>(count));
 }
 
@@ -104,10 +94,8 @@ QString GetStringFromINI(const QString& section, const QString& key)
 {
     QString text;
     Guarded("GetStringFromINI", [&] {
-        char buffer[ValueBufferSize];
-        const QByteArrayView value = ReadValue(section, key, buffer);
-        if (!value.isEmpty())
-            text = LocalText(value.data(), value.size());
+        char buffer[ProfileValueBufferSize];
+        text = ProfileValueText(ReadValue(section, key, buffer));
     });
     return text;
 }
@@ -128,20 +116,8 @@ Fixed64 GetCurrencyFromINI(const QString& section, const QString& key)
 {
     Fixed64 value;
     Guarded("GetCurrencyFromINI", [&] {
-        // The text GetStringFromINI gives, read without building a QString when it is ASCII:
-        // the history reads three numbers for each of many thousand records.
-        char buffer[ValueBufferSize];
-        const QByteArrayView bytes = ReadValue(section, key, buffer);
-        char16_t wide[ValueBufferSize];
-        bool ascii = true;
-        for (qsizetype i = 0; i < bytes.size() && ascii; ++i) {
-            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-            wide[i] = static_cast<char16_t>(bytes[i]);
-        }
-        const std::optional<Fixed64> parsed = ascii
-            ? Fixed64::parse(QStringView(wide, bytes.size()), platform().locale)
-            : Fixed64::parse(LocalText(bytes.data(), bytes.size()), platform().locale);
-        value = parsed.value_or(Fixed64());
+        char buffer[ProfileValueBufferSize];
+        value = ProfileValueCurrency(ReadValue(section, key, buffer));
     });
     return value;
 }

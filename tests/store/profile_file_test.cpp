@@ -91,6 +91,19 @@ TEST_F(ProfileFileTest, ValueIsCutToTheBufferAndMissingFileGivesTheDefault)
     EXPECT_EQ(untouched, 'z');
 }
 
+TEST_F(ProfileFileTest, SeveralKeysOfASectionReadAsOneByOne)
+{
+    writeIni(WindowsFile);
+    const QByteArrayView keys[] = {"refreshinterval", "Quoted", "Missing", "Dup"};
+    QByteArrayView values[4];
+    GetPrivateProfileValues("settings", keys, values, 4, 5, iniPath());   // cut to 4 as a buffer of 5 holds
+    const QByteArray expected[] = {"2000", "  sp", "", "firs"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(values[i].toByteArray(), expected[i]) << i;
+    GetPrivateProfileValues("Nowhere", keys, values, 1, 128, iniPath());
+    EXPECT_TRUE(values[0].isEmpty());
+}
+
 TEST_F(ProfileFileTest, IntegersReadTheLeadingDigits)
 {
     const struct {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The typed readers' view of a profile value: what GetStringFromINI and GetCurrencyFromINI
+// make of the characters the profile function gave (at most 127, empty when missing).
+
+#include "store/fixed64.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace nettal {
+
+// The buffer size the typed readers pass to the profile function.
+inline constexpr unsigned ProfileValueBufferSize = 128;
+
+QString ProfileValueText(QByteArrayView value);
+// 0 when the value is not a number in the regional format.
+Fixed64 ProfileValueCurrency(QByteArrayView value);
+
+} // namespace nettal
