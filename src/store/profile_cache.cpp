@@ -24,7 +24,6 @@ struct CoarseClock {
         return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
     }
 };
-using SteadyClock = CoarseClock;
 
 // How long a read trusts the cached file without asking the disk again.
 constexpr std::int64_t RecheckInterval = 10 * 1000000LL;
@@ -37,7 +36,7 @@ struct CachedProfile {
     std::optional<FileStamp> stamp;
     IniDocument doc;
     bool dirty = false;
-    SteadyClock::time_point checkedAt = 0;
+    CoarseClock::time_point checkedAt = 0;
     std::uint64_t version = 0;
 };
 
@@ -53,7 +52,6 @@ struct ProfileCache {
     QString lastPath;
     CachedProfile* last = nullptr;
     int batchDepth = 0;
-    bool batchFailed = false;
 };
 
 ProfileCache& cache()
@@ -67,7 +65,7 @@ FileSystem& fileSystem() { return *platform().fileSystem; }
 void refresh(const QString& path, CachedProfile& entry)
 {
     const std::optional<FileStamp> stamp = fileSystem().stamp(path);
-    entry.checkedAt = SteadyClock::now();
+    entry.checkedAt = CoarseClock::now();
     if (!(entry.state == CachedProfile::State::Loaded && entry.stamp == stamp))
         entry.version = nextVersion();
     if (!stamp) {
@@ -100,9 +98,9 @@ void trimCache(const QString& keep)
             if (it.value().get() == c.last)
                 c.last = nullptr;
             it = c.files.erase(it);
-        }
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -138,7 +136,7 @@ bool writeOut(const QString& path, CachedProfile& entry)
     entry.dirty = false;
     entry.state = CachedProfile::State::Loaded;
     entry.stamp = fileSystem().stamp(path);
-    entry.checkedAt = SteadyClock::now();
+    entry.checkedAt = CoarseClock::now();
     if (!entry.stamp)
         dropEntry(path);
     return true;
@@ -151,7 +149,7 @@ const IniDocument* ProfileForReading(const QString& path)
     if (path.isEmpty())
         return nullptr;
     CachedProfile& entry = entryFor(path);
-    if (!entry.dirty && SteadyClock::now() - entry.checkedAt >= RecheckInterval)
+    if (!entry.dirty && CoarseClock::now() - entry.checkedAt >= RecheckInterval)
         refresh(path, entry);
     return entry.state == CachedProfile::State::Loaded || entry.dirty ? &entry.doc : nullptr;
 }
