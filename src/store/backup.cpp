@@ -23,6 +23,31 @@ QString BackupPath(const QString& file, const QDate& today)
     return file + QLatin1Char('.') + stamp;
 }
 
+// The back-end configuration the user wrote into the settings file: it is no transfer
+// record, so it must not end up in the backup alone while the new file starts without it.
+constexpr char KeptSection[] = "RemoteAccess";
+
+// The lines of the kept section, header included, as they stand in the file; empty when the
+// file has no such section.
+QByteArray KeptConfiguration(const QByteArray& file)
+{
+    QByteArray kept;
+    bool inside = false;
+    for (const QByteArray& rawLine : file.split('\n')) {
+        const QByteArray line = rawLine.endsWith('\r') ? rawLine.chopped(1) : rawLine;
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.lastIndexOf(']') > 0) {
+            const QByteArray name = trimmed.mid(1, trimmed.lastIndexOf(']') - 1).trimmed();
+            if (inside)
+                break;
+            inside = name.compare(KeptSection, Qt::CaseInsensitive) == 0;
+        }
+        if (inside)
+            kept += line + "\r\n";
+    }
+    return kept;
+}
+
 [[noreturn]] void RaiseFileError(const QString& reason)
 {
     raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
@@ -50,10 +75,18 @@ bool BackupINIFile()
         ForgetProfileFile(target);
         if (!copied)
             RaiseFileError(reason);
+        const QByteArray kept = KeptConfiguration(fs.readAll(target).value_or(QByteArray()));
         const bool removed = fs.remove(IniFileName, &reason);
         ForgetProfileFile(IniFileName);
         if (!removed)
             RaiseFileError(reason);
+        // The new file starts with the back-end configuration; records start again at 1.
+        if (!kept.isEmpty()) {
+            const bool written = fs.writeAtomic(IniFileName, kept, &reason);
+            ForgetProfileFile(IniFileName);
+            if (!written)
+                RaiseFileError(reason);
+        }
         done = true;
     });
     return done;

@@ -148,7 +148,9 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
 
     const QString backup = folder() + QStringLiteral("/Nettal.2024-3-18.ini");
     ASSERT_TRUE(QFile::exists(backup));
-    EXPECT_FALSE(QFile::exists(iniPath()));
+    // The new settings file keeps only the back-end configuration, so the line stays simulated.
+    EXPECT_TRUE(readIni().startsWith("[RemoteAccess]\r\nBackend=simulated\r\n"));
+    EXPECT_FALSE(readIni().contains("[Settings]"));
     // The newest record of the backup holds the totals just before the reset.
     char last[256] = {};
     GetPrivateProfileStringA("Settings", "LastState", "", last, sizeof last, backup);
@@ -167,6 +169,7 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
     ASSERT_TRUE(SaveState());
     EXPECT_EQ(GetNumRecords(), 1);
     EXPECT_EQ(GetBytesRcvd(1), Fixed64::fromInt(440000));
+    EXPECT_TRUE(readIni().contains("Backend=simulated\r\n"));
 }
 
 } // namespace

@@ -62,6 +62,23 @@ TEST_F(BackupTest, TheNextSaveStartsANewFileNumberedFromOne)
     EXPECT_TRUE(readIni().endsWith("IsLocked=0\r\n"));
 }
 
+TEST_F(BackupTest, TheBackEndConfigurationStaysInTheNewFile)
+{
+    IniFileName = iniPath();
+    writeIni("[RemoteAccess]\r\nBackend=simulated\r\n; the demo line\r\nSimEntries=A;B\r\n"
+             "[Settings]\r\nLastDateStamp=0\r\n");
+    setSent(500);
+    ASSERT_TRUE(BackupINIFile());
+    EXPECT_TRUE(readFile(backupPath()).startsWith("[RemoteAccess]\r\nBackend=simulated\r\n"));
+    EXPECT_EQ(readIni(), QByteArray("[RemoteAccess]\r\nBackend=simulated\r\n; the demo line\r\nSimEntries=A;B\r\n"));
+    // The next save adds the settings and a record numbered 1 after it.
+    ResetTransfers(true);
+    setSent(3);
+    ASSERT_TRUE(SaveState());
+    EXPECT_EQ(GetNumRecords(), 1);
+    EXPECT_TRUE(readIni().startsWith("[RemoteAccess]\r\nBackend=simulated\r\n"));
+}
+
 TEST_F(BackupTest, FailuresOfTheSaveTheCopyAndTheDeletion)
 {
     FaultyFileSystem faulty;
