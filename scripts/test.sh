@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh -DNETTAL_BUILD_TESTS=ON
-# Some tests need a session bus and network namespaces; they start or skip them themselves.
+# The real-kernel test makes its own network namespaces where it may and skips elsewhere.
 cd build
 ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600
