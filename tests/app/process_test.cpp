@@ -1,5 +1,7 @@
 // Runs the real program as a user would: its own folder, a real settings file, signals.
 
+#include "app/single_instance.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +18,11 @@ class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // These runs use the user's real instance guard: a Nettal running meanwhile would
+        // make every start here a second instance.
+        if (!nettal::RegisterApp())
+            GTEST_SKIP() << "another Nettal of this user is running";
+        nettal::UnregisterApp();
         ASSERT_TRUE(dir.isValid());
         binary = dir.path() + QStringLiteral("/nettal");
         ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_BINARY), binary));
