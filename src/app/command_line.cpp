@@ -59,7 +59,6 @@ void InitArgs()
     Guarded("InitArgs", [&] {
         ArgHelp = ArgRun = ArgMinimise = false;
         QString invalid;
-        bool anyInvalid = false;
         for (const QString& arg : ParseArgs(true, 10)) {
             const QString upper = arg.toUpper();
             if (upper == QLatin1String("/H") || upper == QLatin1String("/HELP") || arg == QLatin1String("/?"))
@@ -71,10 +70,9 @@ void InitArgs()
             else {
                 // An empty first entry leaves the list empty; a later one adds an empty line.
                 invalid = invalid.isEmpty() ? arg : invalid + QLatin1Char('\n') + arg;
-                anyInvalid = true;
             }
         }
-        if (anyInvalid && !invalid.isEmpty()) {
+        if (!invalid.isEmpty()) {
             QStringList lines{QStringLiteral("Warning:"), QStringLiteral("Invalid command-line switches detected:")};
             lines << invalid.split(QLatin1Char('\n'));
             lines << QStringLiteral("Try /? or /h for help.");
