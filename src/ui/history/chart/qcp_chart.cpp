@@ -1,0 +1,226 @@
+#include "ui/history/chart/qcp_chart.h"
+
+#include "platform/platform.h"
+#include "ui/history/chart/chart_tickers.h"
+#include "ui/history/chart/value_scale.h"
+
+#include <algorithm>
+
+namespace nettal {
+
+namespace {
+
+// Received, then sent: blue and orange stay apart for most colour-blind readers too.
+const QColor SeriesColours[] = {QColor(31, 119, 180), QColor(255, 127, 14)};
+
+QPen GridPenOf(GridPen pen)
+{
+    if (pen == GridPen::None)
+        return Qt::NoPen;
+    return QPen(QColor(150, 150, 150), 0, Qt::DotLine);
+}
+
+} // namespace
+
+QcpChart::QcpChart(QWidget* parent)
+    : QCustomPlot(parent), rowTicker_(new RowLabelTicker),
+      valueTicker_(new DivisionTicker)
+{
+    setLocale(platform().locale);
+    setMinimumSize(200, 150);
+    setPlottingHint(QCP::phFastPolylines, true);
+
+    plotLayout()->insertRow(0);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title_ = new QCPTextElement(this, QString(), titleFont);
+    plotLayout()->addElement(0, 0, title_);
+
+    xAxis->setTicker(rowTicker_);
+    yAxis->setTicker(valueTicker_);
+    xAxis2->setVisible(false);
+    yAxis2->setVisible(false);
+    xAxis->grid()->setSubGridVisible(true);
+    yAxis->grid()->setSubGridVisible(true);
+    // Zero stays marked even without grid lines, so negative differences read as such.
+    yAxis->grid()->setZeroLinePen(QPen(QColor(110, 110, 110), 0, Qt::SolidLine));
+
+    legend->setVisible(false);
+    legend->setBrush(QColor(255, 255, 255, 210));
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    updateRanges();
+}
+
+QCPAxis* QcpChart::axisOf(ChartAxis axis) const
+{
+    switch (axis) {
+    case ChartAxis::X: return xAxis;
+    case ChartAxis::Y: return yAxis;
+    case ChartAxis::SecondaryY: return yAxis2;
+    }
+    return yAxis;
+}
+
+void QcpChart::setAllowSelections(bool allow)
+{
+    setInteractions(allow ? QCP::Interactions(QCP::iSelectPlottables | QCP::iSelectLegend) : QCP::Interactions());
+}
+
+void QcpChart::setChartType(ChartType type)
+{
+    if (type == type_)
+        return;
+    type_ = type;
+    rebuildPlottables();
+}
+
+void QcpChart::setTitle(const QString& title)
+{
+    title_->setText(title);
+    replot(rpQueuedReplot);
+}
+
+void QcpChart::setAxisTitle(ChartAxis axis, const QString& title)
+{
+    axisOf(axis)->setLabel(title);
+    replot(rpQueuedReplot);
+}
+
+void QcpChart::setGridPens(ChartAxis axis, GridPen major, GridPen minor)
+{
+    QCPGrid* grid = axisOf(axis)->grid();
+    grid->setPen(GridPenOf(major));
+    grid->setSubGridPen(GridPenOf(minor));
+    grid->setVisible(major != GridPen::None || minor != GridPen::None);
+    replot(rpQueuedReplot);
+}
+
+void QcpChart::setAutoCategoryScale(ChartAxis axis, bool automatic)
+{
+    if (axis == ChartAxis::X)
+        autoCategoryScale_ = automatic;
+    updateRanges();
+}
+
+void QcpChart::setValueDivisions(ChartAxis axis, int major, int minor)
+{
+    // Only the value axis has a value scale; the category axis is cut by its rows.
+    if (axis != ChartAxis::Y)
+        return;
+    majorDivisions_ = std::max(major, 1);
+    minorDivisions_ = std::max(minor, 1);
+    updateRanges();
+}
+
+void QcpChart::setData(const ChartData& grid)
+{
+    data_ = grid;
+    rowTicker_->setLabels(data_.rowLabels);
+    rebuildPlottables();
+}
+
+QImage QcpChart::render(QSize size)
+{
+    return toPixmap(size.width(), size.height()).toImage();
+}
+
+void QcpChart::rebuildPlottables()
+{
+    clearPlottables();
+    delete barsGroup_;
+    barsGroup_ = nullptr;
+    const int columns = static_cast<int>(std::min<qsizetype>(data_.seriesCount(), std::size(SeriesColours)));
+    if (type_ == ChartType::Bar2d && columns > 1) {
+        barsGroup_ = new QCPBarsGroup(this);
+        barsGroup_->setSpacingType(QCPBarsGroup::stAbsolute);
+        barsGroup_->setSpacing(0);
+    }
+    // Received is the first column and is drawn first, so sent lies over it.
+    for (int column = 0; column < columns; ++column) {
+        if (type_ == ChartType::Bar2d)
+            addBarSeries(column, SeriesColours[column], barsGroup_);
+        else
+            addLineSeries(column, SeriesColours[column]);
+    }
+    legend->setVisible(columns > 1);
+    updateRanges();
+}
+
+void QcpChart::addLineSeries(int column, const QColor& colour)
+{
+    const ChartSeries& series = data_.series.at(column);
+    const qsizetype rows = std::min(series.values.size(), data_.rowCount());
+    QVector<double> keys;
+    QVector<double> values;
+    keys.reserve(rows + 1);
+    values.reserve(rows + 1);
+    const bool step = type_ == ChartType::Step2d;
+    for (qsizetype i = 0; i < rows; ++i) {
+        // A step row is a plateau across its whole category, from half a row before its key.
+        keys.append(static_cast<double>(i + 1) - (step ? 0.5 : 0.0));
+        values.append(series.values.at(i).toDouble());
+    }
+    if (step && rows > 0) {
+        // The last row gets its plateau too: the line runs on to the end of its category.
+        keys.append(static_cast<double>(rows) + 0.5);
+        values.append(values.last());
+    }
+    QCPGraph* graph = addGraph();
+    graph->setName(series.name);
+    graph->setLineStyle(step ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
+    graph->setPen(QPen(colour, 1.5));
+    if (type_ == ChartType::Area2d) {
+        QColor fill = colour;
+        fill.setAlpha(column == 0 ? 110 : 90);
+        graph->setBrush(fill);
+    }
+    graph->setData(keys, values, true);
+}
+
+void QcpChart::addBarSeries(int column, const QColor& colour, QCPBarsGroup* group)
+{
+    const ChartSeries& series = data_.series.at(column);
+    const qsizetype rows = std::min(series.values.size(), data_.rowCount());
+    QVector<double> keys;
+    QVector<double> values;
+    keys.reserve(rows);
+    values.reserve(rows);
+    for (qsizetype i = 0; i < rows; ++i) {
+        keys.append(static_cast<double>(i + 1));
+        values.append(series.values.at(i).toDouble());
+    }
+    auto* bars = new QCPBars(xAxis, yAxis);
+    bars->setName(series.name);
+    // The bars of one row share 80 % of its category.
+    bars->setWidth(0.8 / (group ? 2 : 1));
+    // An outline in the bar's own colour keeps bars narrower than a pixel visible.
+    bars->setPen(QPen(colour, 0));
+    bars->setBrush(colour);
+    bars->setAntialiased(false);
+    if (group)
+        bars->setBarsGroup(group);
+    bars->setData(keys, values, true);
+}
+
+void QcpChart::updateRanges()
+{
+    if (autoCategoryScale_) {
+        const double rows = static_cast<double>(std::max<qsizetype>(data_.rowCount(), 1));
+        xAxis->setRange(0.5, rows + 0.5);
+    }
+    double low = 0;
+    double high = 0;
+    for (const ChartSeries& series : std::as_const(data_.series)) {
+        for (const Fixed64& v : series.values) {
+            low = std::min(low, v.toDouble());
+            high = std::max(high, v.toDouble());
+        }
+    }
+    const ValueScale scale = ChooseValueScale(low, high, majorDivisions_);
+    valueTicker_->setDivisions(scale.lower, scale.step, minorDivisions_, DecimalsForStep(scale.step));
+    yAxis->setRange(scale.lower, scale.upper);
+    replot(rpQueuedReplot);
+}
+
+} // namespace nettal
