@@ -12,41 +12,48 @@
 #include "store/transfer_accounting.h"
 
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace nettal {
 
+// Accounting by increments. Every connection the poll has seen connected is remembered by its
+// identity with its counters at the last poll and the part of them counted since the last
+// reset. Each pass adds to the totals what every connected connection carried since it was
+// last polled, once, before any connection is handled; a connection seen for the first time
+// counts from zero (all its counters), except at the first online poll of the run, where the
+// question decides for every connection up at that poll.
+//
+// MonitorState keeps its meaning for the windows and the store: Current holds the counters
+// of the connection handled last (the one the main window shows), Offset the part of them
+// that is not counted (kept out by the question, or carried before a reset), and Total all
+// the rest of what was counted, so Total + Current - Offset is always the counted total.
+
 namespace {
 
-// The connection whose counters stand in MonitorState after the last online poll, and those
-// counters. A fold forgets it.
-struct StandingConnection {
-    ras::HRASCONN id = 0;
+struct Counters {
     std::uint64_t sent = 0;
     std::uint64_t rcvd = 0;
     std::uint64_t duration = 0;
 };
-StandingConnection standing;
 
-bool pollRunning = false;
-
-std::int64_t counterValue(std::uint64_t value)
+Counters countersOf(const ras::RAS_STATS64& stats)
 {
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        raiseOverflow();
-    return static_cast<std::int64_t>(value);
+    return {stats.dwBytesXmited, stats.dwBytesRcved, stats.dwConnectDuration};
 }
 
-// Another connection, or the same one counting from zero again: the counters in
-// MonitorState no longer belong to it.
-bool replacesStanding(ras::HRASCONN id, const ras::RAS_STATS64& stats)
+bool anyBelow(const Counters& now, const Counters& before)
 {
-    if (standing.id == 0)
-        return false;
-    return id != standing.id || stats.dwBytesXmited < standing.sent || stats.dwBytesRcved < standing.rcvd
-        || stats.dwConnectDuration < standing.duration;
+    return now.sent < before.sent || now.rcvd < before.rcvd || now.duration < before.duration;
 }
+
+struct Tracked {
+    Counters last;      // as polled last
+    Counters counted;   // the part of last that is in the totals
+};
+std::map<ras::HRASCONN, Tracked> tracked;
+unsigned long long resetsSeen = 0;
 
 enum class PositionState { Unknown, Connected, NotConnected };
 
@@ -58,11 +65,137 @@ struct Position {
     std::int32_t failedCode = 0;
 };
 
+// The running pass: HandleOnline finds its connection here by position.
+std::vector<Position> pass;
+Fixed64 tickerBeforePass;   // received plus sent total before the pass counted anything
+
+bool pollRunning = false;
+
+std::int64_t counterValue(std::uint64_t value)
+{
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        raiseOverflow();
+    return static_cast<std::int64_t>(value);
+}
+
+Fixed64 fixed(std::uint64_t value) { return Fixed64::fromInt(counterValue(value)); }
+
+// A reset cleared the totals: nothing counted before it stays counted for any connection.
+void noticeResets()
+{
+    if (TransferResetCount() == resetsSeen)
+        return;
+    resetsSeen = TransferResetCount();
+    for (auto& entry : tracked)
+        entry.second.counted = {};
+}
+
+// Moves everything counted into the totals, so no connection stands in Current.
+void foldStanding()
+{
+    noticeResets();
+    ResetTransfers(false);
+}
+
+void addToTotals(const Counters& c)
+{
+    MonitorStateRecord& m = MonitorState;
+    m.BytesSentTotal += fixed(c.sent);
+    m.BytesRcvdTotal += fixed(c.rcvd);
+    m.DurationTotal += fixed(c.duration);
+}
+
+void removeFromTotals(const Counters& c)
+{
+    MonitorStateRecord& m = MonitorState;
+    m.BytesSentTotal -= fixed(c.sent);
+    m.BytesRcvdTotal -= fixed(c.rcvd);
+    m.DurationTotal -= fixed(c.duration);
+}
+
+// Adds what each connected connection of the pass carried since it was last polled.
+void countPass()
+{
+    noticeResets();
+    tickerBeforePass = MonitorState.RecordedRcvd() + MonitorState.RecordedSent();
+    for (const Position& p : pass) {
+        if (!p.stats)
+            continue;
+        const Counters now = countersOf(*p.stats);
+        Tracked& t = tracked[p.id];
+        // Counters below the last poll: the connection counts from zero again.
+        if (anyBelow(now, t.last))
+            t = Tracked{};
+        const Counters increment{now.sent - t.last.sent, now.rcvd - t.last.rcvd, now.duration - t.last.duration};
+        addToTotals(increment);
+        t.counted = {t.counted.sent + increment.sent, t.counted.rcvd + increment.rcvd,
+                     t.counted.duration + increment.duration};
+        t.last = now;
+    }
+}
+
+// Forgets the connections that the enumeration shows ended; one whose state is unknown may
+// still be up and is kept.
+void forgetEnded()
+{
+    std::erase_if(tracked, [](const auto& entry) {
+        for (const Position& p : pass)
+            if (p.id == entry.first)
+                return p.state == PositionState::NotConnected;
+        return true;
+    });
+}
+
+// Lets the connection stand in Current and Offset, its counted part out of Total.
+void standAs(ras::HRASCONN id, const ras::RAS_STATS64& stats)
+{
+    MonitorStateRecord& m = MonitorState;
+    foldStanding();
+    const auto found = tracked.find(id);
+    const Counters counted = found != tracked.end() ? found->second.counted : Counters{};
+    m.BytesRcvdCurrent = counterValue(stats.dwBytesRcved);
+    m.BytesSentCurrent = counterValue(stats.dwBytesXmited);
+    m.DurationCurrent = counterValue(stats.dwConnectDuration);
+    m.BytesRcvdOffset = m.BytesRcvdCurrent - counterValue(counted.rcvd);
+    m.BytesSentOffset = m.BytesSentCurrent - counterValue(counted.sent);
+    m.DurationOffset = m.DurationCurrent - counterValue(counted.duration);
+    removeFromTotals(counted);
+}
+
+// The user declined: what the connections of this pass carried so far is not counted.
+void excludePass(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
+{
+    foldStanding();
+    for (const Position& p : pass) {
+        if (!p.stats)
+            continue;
+        Tracked& t = tracked[p.id];
+        removeFromTotals(t.counted);
+        t.counted = {};
+    }
+    standAs(standing, stats);
+}
+
+// The connection table as this pass enumerated it; a hang-up inside the pass enumerates again.
+bool tableUnchanged()
+{
+    for (std::size_t i = 0; i < pass.size(); ++i)
+        if (i >= RasConnections.size() || RasConnections[i].hrasconn != pass[i].id)
+            return false;
+    return true;
+}
+
+struct PassEnd {
+    ~PassEnd() { pass.clear(); }
+};
+
 } // namespace
 
 void ResetPollState()
 {
-    standing = {};
+    tracked.clear();
+    pass.clear();
+    resetsSeen = TransferResetCount();
     pollRunning = false;
 }
 
@@ -80,12 +213,11 @@ void timUpdateStats_Timer()
     });
 }
 
-// The pass asks every status first, so it knows whether any connection is connected before
-// it handles one: a dialling connection beside a connected one must not fold the connected
-// one's counters (the next poll would count them again). The counters of the last connected
-// connection stand at the end of the pass; only when that one is another connection than
-// the one standing after the previous pass (or the same one counting from zero again) are
-// the standing counters folded, once, before any counters of this pass are taken.
+// The pass asks every status and every connected connection's statistics first and counts
+// them, so it knows whether any connection is connected before it handles one: a dialling
+// connection beside a connected one must not fold the connected one's counters. Then every
+// connection is handled in order; once a hang-up (a limit) has enumerated the table again,
+// the rest of the pass is left out, its connections counted already.
 bool UpdateStats()
 {
     bool result = false;
@@ -94,6 +226,8 @@ bool UpdateStats()
         m.ConnectionActive = false;
         QString failedOperation;
         std::int32_t failedCode = 0;
+        PassEnd passEnd;
+        pass.clear();
 
         std::int32_t bufferSize = 0;
         std::int32_t count = 0;
@@ -102,11 +236,12 @@ bool UpdateStats()
             failedOperation = QStringLiteral("RasEnumConnections");
             failedCode = enumResult;
         } else if (count == 0) {
+            tracked.clear();
             HandleOffline();
         } else {
-            std::vector<Position> positions(static_cast<std::size_t>(count));
-            for (std::size_t i = 0; i < positions.size(); ++i) {
-                Position& p = positions[i];
+            pass.resize(static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < pass.size(); ++i) {
+                Position& p = pass[i];
                 p.id = RasConnections.at(i).hrasconn;
                 ras::RASCONNSTATUSA status{};
                 status.dwSize = sizeof status;
@@ -120,8 +255,7 @@ bool UpdateStats()
             }
             bool anyConnected = false;
             bool allAnswered = true;
-            const Position* last = nullptr;
-            for (Position& p : positions) {
+            for (Position& p : pass) {
                 allAnswered = allAnswered && p.state != PositionState::Unknown;
                 if (p.state != PositionState::Connected)
                     continue;
@@ -134,14 +268,12 @@ bool UpdateStats()
                     continue;
                 }
                 p.stats = stats;
-                last = &p;
             }
+            forgetEnded();
+            countPass();
 
-            if (last && replacesStanding(last->id, *last->stats))
-                ResetTransfers(false);
-
-            for (std::size_t i = 0; i < positions.size(); ++i) {
-                const Position& p = positions[i];
+            for (std::size_t i = 0; i < pass.size() && tableUnchanged(); ++i) {
+                const Position& p = pass[i];
                 if (p.stats) {
                     result = HandleOnline(static_cast<std::int32_t>(i), *p.stats);
                 } else if (p.state == PositionState::NotConnected) {
@@ -152,10 +284,7 @@ bool UpdateStats()
                         HandleOffline();
                 }
             }
-            if (last)
-                standing = {last->id, last->stats->dwBytesXmited, last->stats->dwBytesRcved,
-                            last->stats->dwConnectDuration};
-            for (const Position& p : positions)
+            for (const Position& p : pass)
                 if (!p.failedOperation.isEmpty()) {
                     failedOperation = p.failedOperation;
                     failedCode = p.failedCode;
@@ -175,29 +304,37 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
     return Guarded("HandleOnline", [&] {
         MonitorStateRecord& m = MonitorState;
         MonitorUi& ui = monitorUi();
+        const bool inPass = index >= 0 && static_cast<std::size_t>(index) < pass.size();
+        const ras::HRASCONN id = inPass ? pass[static_cast<std::size_t>(index)].id : 0;
         m.ConnectionActive = true;
         ui.SetActiveConnection(index);
         if (ui.StatisticsSectionEnabled())
             ui.SetStatistics(stats);
-        m.BytesRcvdCurrent = counterValue(stats.dwBytesRcved);
-        m.BytesSentCurrent = counterValue(stats.dwBytesXmited);
-        m.DurationCurrent = counterValue(stats.dwConnectDuration);
+        standAs(id, stats);
 
         if (Settings.LogIPAddress != 0 && m.FirstPoll)
             m.IPAddress = ui.ObtainIP(m.HostName);
 
+        // The question covers every connection up at the first online poll.
         bool ask = false;
+        std::int64_t sum = 0;
         if (m.FirstPoll) {
-            ask = !m.DialedHere && (m.BytesRcvdCurrent > 0 || m.BytesSentCurrent > 0 || m.DurationCurrent > 0);
-            m.TickerLast = m.BytesRcvdTotal + m.BytesSentTotal;
+            for (const Position& p : pass) {
+                if (!p.stats)
+                    continue;
+                const Counters c = countersOf(*p.stats);
+                ask = ask || c.sent > 0 || c.rcvd > 0 || c.duration > 0;
+                if (__builtin_add_overflow(sum, counterValue(c.sent), &sum)
+                    || __builtin_add_overflow(sum, counterValue(c.rcvd), &sum))
+                    raiseOverflow();
+            }
+            ask = ask && !m.DialedHere;
+            m.TickerLast = tickerBeforePass;
             m.FirstPoll = false;
         }
         m.DialedHere = false;
 
         if (ask) {
-            std::int64_t sum = 0;
-            if (__builtin_add_overflow(m.BytesSentCurrent, m.BytesRcvdCurrent, &sum))
-                raiseOverflow();
             const QStringList lines{
                 QStringLiteral("Monitoring has been started and an active connection with transfer has been detected."),
                 QString(),
@@ -209,11 +346,8 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
                 QStringLiteral("(Press NO if you restarted Nettal.)"),
             };
             MessageBoxes* boxes = platform().messageBoxes;
-            if (boxes && boxes->show(lines, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::No) {
-                m.BytesRcvdOffset = m.BytesRcvdCurrent;
-                m.BytesSentOffset = m.BytesSentCurrent;
-                m.DurationOffset = m.DurationCurrent;
-            }
+            if (boxes && boxes->show(lines, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::No)
+                excludePass(id, stats);
         }
 
         CheckReset();
@@ -225,8 +359,7 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
 bool HandleOffline()
 {
     Guarded("HandleOffline", [&] {
-        ResetTransfers(false);
-        standing = {};
+        foldStanding();
         monitorUi().UpdateGUI();
     });
     return true;

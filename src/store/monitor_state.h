@@ -26,6 +26,9 @@ struct MonitorStateRecord {
     bool FirstPoll = true;
     bool DialedHere = false;
     bool LimitWarningArmed = true;
+    // A reset cleared the totals since the newest record was written or loaded: the next save
+    // records the totals even when they are 0, so the reset is not undone at the next start.
+    bool ResetNotRecorded = false;
     QString HostName;
     QString IPAddress;
 

@@ -5,6 +5,12 @@
 
 namespace nettal {
 
+namespace {
+unsigned long long resetCount = 0;
+}
+
+unsigned long long TransferResetCount() { return resetCount; }
+
 void ResetTransfers(bool all)
 {
     Guarded("ResetTransfers", [&] {
@@ -17,8 +23,11 @@ void ResetTransfers(bool all)
         m.DurationTotal = duration;
         m.BytesRcvdCurrent = m.BytesSentCurrent = m.DurationCurrent = 0;
         m.BytesRcvdOffset = m.BytesSentOffset = m.DurationOffset = 0;
-        if (all)
+        if (all) {
             m.BytesRcvdTotal = m.BytesSentTotal = m.DurationTotal = Fixed64();
+            m.ResetNotRecorded = true;
+            ++resetCount;
+        }
     });
 }
 

@@ -61,6 +61,7 @@ bool LoadState()
             MonitorState.BytesRcvdTotal = GetCurrencyFromINI(last, QStringLiteral("Rcvd"));
             MonitorState.DurationTotal = GetCurrencyFromINI(last, QStringLiteral("Duration"));
         }
+        MonitorState.ResetNotRecorded = false;
         LoadSettings();
         loaded = true;
     });
@@ -79,14 +80,19 @@ bool SaveState()
         const Fixed64 duration = MonitorState.RecordedDuration();
         // One rewrite of the file for the record, its bookkeeping and the settings together.
         ProfileWriteBatch batch;
-        if (sent + rcvd > Fixed64() || duration > Fixed64()) {
+        // Totals of 0 are recorded after a reset, or the next start would load the totals of
+        // before it.
+        if (sent + rcvd > Fixed64() || duration > Fixed64() || MonitorState.ResetNotRecorded) {
             const auto n = static_cast<std::int32_t>(GetLongFromINI(Section(), QStringLiteral("LastDateStamp")).truncated());
             const bool unchanged = GetBytesRcvd(n) == rcvd && GetBytesSent(n) == sent && GetDuration(n) == duration;
             if (!unchanged && !WriteRecord(n, sent, rcvd, duration))
                 return;
         }
         const bool settingsSaved = SaveSettings();
-        saved = batch.commit() && settingsSaved;
+        const bool written = batch.commit();
+        if (written)
+            MonitorState.ResetNotRecorded = false;
+        saved = written && settingsSaved;
     });
     return saved;
 }

@@ -160,15 +160,16 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
     expectRecorded(0, 0, 0);
     EXPECT_EQ(Settings.TransferResetLast, QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
 
-    // The next poll takes the counters of the line again, which run from its start.
+    // The next poll counts only what the line carried since the reset.
     pollAfter(1000);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    expectRecorded(44000, 440000, 11000);
+    expectRecorded(4000, 40000, 1000);
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 440000);   // the window still shows the line's own figures
 
     // The fresh settings file starts its records from 1.
     ASSERT_TRUE(SaveState());
     EXPECT_EQ(GetNumRecords(), 1);
-    EXPECT_EQ(GetBytesRcvd(1), Fixed64::fromInt(440000));
+    EXPECT_EQ(GetBytesRcvd(1), Fixed64::fromInt(40000));
     EXPECT_TRUE(readIni().contains("Backend=simulated\r\n"));
 }
 

@@ -210,23 +210,24 @@ TEST_F(Poll, CountersThatStartAgainOnTheSameConnectionAreFoldedFirst)
     EXPECT_EQ(recordedDuration(), 5500);
 }
 
-TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndNothingIsCountedTwice)
+TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
 {
-    auto& a = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
-    auto& b = backend->addLink(2, "b", LinkState::Connected, 20, 200, 2000);
-    (void)a;
+    backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
+    backend->addLink(2, "b", LinkState::Connected, 20, 200, 2000);
     EXPECT_TRUE(UpdateStats());
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(0)")), 1);
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(1)")), 1);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);   // the last one's figures stand for the window
     for (int i = 0; i < 3; ++i)
         poll();
-    EXPECT_EQ(recordedRcvd(), 200);
-    // The second one ends: its last values stay, the first one's counters now stand.
+    EXPECT_EQ(recordedRcvd(), 300);
+    EXPECT_EQ(recordedSent(), 30);
+    EXPECT_EQ(recordedDuration(), 3000);
+    // The second one ends: what both carried stays, the first one's counters now stand.
     backend->links.pop_back();
     poll();
     EXPECT_EQ(recordedRcvd(), 300);
-    (void)b;
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
 }
 
 TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
