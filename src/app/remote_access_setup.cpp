@@ -2,6 +2,7 @@
 
 #include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
+#include "monitor/derived_connected_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
@@ -25,6 +26,10 @@ void InstallRemoteAccessBackend()
                                        error},
                                       MsgButtons::Ok, MsgIcon::Exclamation);
     SetRemoteAccessBackend(std::move(backend));
+    // The system's form answers unless another one (a test's) is installed; it asks the back
+    // end for its own form first.
+    if (!platform().internetState)
+        platform().internetState = &SystemInternetState();
 }
 
 } // namespace nettal

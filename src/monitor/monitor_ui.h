@@ -27,8 +27,6 @@ public:
     virtual void ShowLimitWarning() {}
     // The current text of the options dialog's ticker field.
     virtual QString TransferTickerFieldText();
-    // The local address(es) of the host, as logged; fills the host name.
-    virtual QString ObtainIP(QString& hostName) { (void)hostName; return {}; }
 };
 
 MonitorUi& monitorUi();

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "monitor/limits.h"
+#include "monitor/mdl_obtain_ip.h"
 #include "monitor/monitor_ui.h"
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
@@ -313,7 +314,7 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
         standAs(id, stats);
 
         if (Settings.LogIPAddress != 0 && m.FirstPoll)
-            m.IPAddress = ui.ObtainIP(m.HostName);
+            m.IPAddress = ObtainIP(m.HostName);
 
         // The question covers every connection up at the first online poll.
         bool ask = false;

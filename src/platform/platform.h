@@ -9,6 +9,8 @@ class Clock;
 class Beeper;
 class ProgramFolder;
 class FileSystem;
+class HostResolver;
+class InternetConnectedState;
 
 // The platform services the logic reaches. The program installs the real ones at start-up;
 // test fixtures install doubles. None of the pointers is ever null once installed.
@@ -18,14 +20,20 @@ struct Platform {
     Beeper* beeper = nullptr;
     ProgramFolder* programFolder = nullptr;
     FileSystem* fileSystem = nullptr;
+    // The local host name and its addresses (the system resolver, bounded in time).
+    HostResolver* hostResolver = nullptr;
+    // Whether and how the machine is online. Null until the monitoring engine installs its
+    // form; a query without one fails like a failing system call.
+    InternetConnectedState* internetState = nullptr;
     // The regional formats of numbers and dates (QLocale::system() in the program).
     QLocale locale = QLocale::system();
 };
 
 Platform& platform();
 
-// Installs the real services that need no window system (clock, folder, file system, a
-// silent beeper). Message boxes are installed by the user interface.
+// Installs the real services that need no window system (clock, folder, file system, host
+// resolver, a silent beeper). Message boxes are installed by the user interface, the
+// Internet connected state by the monitoring engine.
 void installCorePlatform();
 
 } // namespace nettal

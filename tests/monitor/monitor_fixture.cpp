@@ -33,13 +33,6 @@ void RecordingMonitorUi::ShowBalloonTip(const QString& message, const QString& t
     balloons.push_back({message, title, icon, timeoutMs});
 }
 
-QString RecordingMonitorUi::ObtainIP(QString& hostName)
-{
-    calls << QStringLiteral("ObtainIP");
-    hostName = QStringLiteral("testhost");
-    return address;
-}
-
 void MonitorFixture::SetUp()
 {
     StoreFixture::SetUp();

@@ -30,7 +30,6 @@ public:
     void ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs) override;
     void ShowLimitWarning() override { calls << QStringLiteral("ShowLimitWarning"); }
     QString TransferTickerFieldText() override { return tickerFieldText; }
-    QString ObtainIP(QString& hostName) override;
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
 
@@ -39,7 +38,6 @@ public:
     std::vector<ras::RAS_STATS64> statistics;
     bool statisticsEnabled = false;
     QString tickerFieldText = QStringLiteral("100");
-    QString address = QStringLiteral("192.0.2.7");
 };
 
 // A program folder with the real settings file, the fake platform, a scripted back end and

@@ -127,12 +127,12 @@ TEST_F(Poll, TheAddressIsLoggedOncePerRun)
     poll();
     EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
     EXPECT_EQ(MonitorState.HostName, QStringLiteral("testhost"));
-    ui.address = QStringLiteral("198.51.100.1");
+    resolver.hosts["testhost"] = {Ipv4Address {198, 51, 100, 1}};
     l.state = LinkState::Disconnected;
     poll();
     backend->addLink(8, "MyISP");
     poll();
-    EXPECT_EQ(ui.count(QStringLiteral("ObtainIP")), 1);
+    EXPECT_EQ(resolver.lookups.size(), 1u);
     EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
 }
 

@@ -29,6 +29,8 @@ void StoreFixture::SetUp()
     p.beeper = &beeper;
     p.programFolder = programFolder_.get();
     p.fileSystem = &fileSystem;
+    p.hostResolver = &resolver;
+    p.internetState = &internetState;
     p.locale = QLocale::system();
     ResetStoreState();
 }
@@ -42,6 +44,8 @@ void StoreFixture::TearDown()
     p.beeper = nullptr;
     p.programFolder = nullptr;
     p.fileSystem = nullptr;
+    p.hostResolver = nullptr;
+    p.internetState = nullptr;
 }
 
 QByteArray StoreFixture::readFile(const QString& path) const

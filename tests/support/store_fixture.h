@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
+#include "support/fake_host_resolver.h"
+#include "support/fake_internet_state.h"
 #include "support/fake_platform.h"
 
 #include <QLocale>
@@ -15,7 +17,7 @@
 namespace nettal::test {
 
 // Each test gets its own empty program folder, fresh module-wide state and fake message
-// boxes, clock and beeper; the real file system stays underneath.
+// boxes, clock, beeper, resolver and Internet state; the real file system stays underneath.
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,6 +35,8 @@ protected:
     FakeClock clock;
     CountingBeeper beeper;
     PosixFileSystem fileSystem;
+    FakeHostResolver resolver;
+    FakeInternetState internetState;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<FixedProgramFolder> programFolder_;
 };

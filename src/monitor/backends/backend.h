@@ -7,6 +7,8 @@
 
 namespace nettal {
 
+class InternetConnectedState;
+
 // A connection as a back end sees it. `id` is stable for the life of the connection and
 // never 0; a new connection of the same entry gets another id.
 struct BackendConnection {
@@ -57,6 +59,10 @@ public:
     // Blocks until connected or failed; id receives the connection (0 when none came up).
     virtual int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) = 0;
     virtual int hangUp(std::uint32_t id) = 0;
+    // The back end's own form of the Internet connected state (NetworkManager knows it), or
+    // null: the state is then derived from the connections and the interfaces. Owned by the
+    // back end and valid while it is installed.
+    virtual InternetConnectedState* internetState() { return nullptr; }
 };
 
 // The back end the shim talks to; the program installs one at start, tests install fakes.
