@@ -9,6 +9,7 @@ class QComboBox;
 namespace nettal {
 
 class ChartControl;
+enum class ChartAxis;
 
 // The controls the chart procedures read and draw into; frmHistory owns them all.
 struct DiagramControls {
@@ -43,8 +44,21 @@ public:
     void chkShowYLines_Click();
 
 private:
+    enum class Outcome { Drawn, Restart, Abandoned };
+
+    // One pass over the range; a request for a new drawing made while it lets events through
+    // makes it stop without handing anything to the chart.
+    Outcome DrawOnce();
+    bool RangeIsInsideEntries() const;
+    // Q(k) of the chosen data (S(k) for the second series).
+    Fixed64 Quantity(qint32 k, bool second) const;
+    Fixed64 Percent(qint32 k, bool second) const;
+    void ShowGridPens(QCheckBox* box, ChartAxis axis);
+
     const HistoryData& data_;
     DiagramControls controls_;
+    bool drawing_ = false;
+    bool redrawRequested_ = false;
 };
 
 } // namespace nettal

@@ -1,0 +1,145 @@
+#include "ui/history/chart/qcp_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace nettal {
+namespace {
+
+ChartData Grid(qsizetype rows, int series, qint32 firstLabel = 1)
+{
+    ChartData grid;
+    grid.series.resize(series);
+    grid.series[0].name = QStringLiteral("received");
+    if (series == 2)
+        grid.series[1].name = QStringLiteral("sent");
+    for (qsizetype i = 0; i < rows; ++i) {
+        grid.rowLabels.append(QString::number(firstLabel + i));
+        for (int s = 0; s < series; ++s)
+            grid.series[s].values.append(Fixed64::fromInt((i + 1) * (s == 0 ? 30 : 10)));
+    }
+    return grid;
+}
+
+class QcpChartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner = std::make_unique<QWidget>();
+        control = CreateChartControl(owner.get());
+        chart = dynamic_cast<QcpChart*>(control);
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(control->widget()->parent(), owner.get());
+        control->setValueDivisions(ChartAxis::Y, 10, 1);
+    }
+
+    std::unique_ptr<QWidget> owner; // owns the chart's widget, which owns the control
+    ChartControl* control = nullptr;
+    QcpChart* chart = nullptr;
+};
+
+TEST_F(QcpChartTest, EachTypeDrawsTwoSeriesReceivedFirstWithALegend)
+{
+    control->setData(Grid(3, 2));
+    for (ChartType type : {ChartType::Line2d, ChartType::Bar2d, ChartType::Area2d, ChartType::Step2d}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        control->setChartType(type);
+        control->render(QSize(400, 300));
+        ASSERT_EQ(chart->plottableCount(), 2);
+        EXPECT_EQ(chart->plottable(0)->name(), QStringLiteral("received"));
+        EXPECT_EQ(chart->plottable(1)->name(), QStringLiteral("sent"));
+        EXPECT_NE(chart->plottable(0)->pen().color(), chart->plottable(1)->pen().color());
+        EXPECT_TRUE(chart->legend->visible());
+        EXPECT_EQ(chart->legend->itemCount(), 2);
+        EXPECT_EQ(qobject_cast<QCPBars*>(chart->plottable(0)) != nullptr, type == ChartType::Bar2d);
+        EXPECT_EQ(chart->plottable(0)->brush().style() != Qt::NoBrush,
+                  type == ChartType::Bar2d || type == ChartType::Area2d);
+    }
+    // One series needs no legend.
+    control->setData(Grid(3, 1));
+    EXPECT_EQ(chart->plottableCount(), 1);
+    EXPECT_FALSE(chart->legend->visible());
+}
+
+TEST_F(QcpChartTest, TheLastStepKeepsItsPlateauAcrossItsWholeRow)
+{
+    control->setChartType(ChartType::Step2d);
+    control->setData(Grid(3, 1));
+    auto* graph = qobject_cast<QCPGraph*>(chart->plottable(0));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->dataCount(), 4);
+    // Row k's value holds from k - 0.5 to k + 0.5, the last row's too.
+    EXPECT_DOUBLE_EQ(graph->data()->at(0)->key, 0.5);
+    EXPECT_DOUBLE_EQ(graph->data()->at(3)->key, 3.5);
+    EXPECT_DOUBLE_EQ(graph->data()->at(3)->value, 90);
+    EXPECT_DOUBLE_EQ(graph->data()->at(2)->value, 90);
+    EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, 3.5);
+}
+
+TEST_F(QcpChartTest, TheValueAxisHasExactlyTenEqualDivisionsAndTheCategoryAxisShowsRowLabels)
+{
+    control->setData(Grid(7, 2, 41)); // received up to 210
+    control->render(QSize(600, 400));
+    const QVector<double> ticks = chart->yAxis->tickVector();
+    ASSERT_EQ(ticks.size(), 11);
+    EXPECT_DOUBLE_EQ(ticks.front(), 0);
+    EXPECT_DOUBLE_EQ(ticks.back(), 250);
+    for (int i = 1; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i] - ticks[i - 1], 25, 1e-9);
+
+    const QVector<double> rowTicks = chart->xAxis->tickVector();
+    const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+    ASSERT_FALSE(rowTicks.isEmpty());
+    for (int i = 0; i < rowTicks.size(); ++i) {
+        EXPECT_DOUBLE_EQ(rowTicks[i], std::round(rowTicks[i]));
+        if (rowTicks[i] >= 1 && rowTicks[i] <= 7) {
+            EXPECT_EQ(labels[i], QString::number(40 + static_cast<int>(rowTicks[i])));
+        }
+    }
+}
+
+TEST_F(QcpChartTest, BarsNarrowerThanAPixelStayVisible)
+{
+    control->setChartType(ChartType::Bar2d);
+    ChartData grid;
+    grid.series.resize(1);
+    for (int i = 1; i <= 32767; ++i) {
+        grid.rowLabels.append(QString::number(i));
+        grid.series[0].values.append(Fixed64::fromInt(100));
+    }
+    control->setData(grid);
+    const QImage image = control->render(QSize(400, 300));
+    const QRect plot = chart->axisRect()->rect();
+    const int y = plot.center().y();
+    const QColor bar = chart->plottable(0)->brush().color();
+    int coloured = 0;
+    for (int x = plot.left() + 2; x < plot.right() - 2; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) + std::abs(c.blue() - bar.blue()) < 60)
+            ++coloured;
+    }
+    EXPECT_GT(coloured, (plot.width() - 4) * 9 / 10);
+}
+
+TEST_F(QcpChartTest, GridPensOfNoneHideTheGridAndTheTitleRowShowsTheTitle)
+{
+    control->setGridPens(ChartAxis::X, GridPen::None, GridPen::None);
+    EXPECT_EQ(chart->xAxis->grid()->pen().style(), Qt::NoPen);
+    EXPECT_EQ(chart->xAxis->grid()->subGridPen().style(), Qt::NoPen);
+    control->setGridPens(ChartAxis::X, GridPen::Dotted, GridPen::Dotted);
+    EXPECT_EQ(chart->xAxis->grid()->pen().style(), Qt::DotLine);
+    EXPECT_EQ(chart->xAxis->grid()->subGridPen().style(), Qt::DotLine);
+    EXPECT_TRUE(chart->xAxis->grid()->visible());
+
+    control->setTitle(QStringLiteral("Data sent"));
+    auto* title = qobject_cast<QCPTextElement*>(chart->plotLayout()->element(0, 0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Data sent"));
+    control->setAxisTitle(ChartAxis::Y, QStringLiteral("transfer (bytes)"));
+    EXPECT_EQ(chart->yAxis->label(), QStringLiteral("transfer (bytes)"));
+}
+
+} // namespace
+} // namespace nettal
