@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
   iproute2 dbus
+  desktop-file-utils appstream dpkg-dev file
+  openbox trayer xdotool
 )
 
 run_root() {

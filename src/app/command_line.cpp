@@ -4,6 +4,8 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 
+#include <QFileInfo>
+
 namespace nettal {
 
 bool ArgHelp = false;
@@ -92,6 +94,42 @@ void OperateArgs()
                                        QStringLiteral("/r, /run"), QStringLiteral("\t- Run after startup")},
                                       MsgButtons::Ok, MsgIcon::Information);
     });
+}
+
+std::optional<QString> InformationRequest(int argc, const char* const* argv)
+{
+    const QString programName = argc > 0 && argv[0] && *argv[0]
+        ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("nettal");
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help"))
+            return HelpText(programName);
+        if (arg == QLatin1String("--version"))
+            return VersionText(programName);
+    }
+    return std::nullopt;
+}
+
+QString HelpText(const QString& programName)
+{
+    return QStringLiteral("Usage: ") + programName + QStringLiteral(" [SWITCH]...\n"
+        "Count the bytes sent and received and the time online of the connection that is up,\n"
+        "keep the totals across connections and runs, warn at limits, live in the tray.\n"
+        "\n"
+        "  /?, /h, /help    show the list of switches in a message box\n"
+        "  /m, /min         hide the main window after start-up (Nettal stays in the tray)\n"
+        "  /r, /run         start monitoring after start-up\n"
+        "      --help       display this help and exit\n"
+        "      --version    output version information and exit\n"
+        "\n"
+        "Switches are case-insensitive, except /?.\n"
+        "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
+        "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n");
+}
+
+QString VersionText(const QString& programName)
+{
+    return programName + QStringLiteral(" (Nettal) ") + QStringLiteral(NETTAL_VERSION) + QLatin1Char('\n');
 }
 
 } // namespace nettal

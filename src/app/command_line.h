@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace nettal {
 
@@ -21,5 +22,12 @@ void SetCommandLineText(const QString& text);
 QStringList ParseArgs(bool honourQuotes, std::int16_t maxArgs);
 void InitArgs();
 void OperateArgs();
+
+// The GNU information options "--help" and "--version": when an argument is one of them
+// (the first such one counts), the text to print on standard output before the program ends,
+// without a window. Every other argument is left to InitArgs.
+std::optional<QString> InformationRequest(int argc, const char* const* argv);
+QString HelpText(const QString& programName);
+QString VersionText(const QString& programName);
 
 } // namespace nettal

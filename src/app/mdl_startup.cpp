@@ -45,9 +45,11 @@ void LoadWindows()
     f.main = new frmMain;
     f.main->ShutDownHandler = [] { ShutDown(); };
     f.history = new frmHistory;
-    f.options = new frmOptions;
+    // Options and the warning are dialogs of the main window: transient for it, no task-bar
+    // entry of their own.
+    f.options = new frmOptions(f.main);
     f.statistics = new frmStatistics;
-    f.warning = new frmWarning;
+    f.warning = new frmWarning(f.main);
 }
 
 // Deletes the window once control is back in the event loop, so a handler of it that led

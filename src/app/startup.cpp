@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/app_identity.h"
 #include "app/app_monitor_ui.h"
 #include "app/command_line.h"
 #include "app/mdl_startup.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <cstdio>
+
 namespace nettal {
 
 namespace {
@@ -28,9 +31,13 @@ public:
 
 int RunNettal(int argc, char** argv)
 {
+    // Answered before Qt starts, so it works without a display.
+    if (const auto information = InformationRequest(argc, argv)) {
+        std::fputs(information->toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nettal"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Nettal"));
+    ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

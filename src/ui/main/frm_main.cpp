@@ -12,6 +12,7 @@
 #include "ui/main/mdl_gui.h"
 #include "ui/options/frm_options.h"
 #include "ui/statistics/frm_statistics.h"
+#include "ui/window_placement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -257,8 +258,11 @@ void frmMain::cmdOptions_Click()
     Guarded("cmdOptions_Click", [&] {
         if (!forms().options)
             raiseInvalidCall();
-        forms().options->InitControls();
-        forms().options->show();
+        frmOptions* options = forms().options;
+        // An open dialog keeps the user's edits; it is only brought to the front.
+        if (!options->isVisible())
+            options->InitControls();
+        ShowDialogOver(options, this);
     });
 }
 

@@ -41,7 +41,7 @@ QComboBox* makeList(QWidget* parent, const QString& toolTip)
 
 } // namespace
 
-frmOptions::frmOptions(QWidget* parent) : QWidget(parent, Qt::Window)
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Plaskit Nettal - Options"));
 
@@ -62,6 +62,7 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent, Qt::Window)
 
     cmdOK = new QPushButton(QStringLiteral("Ok"), this);
     cmdOK->setToolTip(QStringLiteral("Apply settings and close the options dialog"));
+    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setToolTip(QStringLiteral("Discard any changes made to the settings and close the options dialog"));
     auto* buttons = new QHBoxLayout;
@@ -78,6 +79,7 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent, Qt::Window)
     ToggleResetControls();
     ToggleTickerControls();
     connectHandlers();
+    nameFieldsAfterTheirLabels();
 }
 
 QGroupBox* frmOptions::buildWarningsFrame()
@@ -205,6 +207,20 @@ QGroupBox* frmOptions::buildMiscFrame()
     grid->addWidget(txtTransferTicker, 2, 1);
     grid->addWidget(lblTransferTicker, 2, 2);
     return frameMisc;
+}
+
+// A screen reader names a field after its label, not after the frame around it.
+void frmOptions::nameFieldsAfterTheirLabels()
+{
+    lblRefreshInterval->setBuddy(txtRefreshInterval);
+    txtTransferLimit->setAccessibleName(chkTransferLimit->text());
+    txtDurationLimitHr->setAccessibleName(chkDurationLimit->text() + QStringLiteral(" hours"));
+    txtDurationLimitMin->setAccessibleName(chkDurationLimit->text() + QStringLiteral(" minutes"));
+    txtTransferTicker->setAccessibleName(chkTransferTicker->text() + QLatin1Char(' ') + lblTransferTicker->text());
+    cboTransferReset->setAccessibleName(chkTransferResetEnable->text());
+    const QString units = frameTransfer->title().chopped(3) + QLatin1Char(' ');
+    cboUnitTransferCurrent->setAccessibleName(units + lblUnitTransferCurrent->text());
+    cboUnitTransferTotal->setAccessibleName(units + lblUnitTransferTotal->text());
 }
 
 void frmOptions::connectHandlers()

@@ -2,7 +2,7 @@
 
 #include "store/fixed64.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <cstdint>
 
@@ -16,9 +16,10 @@ class QPushButton;
 
 namespace nettal {
 
-// The options dialog, caption "Plaskit Nettal - Options"; modeless, created once and only
-// hidden until shutdown. Controls are public so the module procedures reach them by name.
-class frmOptions : public QWidget {
+// The options dialog, caption "Plaskit Nettal - Options"; a modeless dialog of the main window,
+// created once and only hidden until shutdown. Return presses Ok, Escape Cancel. Controls are
+// public so the module procedures reach them by name.
+class frmOptions : public QDialog {
     Q_OBJECT
 public:
     explicit frmOptions(QWidget* parent = nullptr);
@@ -76,6 +77,8 @@ protected:
     // The window frame's close command hides the dialog like Cancel; it is never destroyed
     // before shutdown.
     void closeEvent(QCloseEvent* event) override;
+    // Escape: Cancel.
+    void reject() override;
 
 private:
     QGroupBox* buildWarningsFrame();
@@ -84,6 +87,7 @@ private:
     QGroupBox* buildStartUpFrame();
     QGroupBox* buildMiscFrame();
     void connectHandlers();
+    void nameFieldsAfterTheirLabels();
 };
 
 } // namespace nettal

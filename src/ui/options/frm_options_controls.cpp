@@ -134,4 +134,6 @@ void frmOptions::closeEvent(QCloseEvent* event)
     cmdCancel_Click();
 }
 
+void frmOptions::reject() { cmdCancel_Click(); }
+
 } // namespace nettal

@@ -122,6 +122,8 @@ bool frmSysTray::AddToSysTray(std::int32_t iconType, std::int32_t iconMessage)
         setIconAndTip(iconType, iconMessage);
         result = notificationArea().Shell_NotifyIconA(NIM_ADD, TrayIconData) != 0;
         added_ = added_ || result;
+        if (result)
+            notificationArea().SetContextMenu(mnuPopUp);
         if (result && BalloonSupported)
             notificationArea().Shell_NotifyIconA(NIM_SETVERSION, TrayIconData);
     });
@@ -164,7 +166,11 @@ void frmSysTray::ShowBalloonTip(const QString& message, const QString& title, st
         if (!BalloonSupported)
             return;
         TrayIconData.uFlags = NIF_INFO;
-        TrayIconData.szInfo = message.left(InfoCapacity);
+        // The boxes break lines with CR; notification texts break them with LF.
+        QString text = message;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        TrayIconData.szInfo = text.left(InfoCapacity);
         TrayIconData.szInfoTitle = title.left(InfoTitleCapacity);
         TrayIconData.uTimeoutOrVersion = static_cast<UINT>(timeoutMs);
         TrayIconData.dwInfoFlags = static_cast<DWORD>(icon);
@@ -235,7 +241,8 @@ void frmSysTray::picSysTrayHook_MouseMove(int button, int shift, int x, int y)
             break;
         case WM_RBUTTONUP:
             // Qt's popup takes the input focus itself, which is what bringing the owner
-            // window to the foreground first achieves on the shell.
+            // window to the foreground first achieves on the shell. A tray that shows the
+            // icon's own menu is left to do so.
             notificationArea().ShowPopupMenu(mnuPopUp);
             break;
         default:

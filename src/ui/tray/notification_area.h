@@ -83,7 +83,11 @@ public:
     virtual bool BalloonsSupported() const = 0;
     // False where no tray host runs: an icon would be invisible there.
     virtual bool SystemTrayAvailable() const = 0;
-    // Pops the menu up at the mouse position.
+    // The icon's own menu: a tray host shows it itself (a StatusNotifierItem host gets it over
+    // D-Bus), so it reaches trays that never report the right button to the program.
+    virtual void SetContextMenu(QMenu* menu) = 0;
+    // Pops the menu up at the mouse position, unless the tray already shows it as the icon's
+    // own menu.
     virtual void ShowPopupMenu(QMenu* menu) = 0;
 };
 

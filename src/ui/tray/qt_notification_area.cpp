@@ -1,5 +1,7 @@
 #include "ui/tray/qt_notification_area.h"
 
+#include "ui/tray/desktop_notifications.h"
+
 #include <QCursor>
 #include <QMenu>
 
@@ -21,7 +23,11 @@ NotificationArea* installed = nullptr;
 
 } // namespace
 
-QtNotificationArea::QtNotificationArea() = default;
+QtNotificationArea::QtNotificationArea(const QDBusConnection& bus)
+    : notifications_(std::make_unique<DesktopNotifications>(bus))
+{
+}
+
 QtNotificationArea::~QtNotificationArea() = default;
 
 BOOL QtNotificationArea::Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA& data)
@@ -34,6 +40,8 @@ BOOL QtNotificationArea::Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA&
         owner_ = (data.uFlags & NIF_MESSAGE) ? data.hWnd : nullptr;
         callbackMessage_ = data.uCallbackMessage;
         connect(icon_.get(), &QSystemTrayIcon::activated, this, &QtNotificationArea::activated);
+        if (menu_)
+            icon_->setContextMenu(menu_);
         apply(data);
         icon_->show();
         return 1;
@@ -47,6 +55,7 @@ BOOL QtNotificationArea::Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA&
             return 0;
         icon_.reset();
         owner_ = nullptr;
+        menu_ = nullptr;
         return 1;
     case NIM_SETVERSION:
         return icon_ ? 1 : 0;
@@ -66,8 +75,16 @@ void QtNotificationArea::apply(const NOTIFYICONDATAA& data)
         callbackMessage_ = data.uCallbackMessage;
     }
     if ((data.uFlags & NIF_INFO) && !data.szInfo.isEmpty())
-        icon_->showMessage(data.szInfoTitle, data.szInfo, BalloonIcon(data.dwInfoFlags),
-                           static_cast<int>(data.uTimeoutOrVersion));
+        showBalloon(data);
+}
+
+void QtNotificationArea::showBalloon(const NOTIFYICONDATAA& data)
+{
+    const int timeout = static_cast<int>(data.uTimeoutOrVersion);
+    if (notifications_->available())
+        notifications_->show(data.szInfoTitle, data.szInfo, timeout);
+    else
+        icon_->showMessage(data.szInfoTitle, data.szInfo, BalloonIcon(data.dwInfoFlags), timeout);
 }
 
 void QtNotificationArea::activated(QSystemTrayIcon::ActivationReason reason)
@@ -89,7 +106,20 @@ bool QtNotificationArea::BalloonsSupported() const { return QSystemTrayIcon::sup
 
 bool QtNotificationArea::SystemTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void QtNotificationArea::ShowPopupMenu(QMenu* menu) { menu->popup(QCursor::pos()); }
+void QtNotificationArea::SetContextMenu(QMenu* menu)
+{
+    menu_ = menu;
+    if (icon_)
+        icon_->setContextMenu(menu);
+}
+
+void QtNotificationArea::ShowPopupMenu(QMenu* menu)
+{
+    // The tray shows the icon's own menu itself; a second popup would cover it.
+    if (icon_ && menu && icon_->contextMenu() == menu)
+        return;
+    menu->popup(QCursor::pos());
+}
 
 NotificationArea& notificationArea()
 {

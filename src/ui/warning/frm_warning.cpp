@@ -4,7 +4,9 @@
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
+#include "ui/window_placement.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,7 +24,7 @@ QString frmWarning::DescriptionText()
         + QStringLiteral("If you want to reset the overall transfer now press the \"Reset\" button.");
 }
 
-frmWarning::frmWarning(QWidget* parent) : QWidget(parent, Qt::Window)
+frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Plaskit Nettal - Transfer warning"));
 
@@ -58,6 +60,25 @@ frmWarning::frmWarning(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     Form_Initialize();
+    fitCaptionAndText();
+}
+
+void frmWarning::fitCaptionAndText()
+{
+    const QFontMetrics metrics(font());
+    // The title bar holds the caption (often in a larger, bold font) beside its buttons.
+    const int captionWidth = metrics.horizontalAdvance(windowTitle()) * 5 / 4 + 8 * metrics.height();
+    const int width = qMax(captionWidth, 56 * metrics.averageCharWidth());
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * txtDescription->frameWidth();
+    const int documentMargin = 2 * qRound(txtDescription->document()->documentMargin());
+    const int textWidth = width - margins.left() - margins.right() - frame - documentMargin;
+    const QString text = txtDescription->toPlainText();
+    const QRect bound = metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, text);
+    // One line of slack: the editor wraps a little differently from the font's own measure.
+    txtDescription->setMinimumHeight(bound.height() + metrics.lineSpacing() + frame + documentMargin);
+    setMinimumWidth(width);
+    resize(width, sizeHint().height());
 }
 
 void frmWarning::Form_Initialize()
@@ -68,9 +89,7 @@ void frmWarning::Form_Initialize()
 void frmWarning::ShowWarning()
 {
     Guarded("ShowWarning", [&] {
-        show();
-        raise();
-        activateWindow();
+        ShowDialogOver(this, parentWidget());
         cmdCancel->setFocus();
     });
 }
@@ -82,6 +101,8 @@ void frmWarning::cmdCancel_Click()
         hide();
     });
 }
+
+void frmWarning::reject() { cmdCancel_Click(); }
 
 void frmWarning::cmdDisconnect_Click()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
@@ -8,8 +8,10 @@ class QPushButton;
 
 namespace nettal {
 
-// The limit warning, caption "Plaskit Nettal - Transfer warning"; modeless.
-class frmWarning : public QWidget {
+// The limit warning, caption "Plaskit Nettal - Transfer warning"; a modeless dialog of the main
+// window, sized so its caption and its whole description show. Escape and the window frame's
+// close command are Cancel.
+class frmWarning : public QDialog {
     Q_OBJECT
 public:
     explicit frmWarning(QWidget* parent = nullptr);
@@ -22,6 +24,9 @@ public:
     void cmdReset_Click();
     void Form_Initialize();
 
+    // Escape: Cancel.
+    void reject() override;
+
     // The description shown in txtDescription; its one line break is CR LF.
     static QString DescriptionText();
 
@@ -30,6 +35,9 @@ public:
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdDisconnect = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+private:
+    void fitCaptionAndText();
 };
 
 } // namespace nettal

@@ -26,6 +26,7 @@ public:
     }
     bool BalloonsSupported() const override { return balloons; }
     bool SystemTrayAvailable() const override { return trayAvailable; }
+    void SetContextMenu(QMenu* menu) override { contextMenu = menu; }
     void ShowPopupMenu(QMenu* menu) override { popups.push_back(menu); }
 
     // The shell's report of a mouse message on the icon.
@@ -47,6 +48,7 @@ public:
     shell::BOOL result = 1;
     std::vector<Call> calls;
     std::vector<QMenu*> popups;
+    QMenu* contextMenu = nullptr;
     shell::NotifyIconWindow* owner = nullptr;
     shell::UINT callbackMessage = 0;
 };

@@ -137,6 +137,25 @@ TEST_F(SysTrayTest, BalloonCarriesCutTextsAndTheNextToggleRestoresTheFlags)
     EXPECT_EQ(area.calls.back().data.uFlags, 7u);
 }
 
+// Notification texts break lines with LF where the boxes' texts hold CR.
+TEST_F(SysTrayTest, BalloonTextBreaksItsLinesWithLineFeeds)
+{
+    createTray(true).AddToSysTray(0, 0);
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Another 5 bytes transferred (100MB were setup).\r5 bytes transferred in total.",
+         "Another 5 bytes transferred (100MB were setup).\n5 bytes transferred in total."},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\r\rtwo\n", "one\n\ntwo\n"},
+    };
+    for (const auto& c : cases) {
+        tray->ShowBalloonTip(QString::fromLatin1(c.message), QStringLiteral("Nettal - transfer ticker"), 1, 10000);
+        EXPECT_EQ(area.calls.back().data.szInfo, QString::fromLatin1(c.shown)) << c.message;
+    }
+}
+
 TEST_F(SysTrayTest, RemoveDeletesTheIcon)
 {
     createTray(true).AddToSysTray(0, 0);
@@ -180,6 +199,19 @@ TEST_F(SysTrayTest, LeftReleaseTogglesTheWindowRightReleaseShowsTheMenu)
     area.mouse(WM_RBUTTONUP);
     ASSERT_EQ(area.popups.size(), 1u);
     EXPECT_EQ(area.popups[0], tray->mnuPopUp);
+}
+
+// The icon carries its menu, so a tray host that never reports the right button still shows it.
+TEST_F(SysTrayTest, TheAddedIconCarriesThePopupMenu)
+{
+    createTray(true);
+    EXPECT_EQ(area.contextMenu, nullptr);
+    area.result = 0;
+    tray->AddToSysTray(0, 0);
+    EXPECT_EQ(area.contextMenu, nullptr);
+    area.result = 1;
+    tray->AddToSysTray(0, 0);
+    EXPECT_EQ(area.contextMenu, tray->mnuPopUp);
 }
 
 TEST_F(SysTrayTest, MonitoringEntrySwitchesMonitoringAndItsCaption)

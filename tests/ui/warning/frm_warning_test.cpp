@@ -5,7 +5,10 @@
 #include "support/store_fixture.h"
 #include "ui/warning/frm_warning.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +96,52 @@ TEST_F(WarningWindow, CancelDisarmsTheWarningAndHides)
     QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(MonitorState.LimitWarningArmed);
+}
+
+// Escape and the window frame's close command are Cancel too.
+TEST_F(WarningWindow, EscapeAndTheFrameCloseCancel)
+{
+    for (const bool viaFrame : {false, true}) {
+        SCOPED_TRACE(viaFrame ? "window frame" : "Escape");
+        MonitorState.LimitWarningArmed = true;
+        window->ShowWarning();
+        if (viaFrame)
+            window->close();
+        else
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(MonitorState.LimitWarningArmed);
+    }
+}
+
+// The caption has room in the title bar and the whole description shows without scrolling.
+TEST_F(WarningWindow, IsSizedToShowItsCaptionAndWholeText)
+{
+    window->ShowWarning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(window->windowTitle()) * 5 / 4);
+    EXPECT_EQ(window->txtDescription->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(window->txtDescription->verticalScrollBar()->isVisible());
+}
+
+// A dialog of its owner, opened over the middle of it; while it stays open it stays put.
+TEST_F(WarningWindow, OpensCentredOverItsOwner)
+{
+    QWidget owner;
+    owner.resize(500, 300);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.move(area.center() - QPoint(250, 150));
+    owner.show();
+    frmWarning dialog(&owner);
+    dialog.ShowWarning();
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+    const QPoint offset = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    const QPoint moved = dialog.pos() + QPoint(20, 20);
+    dialog.move(moved);
+    dialog.ShowWarning();
+    EXPECT_EQ(dialog.pos(), moved);
 }
 
 TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
