@@ -197,10 +197,8 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     EXPECT_EQ(active[0].entryName, Link);
     EXPECT_EQ(active[0].deviceType, "lan");
 
-    // The first connection counts what the interface has carried, as the kernel shows it.
-    const std::uint64_t before = SysfsCounter("tx_bytes");
+    // The connection counts from the back end's start, never more than the kernel shows.
     LinkCounters c = StatisticsOf(routed, first);
-    EXPECT_GE(c.bytesSent, before);
     EXPECT_LE(c.bytesSent, SysfsCounter("tx_bytes"));
     EXPECT_EQ(c.bitsPerSecond, 10000000000u);   // veth reports 10000 Mbit/s
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace nettal::test {
 namespace {
@@ -24,15 +25,18 @@ const char* const If1 = "ntfake1";
 
 const QByteArray RouteHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
-QByteArray DefaultRouteV4(const char* name, const char* flags = "0003")
+QByteArray DefaultRouteV4(const char* name, const char* flags = "0003", int metric = 100)
 {
-    return QByteArray(name) + "\t00000000\t010200C0\t" + flags + "\t0\t0\t100\t00000000\t0\t0\t0\n";
+    return QByteArray(name) + "\t00000000\t010200C0\t" + flags + "\t0\t0\t" + QByteArray::number(metric)
+        + "\t00000000\t0\t0\t0\n";
 }
+QByteArray DefaultRouteV4(const char* name, int metric) { return DefaultRouteV4(name, "0003", metric); }
 QByteArray SubnetRouteV4(const char* name) { return QByteArray(name) + "\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"; }
-QByteArray DefaultRouteV6(const char* name, const char* flags = "00000003")
+QByteArray DefaultRouteV6(const char* name, const char* flags = "00000003", int metric = 1024)
 {
     return "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 "
-           "00000400 00000002 00000000 " + QByteArray(flags) + "     " + name + "\n";
+        + QByteArray::number(metric, 16).rightJustified(8, '0') + " 00000002 00000000 " + QByteArray(flags) + "     "
+        + name + "\n";
 }
 
 class FakeNetTree {
@@ -190,6 +194,85 @@ TEST_F(NetdevBackendTest, ConnectedMeansUpAndCarryingTheDefaultRoute)
     }
 }
 
+TEST_F(NetdevBackendTest, TheLinesOutAreCountedOnceThePreferredRouteListedLast)
+{
+    const char* const Tun = "nttun0";
+    struct Case {
+        const char* what;
+        QByteArray v4;
+        QByteArray v6;
+        std::vector<std::string> interfaces;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        { "two default routes, the second preferred", DefaultRouteV4(If0, 600) + DefaultRouteV4(If1, 100), {}, {},
+          { If0, If1 } },
+        { "two default routes, the first preferred", DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600), {}, {},
+          { If1, If0 } },
+        { "an IPv6 route with the lower metric", DefaultRouteV4(If0, 600), DefaultRouteV6(If1, "00000003", 100), {},
+          { If0, If1 } },
+        { "a tunnel beside a line out", DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50), {}, {}, { If0 } },
+        { "a tunnel as the only route out", DefaultRouteV4(Tun, 50), {}, {}, { Tun } },
+        { "a tunnel named, with the line", DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50), {}, { Tun, If0 },
+          { If0, Tun } },
+        { "both named, the first preferred", DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600), {}, { If0, If1 },
+          { If1, If0 } },
+        { "both named, no routes", {}, {}, { If1, If0 }, { If0, If1 } },
+    };
+    for (const char* tunnelKind : { "tun", "tap", "wireguard" }) {
+        for (const Case& k : cases) {
+            FakeNetTree tree;
+            tree.addInterface(If0, 3);
+            tree.addInterface(If1, 4);
+            tree.addInterface(Tun, 5);
+            if (std::string_view(tunnelKind) == "tap")
+                tree.set(Tun, "tun_flags", "0x1002");
+            else
+                tree.set(Tun, "type", "65534");
+            if (std::string_view(tunnelKind) == "wireguard")
+                tree.set(Tun, "uevent", "DEVTYPE=wireguard\nINTERFACE=nttun0\nIFINDEX=5");
+            tree.setRoutes(k.v4, k.v6);
+            NetdevBackend backend(tree.config(k.interfaces));
+            std::vector<std::string> names;
+            for (const BackendConnection& c : connectionsOf(backend)) {
+                names.push_back(c.entryName);
+                EXPECT_EQ(c.deviceType, c.entryName == Tun ? "vpn" : "lan") << tunnelKind;
+            }
+            EXPECT_EQ(names, k.listed) << k.what << " (" << tunnelKind << ")";
+        }
+    }
+}
+
+TEST_F(NetdevBackendTest, AnInterfaceThatAppearsLaterCountsFromWhenItWasFirstSeen)
+{
+    net.addInterface(If0, 3);
+    net.setRoutes(DefaultRouteV4(If0), {});
+    NetdevBackend backend(net.config());
+    EXPECT_EQ(connectionsOf(backend).size(), 1u);
+
+    // Docked in the afternoon: the interface arrives with what it carried for an earlier run.
+    net.addInterface(If1, 9);
+    net.setCounter(If1, "rx_bytes", 3100000000);
+    net.setRoutes(DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 50), {});
+    const std::vector<BackendConnection> active = connectionsOf(backend);
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[1].entryName, If1);
+    EXPECT_EQ(statisticsOf(backend, active[1].id).bytesRcvd, 0u);
+    net.setCounter(If1, "rx_bytes", 3100005500);
+    EXPECT_EQ(statisticsOf(backend, active[1].id).bytesRcvd, 5500u);
+
+    // Read while it has no route: when it gets one, it counts from that read.
+    net.addInterface("ntfake2", 10);
+    net.setCounter("ntfake2", "tx_bytes", 900);
+    EXPECT_EQ(connectionsOf(backend).size(), 2u);
+    net.setCounter("ntfake2", "tx_bytes", 1000);
+    net.setRoutes(DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 50) + DefaultRouteV4("ntfake2", 700), {});
+    const std::vector<BackendConnection> three = connectionsOf(backend);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[1].entryName, "ntfake2");
+    EXPECT_EQ(statisticsOf(backend, three[1].id).bytesSent, 100u);
+}
+
 TEST_F(NetdevBackendTest, EntriesAreTheInterfacesByIndexWithoutLoopback)
 {
     net.addInterface("zz9", 2);
@@ -215,18 +298,19 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
         { "rx_crc_errors", 1 }, { "tx_aborted_errors", 2 }, { "rx_frame_errors", 3 }, { "rx_fifo_errors", 4 },
         { "rx_length_errors", 5 }, { "rx_over_errors", 6 },
     };
-    for (const auto& [file, value] : files)
-        net.setCounter(If0, file, value);
     net.set(If0, "type", "512");
+    net.setCounter(If0, "rx_bytes", 777);   // carried before the back end started: nobody's
     NetdevBackend backend(net.config());
+    for (const auto& [file, value] : files)
+        net.setCounter(If0, file, value + (std::string_view(file) == "rx_bytes" ? 777 : 0));
 
     const std::vector<BackendConnection> active = connectionsOf(backend);
     ASSERT_EQ(active.size(), 1u);
     EXPECT_EQ(active[0].deviceType, "modem");
     EXPECT_EQ(active[0].deviceName, If0);
     clock.advanceMs(1500);
+    clock.set(clock.now().addSecs(-3600));   // the wall clock steps back: the duration does not
     LinkCounters c = statisticsOf(backend, active[0].id);
-    // The first connection seen counts from the creation of the interface.
     EXPECT_EQ(c.bytesRcvd, 5000000000u);
     EXPECT_EQ(c.bytesSent, 123456u);
     EXPECT_EQ(c.framesRcvd, 4000000u);
@@ -272,7 +356,8 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
         NetdevBackend restarted(net.config());
         EXPECT_EQ(connectionsOf(restarted).at(0).id, first);   // and across program runs
     }
-    EXPECT_EQ(statisticsOf(backend, first).bytesRcvd, 1000u);
+    // The 1000 bytes were carried before the back end started.
+    EXPECT_EQ(statisticsOf(backend, first).bytesRcvd, 0u);
 
     // Traffic after the last poll, then the link bounces between two polls.
     net.setCounter(If0, "rx_bytes", 1300);
@@ -284,7 +369,7 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     LinkState state = LinkState::Connected;
     EXPECT_EQ(backend.state(first, state), 0);
     EXPECT_EQ(state, LinkState::Disconnected);
-    // Nothing counted twice, nothing lost: 1000 went with the first connection.
+    // Nothing counted twice, nothing lost: what came after the last read goes with the new one.
     clock.advanceMs(700);
     LinkCounters c = statisticsOf(backend, bounced[0].id);
     EXPECT_EQ(c.bytesRcvd, 800u);

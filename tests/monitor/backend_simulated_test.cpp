@@ -167,6 +167,35 @@ TEST_F(SimulatedBackendTest, IdsAreDistinctHandlesAboveZero)
     EXPECT_EQ(ids.size(), 6000u);
 }
 
+TEST_F(SimulatedBackendTest, WallClockStepsNeitherLowerNorInflateTheCounters)
+{
+    auto backend = start();
+    writeLines("Simulated ISP=connected " + QByteArray::number(nowMs() - 1000) + "\r\n");
+    const std::uint32_t id = connectionsOf(*backend).at(0).id;
+    LinkCounters c;
+    ASSERT_EQ(backend->statistics(id, c), 0);
+    EXPECT_EQ(c.connectDurationMs, 1000u);   // the file's moment, mapped when first read
+
+    struct Step {
+        const char* what;
+        qint64 wallStepSeconds;
+        std::uint64_t durationAfter;   // after the step and one more second
+    } steps[] = {
+        { "a step back of an hour", -3600, 2000 },
+        { "a step forward of a day", 86400, 3000 },
+    };
+    for (const Step& step : steps) {
+        clock.set(clock.now().addSecs(step.wallStepSeconds));
+        clock.advanceMs(1000);
+        const std::vector<BackendConnection> active = connectionsOf(*backend);
+        ASSERT_EQ(active.size(), 1u) << step.what;
+        EXPECT_EQ(active[0].id, id) << step.what;
+        ASSERT_EQ(backend->statistics(id, c), 0);
+        EXPECT_EQ(c.connectDurationMs, step.durationAfter) << step.what;
+        EXPECT_EQ(c.bytesRcvd, step.durationAfter * 40) << step.what;
+    }
+}
+
 TEST_F(SimulatedBackendTest, LineWrittenByAnotherProgramIsSeenWithStableIdAcrossRestarts)
 {
     auto backend = start();

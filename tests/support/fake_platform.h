@@ -38,9 +38,16 @@ public:
 class FakeClock final : public Clock {
 public:
     QDateTime now() const override { return current; }
+    std::int64_t monotonicMs() const override { return monotonic; }
+    // A step of the wall clock only; time passing moves both.
     void set(const QDateTime& moment) { current = moment; }
-    void advanceMs(qint64 ms) { current = current.addMSecs(ms); }
+    void advanceMs(qint64 ms)
+    {
+        current = current.addMSecs(ms);
+        monotonic += ms;
+    }
     QDateTime current = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
+    std::int64_t monotonic = 1000000;
 };
 
 class CountingBeeper final : public Beeper {

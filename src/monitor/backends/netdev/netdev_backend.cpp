@@ -7,12 +7,12 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <dirent.h>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -26,18 +26,22 @@ constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;   /
 constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER;                      // the link did not come up in time
 
 constexpr unsigned ArphrdPpp = 512;
-constexpr unsigned ArphrdTunnel = 768;
+constexpr unsigned ArphrdTunnel = 768;    // ipip
+constexpr unsigned ArphrdTunnel6 = 769;   // ip6tnl
 constexpr unsigned ArphrdSit = 776;
 constexpr unsigned ArphrdIpGre = 778;
-constexpr unsigned ArphrdNone = 65534;
+constexpr unsigned ArphrdIp6Gre = 823;
+constexpr unsigned ArphrdNone = 65534;    // tun, wireguard
 constexpr unsigned InterfaceUpFlag = 0x1;      // IFF_UP
 
 constexpr int DialPollMs = 20;
 
-std::int64_t NowMs()
+std::int64_t MonotonicMs()
 {
-    const Clock* clock = platform().clock;
-    return clock ? clock->now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+    if (const Clock* clock = platform().clock)
+        return clock->monotonicMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
@@ -57,6 +61,13 @@ NetdevBackend::NetdevBackend(NetdevConfig config)
 {
     if (!config_.setLinkUp)
         config_.setLinkUp = netdev::SetLinkUp;
+    // What every interface carried before this back end started belongs to no connection.
+    for (const Interface& i : scanInterfaces()) {
+        Memory& memory = memory_[i.ifindex];
+        memory.name = i.name;
+        memory.ifindex = i.ifindex;
+        readInto(memory);
+    }
 }
 
 bool NetdevBackend::CanStart(const NetdevConfig& config, std::string& reason)
@@ -145,20 +156,47 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
     return true;
 }
 
-std::string NetdevBackend::deviceType(const std::string& name) const
+void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
 {
-    const auto type = static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
-    switch (type) {
-    case ArphrdPpp:
-        return "modem";
+    if (previous)
+        *previous = memory.haveLastRead ? memory.lastRead : LinkCounters {};
+    LinkCounters raw;
+    if (!readRawCounters(memory.name, raw))
+        return;
+    if (previous && !memory.haveLastRead)
+        *previous = raw;   // first read: the connection starts here
+    memory.lastRead = raw;
+    memory.haveLastRead = true;
+}
+
+bool NetdevBackend::isTunnel(const std::string& name) const
+{
+    switch (static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1))) {
     case ArphrdTunnel:
+    case ArphrdTunnel6:
     case ArphrdSit:
     case ArphrdIpGre:
+    case ArphrdIp6Gre:
     case ArphrdNone:
-        return "vpn";
+        return true;
     default:
-        return "lan";
+        break;
     }
+    // tap looks like Ethernet; only the tun driver's attribute tells it. Likewise gretap.
+    if (netdev::ReadSmallFile(path(name, "tun_flags")))
+        return true;
+    const std::string uevent = netdev::ReadSmallFile(path(name, "uevent")).value_or(std::string());
+    for (const char* kind : { "DEVTYPE=wireguard", "DEVTYPE=gretap", "DEVTYPE=ip6gretap" })
+        if (uevent.find(kind) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string NetdevBackend::deviceType(const std::string& name) const
+{
+    if (netdev::ReadNumberFile(path(name, "type")).value_or(1) == ArphrdPpp)
+        return "modem";
+    return isTunnel(name) ? "vpn" : "lan";
 }
 
 bool NetdevBackend::countsWithoutRoute(const std::string& name) const
@@ -166,13 +204,13 @@ bool NetdevBackend::countsWithoutRoute(const std::string& name) const
     return std::find(config_.interfaces.begin(), config_.interfaces.end(), name) != config_.interfaces.end();
 }
 
-void NetdevBackend::noteConnected(Memory& memory, std::uint32_t id)
+void NetdevBackend::noteConnected(Memory& memory, std::uint32_t id, const LinkCounters& start)
 {
     if (memory.connectionId == id)
         return;
     memory.connectionId = id;
-    memory.connectedSinceMs = NowMs();
-    memory.baseline = memory.haveLastRead ? memory.lastRead : LinkCounters {};
+    memory.connectedSinceMs = MonotonicMs();
+    memory.baseline = start;
 }
 
 int NetdevBackend::entries(std::vector<std::string>& names)
@@ -187,19 +225,40 @@ int NetdevBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
     const std::vector<Interface> found = scanInterfaces();
-    // With a fixed list of interfaces the routes do not matter, so they are not read.
-    std::set<std::string> routed;
-    if (config_.interfaces.empty())
-        routed = netdev::ReadDefaultRouteInterfaces(config_.procNet);
+    const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
 
-    std::set<int> present;
+    struct Seen {
+        const Interface* interface;
+        bool up;
+        bool routed;
+        bool tunnel;
+    };
+    std::vector<Seen> seen;
+    bool plainRouteOut = false;   // a default route over an interface that is no tunnel
     for (const Interface& i : found) {
+        const bool up = isUp(i.name);
+        const bool routed = routes.count(i.name) > 0;
+        const bool tunnel = up && isTunnel(i.name);
+        plainRouteOut = plainRouteOut || (up && routed && !tunnel);
+        seen.push_back({ &i, up, routed, tunnel });
+    }
+
+    struct Listed {
+        BackendConnection connection;
+        std::uint32_t metric;
+    };
+    std::vector<Listed> listed;
+    std::set<int> present;
+    for (const Seen& k : seen) {
+        const Interface& i = *k.interface;
         present.insert(i.ifindex);
         Memory& memory = memory_[i.ifindex];
         memory.name = i.name;
         memory.ifindex = i.ifindex;
-        const bool connected = isUp(i.name)
-            && (config_.interfaces.empty() ? routed.count(i.name) > 0 : countsWithoutRoute(i.name));
+        LinkCounters before;
+        readInto(memory, &before);
+        const bool connected = k.up
+            && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut) : countsWithoutRoute(i.name));
         if (!connected) {
             if (memory.connectionId != 0)
                 ++memory.endedWithoutLinkDown;
@@ -207,9 +266,18 @@ int NetdevBackend::connections(std::vector<BackendConnection>& active)
             continue;
         }
         const std::uint32_t id = MakeId(i.ifindex, kernelGeneration(i.name) + memory.endedWithoutLinkDown);
-        noteConnected(memory, id);
-        active.push_back({id, i.name, deviceType(i.name), i.name});
+        noteConnected(memory, id, before);
+        const auto route = routes.find(i.name);
+        listed.push_back({ { id, i.name, deviceType(i.name), i.name },
+                           route != routes.end() ? route->second : std::numeric_limits<std::uint32_t>::max() });
     }
+    // The preferred default route (lowest metric, the lower ifindex on a tie) goes last.
+    const auto preferred = std::min_element(listed.begin(), listed.end(),
+                                            [](const Listed& a, const Listed& b) { return a.metric < b.metric; });
+    if (preferred != listed.end() && preferred->metric != std::numeric_limits<std::uint32_t>::max())
+        std::rotate(preferred, preferred + 1, listed.end());
+    for (const Listed& l : listed)
+        active.push_back(l.connection);
     // Interfaces that went away take their memory with them (a new one may reuse the index).
     std::erase_if(memory_, [&](const auto& entry) { return !present.count(entry.first); });
     return 0;
@@ -274,7 +342,7 @@ int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
     // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.
     const std::int64_t mbits = netdev::ReadNumberFile(path(memory->name, "speed")).value_or(0);
     counters.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
-    const std::int64_t since = NowMs() - memory->connectedSinceMs;
+    const std::int64_t since = MonotonicMs() - memory->connectedSinceMs;
     counters.connectDurationMs = since > 0 ? static_cast<std::uint64_t>(since) : 0;
     return 0;
 }

@@ -4,8 +4,12 @@
 //
 // Entries: the interfaces of the sysfs folder except `lo`, ordered by ifindex (the order of
 // `ip link`). Connected: an interface that is up (operstate "up", or IFF_UP with carrier) and
-// carries a usable default route (IPv4 or IPv6); when `interfaces` is not empty, instead the
-// named interfaces that are up, route or not.
+// carries a usable default route (IPv4 or IPv6). A tunnel (tun, tap, wireguard, ipip, gre, sit
+// and their kin) counts only when no other interface carries a default route: otherwise its
+// traffic also crosses that interface and would be counted twice. When `interfaces` is not
+// empty, instead the named interfaces that are up, route or not, tunnels too. The connection
+// of the preferred default route (lowest metric) is listed last, so the window, which shows
+// the last connection, shows the line that carries the traffic.
 //
 // Identity: ifindex combined with a generation, so a link that goes down and up again is a new
 // connection. The generation is the kernel's carrier_up_count (stable across program runs) plus
@@ -13,11 +17,12 @@
 // default route went away).
 //
 // Counters: the kernel counts from the creation of the interface and does not reset them when
-// the link goes down. A connection's counters are therefore taken relative to the last values
-// this back end read from the interface before the connection began (at a dial or a hang-up,
-// or during an earlier connection); with none read yet they count from the interface's
-// creation, as far as the kernel knows. The connect duration runs from the moment this back
-// end first saw the connection (the kernel keeps no time of link-up).
+// the link goes down. This back end reads every interface when it starts and at every
+// enumeration, and a connection counts from the values last read before it began (at a dial,
+// or the enumeration before); an interface first read while it is already connected (one that
+// appeared since) counts from that first read. So bytes carried before this back end saw the
+// interface never belong to a connection. The connect duration runs on the monotonic clock
+// from the moment this back end first saw the connection (the kernel keeps no time of link-up).
 //
 // Error counters: CRC = rx_crc_errors, time-out = tx_aborted_errors, alignment =
 // rx_frame_errors, hardware overrun = rx_fifo_errors, framing = rx_length_errors, buffer
@@ -82,10 +87,13 @@ private:
     bool readRawCounters(const std::string& name, LinkCounters& raw) const;
     std::string deviceType(const std::string& name) const;
     bool countsWithoutRoute(const std::string& name) const;
+    bool isTunnel(const std::string& name) const;
+    // Reads the interface's counters into its memory; what was read before stays in `previous`.
+    void readInto(Memory& memory, LinkCounters* previous = nullptr);
     std::string path(const std::string& name, const char* attribute) const;
     Memory* findConnection(std::uint32_t id);
     int refreshAndFind(std::uint32_t id, Memory*& found);
-    void noteConnected(Memory& memory, std::uint32_t id);
+    void noteConnected(Memory& memory, std::uint32_t id, const LinkCounters& start);
     int mapLinkError(int err) const;
 
     NetdevConfig config_;

@@ -48,12 +48,33 @@ bool UsableRoute(std::string_view flagsHex)
     return flags && (*flags & RouteUp) && !(*flags & RouteReject);
 }
 
+void KeepLowest(std::map<std::string, std::uint32_t>& metrics, std::string_view name, std::uint32_t metric)
+{
+    const auto [it, inserted] = metrics.emplace(std::string(name), metric);
+    if (!inserted)
+        it->second = std::min(it->second, metric);
+}
+
+std::set<std::string> NamesOf(const std::map<std::string, std::uint32_t>& metrics)
+{
+    std::set<std::string> names;
+    for (const auto& entry : metrics)
+        names.insert(entry.first);
+    return names;
+}
+
+std::uint32_t Metric(std::string_view text, int base)
+{
+    const std::optional<std::uint64_t> value = ParseUnsigned(text, base);
+    return value && *value <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(*value) : 0xFFFFFFFFu;
+}
+
 } // namespace
 
-std::set<std::string> DefaultRouteInterfacesIpv4(std::string_view procNetRoute)
+std::map<std::string, std::uint32_t> DefaultRouteMetricsIpv4(std::string_view procNetRoute)
 {
     // Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT, after one header line.
-    std::set<std::string> names;
+    std::map<std::string, std::uint32_t> metrics;
     bool header = true;
     ForEachLine(procNetRoute, [&](std::string_view line) {
         if (header) {
@@ -62,31 +83,47 @@ std::set<std::string> DefaultRouteInterfacesIpv4(std::string_view procNetRoute)
         }
         const std::vector<std::string_view> f = SplitFields(line);
         if (f.size() >= 8 && AllZero(f[1]) && AllZero(f[7]) && UsableRoute(f[3]))
-            names.emplace(f[0]);
+            KeepLowest(metrics, f[0], Metric(f[6], 10));
     });
-    return names;
+    return metrics;
+}
+
+std::map<std::string, std::uint32_t> DefaultRouteMetricsIpv6(std::string_view procNetIpv6Route)
+{
+    // dest dest_len src src_len next_hop metric refcnt use flags device; no header line; hex.
+    std::map<std::string, std::uint32_t> metrics;
+    ForEachLine(procNetIpv6Route, [&](std::string_view line) {
+        const std::vector<std::string_view> f = SplitFields(line);
+        if (f.size() >= 10 && AllZero(f[0]) && AllZero(f[1]) && UsableRoute(f[8]) && f[9] != "lo")
+            KeepLowest(metrics, f[9], Metric(f[5], 16));
+    });
+    return metrics;
+}
+
+std::set<std::string> DefaultRouteInterfacesIpv4(std::string_view procNetRoute)
+{
+    return NamesOf(DefaultRouteMetricsIpv4(procNetRoute));
 }
 
 std::set<std::string> DefaultRouteInterfacesIpv6(std::string_view procNetIpv6Route)
 {
-    // dest dest_len src src_len next_hop metric refcnt use flags device; no header line.
-    std::set<std::string> names;
-    ForEachLine(procNetIpv6Route, [&](std::string_view line) {
-        const std::vector<std::string_view> f = SplitFields(line);
-        if (f.size() >= 10 && AllZero(f[0]) && AllZero(f[1]) && UsableRoute(f[8]) && f[9] != "lo")
-            names.emplace(f[9]);
-    });
-    return names;
+    return NamesOf(DefaultRouteMetricsIpv6(procNetIpv6Route));
+}
+
+std::map<std::string, std::uint32_t> ReadDefaultRouteMetrics(const std::string& procNetFolder)
+{
+    std::map<std::string, std::uint32_t> metrics;
+    if (const std::optional<std::string> v4 = ReadSmallFile(procNetFolder + "/route", 1 << 20))
+        metrics = DefaultRouteMetricsIpv4(*v4);
+    if (const std::optional<std::string> v6 = ReadSmallFile(procNetFolder + "/ipv6_route", 1 << 20))
+        for (const auto& [name, metric] : DefaultRouteMetricsIpv6(*v6))
+            KeepLowest(metrics, name, metric);
+    return metrics;
 }
 
 std::set<std::string> ReadDefaultRouteInterfaces(const std::string& procNetFolder)
 {
-    std::set<std::string> names;
-    if (const std::optional<std::string> v4 = ReadSmallFile(procNetFolder + "/route", 1 << 20))
-        names = DefaultRouteInterfacesIpv4(*v4);
-    if (const std::optional<std::string> v6 = ReadSmallFile(procNetFolder + "/ipv6_route", 1 << 20))
-        names.merge(DefaultRouteInterfacesIpv6(*v6));
-    return names;
+    return NamesOf(ReadDefaultRouteMetrics(procNetFolder));
 }
 
 } // namespace nettal::netdev

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,8 +13,13 @@ namespace nettal::netdev {
 std::set<std::string> DefaultRouteInterfacesIpv4(std::string_view procNetRoute);
 std::set<std::string> DefaultRouteInterfacesIpv6(std::string_view procNetIpv6Route);
 
+// The same with each interface's lowest default-route metric.
+std::map<std::string, std::uint32_t> DefaultRouteMetricsIpv4(std::string_view procNetRoute);
+std::map<std::string, std::uint32_t> DefaultRouteMetricsIpv6(std::string_view procNetIpv6Route);
+
 // Both files read from procNetFolder (normally /proc/net, per network namespace); a missing
-// file contributes nothing.
+// file contributes nothing. An interface with IPv4 and IPv6 default routes has the lower metric.
+std::map<std::string, std::uint32_t> ReadDefaultRouteMetrics(const std::string& procNetFolder);
 std::set<std::string> ReadDefaultRouteInterfaces(const std::string& procNetFolder);
 
 } // namespace nettal::netdev

@@ -22,6 +22,7 @@ constexpr std::uint64_t FrameBytes = 1500;
 constexpr std::uint64_t LineBitsPerSecond = 56000;
 
 std::int64_t NowMs() { return platform().clock->now().toMSecsSinceEpoch(); }
+std::int64_t MonotonicMs() { return platform().clock->monotonicMs(); }
 
 // rate x ms / 1000 without the product overflowing for any realistic rate.
 std::uint64_t BytesAfter(std::uint64_t ratePerSecond, std::uint64_t ms)
@@ -96,6 +97,17 @@ std::optional<SimulatedBackend::ActiveLine> SimulatedBackend::findLine(std::uint
     return std::nullopt;
 }
 
+std::int64_t SimulatedBackend::monotonicStart(const ActiveLine& a) const
+{
+    const auto found = monotonicStarts_.find(a.id);
+    if (found != monotonicStarts_.end())
+        return found->second;
+    const std::int64_t age = std::max<std::int64_t>(0, NowMs() - a.line.sinceMs);
+    const std::int64_t start = MonotonicMs() - age;
+    monotonicStarts_.emplace(a.id, start);
+    return start;
+}
+
 int SimulatedBackend::entries(std::vector<std::string>& names)
 {
     names = config_.entries;
@@ -105,8 +117,13 @@ int SimulatedBackend::entries(std::vector<std::string>& names)
 int SimulatedBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
-    for (const ActiveLine& a : activeLines())
+    const std::vector<ActiveLine> lines = activeLines();
+    for (const ActiveLine& a : lines)
         active.push_back({ a.id, config_.entries[a.position], "modem", "Simulated Modem" });
+    // Lines that ended take their moment with them.
+    std::erase_if(monotonicStarts_, [&](const auto& entry) {
+        return std::none_of(lines.begin(), lines.end(), [&](const ActiveLine& a) { return a.id == entry.first; });
+    });
     return 0;
 }
 
@@ -129,7 +146,7 @@ int SimulatedBackend::statistics(std::uint32_t id, LinkCounters& counters)
         counters = LinkCounters {};   // still dialling: nothing carried yet
         return 0;
     }
-    counters = CountersAfter(NowMs() - a->line.sinceMs, config_.rcvdPerSecond, config_.sentPerSecond);
+    counters = CountersAfter(MonotonicMs() - monotonicStart(*a), config_.rcvdPerSecond, config_.sentPerSecond);
     return 0;
 }
 
@@ -166,6 +183,7 @@ int SimulatedBackend::dial(const std::string& entry, const DialCredentials& cred
         return ErrorCannotWriteState;
     }
     id = ConnectionId(*position, connectedAt);
+    monotonicStarts_[id] = MonotonicMs();
     return 0;
 }
 

@@ -6,8 +6,10 @@
 // survives a restart of the program.
 //
 // A connected line carries the configured rates: bytes = rate x ms / 1000 since the moment it
-// connected, frames = bytes / 1500 rounded up, 56000 bits per second, no errors. Time comes
-// from platform().clock.
+// connected, frames = bytes / 1500 rounded up, 56000 bits per second, no errors. The moment in
+// the file is wall-clock time; when this back end first reads a line it maps that moment onto
+// platform().clock's monotonic clock, so a step of the wall clock (NTP, a manual change)
+// neither lowers nor inflates the counters of a line that is up.
 
 #include "monitor/backends/backend.h"
 #include "monitor/backends/simulated/simulated_config.h"
@@ -16,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace nettal {
@@ -54,9 +57,12 @@ private:
     std::vector<ActiveLine> activeLines() const;
     std::optional<ActiveLine> findLine(std::uint32_t id) const;
     std::optional<std::size_t> positionOf(const QByteArray& entry) const;
+    // The monotonic moment of the line's wall-clock moment, fixed when first asked.
+    std::int64_t monotonicStart(const ActiveLine& a) const;
 
     SimulatedConfig config_;
     SimLineFile lines_;
+    mutable std::map<std::uint32_t, std::int64_t> monotonicStarts_;   // by connection id
 };
 
 } // namespace nettal
