@@ -9,6 +9,7 @@
 #include "app/system_quit.h"
 #include "platform/beeper.h"
 #include "platform/platform.h"
+#include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
@@ -43,16 +44,19 @@ int RunNettal(int argc, char** argv)
 
     installCorePlatform();
     QtMessageBoxes boxes;
+    QtFileDialogs fileDialogs;
     QtBeeper beeper;
     platform().messageBoxes = &boxes;
+    platform().fileDialogs = &fileDialogs;
     platform().beeper = &beeper;
     AppMonitorUi monitorUiAdapter;
     SetMonitorUi(&monitorUiAdapter);
     InstallSettingsControlsHook();
 
     SetCommandLineText(CommandLineFromArgv(argc, argv));
-    InstallSystemQuitHandlers(&app, [&boxes] {
+    InstallSystemQuitHandlers(&app, [&boxes, &fileDialogs] {
         boxes.dismissAll();
+        fileDialogs.dismissAll();
         OnSystemQuitRequest();
     });
 
@@ -64,6 +68,7 @@ int RunNettal(int argc, char** argv)
     SetMonitorUi(nullptr);
     UnregisterApp();
     platform().messageBoxes = nullptr;
+    platform().fileDialogs = nullptr;
     return code;
 }
 

@@ -11,6 +11,7 @@ class ProgramFolder;
 class FileSystem;
 class HostResolver;
 class InternetConnectedState;
+class FileDialogs;
 
 // The platform services the logic reaches. The program installs the real ones at start-up;
 // test fixtures install doubles. None of the pointers is ever null once installed.
@@ -25,6 +26,8 @@ struct Platform {
     // Whether and how the machine is online. Null until the monitoring engine installs its
     // form; a query without one fails like a failing system call.
     InternetConnectedState* internetState = nullptr;
+    // Open and save dialogs; installed by the user interface like the message boxes.
+    FileDialogs* fileDialogs = nullptr;
     // The regional formats of numbers and dates (QLocale::system() in the program).
     QLocale locale = QLocale::system();
 };

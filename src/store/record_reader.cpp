@@ -35,28 +35,28 @@ Memo& memo()
 
 } // namespace
 
-const RecordValues& ReadRecord(std::int32_t k)
+const RecordValues& ReadRecord(const QString& file, std::int32_t k)
 {
     Memo& m = memo();
-    const std::uint64_t version = ProfileVersion(IniFileName);
-    if (version != 0 && m.version == version && m.k == k && m.file == IniFileName)
+    const std::uint64_t version = ProfileVersion(file);
+    if (version != 0 && m.version == version && m.k == k && m.file == file)
         return m.values;
     m.version = 0;   // stays so if a read below throws
     RecordValues values;
-    values.name = GetStringFromINI(QLatin1String(SettingsSection), DateStampKey(k));
+    values.name = GetStringFromINI(file, QLatin1String(SettingsSection), DateStampKey(k));
     if (!values.name.isEmpty()) {
         // The four values as GetCurrencyFromINI and GetStringFromINI read them, with one
         // look-up of the section.
         static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
         QByteArrayView raw[4];
-        GetPrivateProfileValues(LocalBytes(values.name).bytes(), Keys, raw, 4, ProfileValueBufferSize, IniFileName);
+        GetPrivateProfileValues(LocalBytes(values.name).bytes(), Keys, raw, 4, ProfileValueBufferSize, file);
         values.sent = ProfileValueCurrency(raw[0]);
         values.rcvd = ProfileValueCurrency(raw[1]);
         values.duration = ProfileValueCurrency(raw[2]);
         values.ipAddress = ProfileValueText(raw[3]);
     }
     m.values = std::move(values);
-    m.file = IniFileName;
+    m.file = file;
     m.k = k;
     m.version = version;
     return m.values;

@@ -20,7 +20,7 @@ struct RecordValues {
     QString ipAddress;
 };
 
-// Record k of the file named by IniFileName, read with the typed readers of the settings.
-const RecordValues& ReadRecord(std::int32_t k);
+// Record k of the file, read with the typed readers of the settings.
+const RecordValues& ReadRecord(const QString& file, std::int32_t k);
 
 } // namespace nettal

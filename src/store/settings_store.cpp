@@ -10,25 +10,19 @@
 #include "store/profile_value.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-
-#include <utility>
+#include "ui/dialogs/cls_file_dialog.h"
 
 namespace nettal {
 
 namespace {
 
-std::function<QString()>& iniFileDialog()
-{
-    static std::function<QString()> dialog;
-    return dialog;
-}
-
 // What the profile function gives with a buffer of 128 characters and no default: at most
 // 127 characters, empty when the key is missing.
-QByteArrayView ReadValue(const QString& section, const QString& key, char (&buffer)[ProfileValueBufferSize])
+QByteArrayView ReadValue(const QString& file, const QString& section, const QString& key,
+                         char (&buffer)[ProfileValueBufferSize])
 {
     const DWORD count = GetPrivateProfileStringA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), QByteArray(),
-                                                 buffer, ProfileValueBufferSize, IniFileName);
+                                                 buffer, ProfileValueBufferSize, file);
     return QByteArrayView(buffer, static_cast<qsizetype>(count));
 }
 
@@ -36,8 +30,6 @@ QByteArrayView ReadValue(const QString& section, const QString& key, char (&buff
 QDateTime FirstOfJanuary2001() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0)); }
 
 } // namespace
-
-void SetIniFileDialog(std::function<QString()> dialog) { iniFileDialog() = std::move(dialog); }
 
 QString OwnIniFilePath()
 {
@@ -47,12 +39,12 @@ QString OwnIniFilePath()
     return folder + QStringLiteral("Nettal.ini");
 }
 
-void SetIniFileName(bool mayNotExist, bool askUser)
+QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)
 {
+    QString name = current;
     Guarded("SetIniFileName", [&] {
         if (askUser) {
-            const auto& dialog = iniFileDialog();
-            IniFileName = dialog ? dialog() : QString();
+            name = ShowIniFileDialog();
             return;
         }
         const QString candidate = OwnIniFilePath();
@@ -63,8 +55,36 @@ void SetIniFileName(bool mayNotExist, bool askUser)
             return;
         }
         if (mayNotExist || fs.exists(candidate))
-            IniFileName = candidate;
+            name = candidate;
     });
+    return name;
+}
+
+void SetIniFileName(bool mayNotExist, bool askUser) { IniFileName = LocateIniFile(mayNotExist, askUser, IniFileName); }
+
+QString ShowIniFileDialog()
+{
+    QString chosen;
+    Guarded("ShowIniFileDialog", [&] {
+        clsFileDialog dialog;
+        dialog.Flag_Explorer = true;
+        dialog.Flag_NoChangeDir = true;
+        dialog.Flag_ReadOnly = true;
+        dialog.Flag_FileMustExist = true;
+        dialog.Flag_HideReadOnly = true;
+        dialog.setFilter(QStringLiteral("INI files *.ini|*.ini|All files *.*|*.*"));
+        dialog.setDialogTitle(QStringLiteral("Import history..."));
+        dialog.setInitDir(platform().programFolder->path());
+        dialog.ShowOpen();
+        const std::int32_t number = dialog.DialogError().Number;
+        if (number == 0)
+            chosen = dialog.FileName();
+        else if (number != dialog.CancelError())
+            if (MessageBoxes* boxes = platform().messageBoxes)
+                boxes->show({QStringLiteral("Assertion failure in function \"ShowIniFileDialog\".")}, MsgButtons::Ok,
+                            MsgIcon::Exclamation);
+    });
+    return chosen;
 }
 
 bool GetLocked()
@@ -90,22 +110,26 @@ bool SetLocked(bool lock)
     return written;
 }
 
-QString GetStringFromINI(const QString& section, const QString& key)
+QString GetStringFromINI(const QString& section, const QString& key) { return GetStringFromINI(IniFileName, section, key); }
+
+QString GetStringFromINI(const QString& file, const QString& section, const QString& key)
 {
     QString text;
     Guarded("GetStringFromINI", [&] {
         char buffer[ProfileValueBufferSize];
-        text = ProfileValueText(ReadValue(section, key, buffer));
+        text = ProfileValueText(ReadValue(file, section, key, buffer));
     });
     return text;
 }
 
-Fixed64 GetLongFromINI(const QString& section, const QString& key)
+Fixed64 GetLongFromINI(const QString& section, const QString& key) { return GetLongFromINI(IniFileName, section, key); }
+
+Fixed64 GetLongFromINI(const QString& file, const QString& section, const QString& key)
 {
     Fixed64 value;
     Guarded("GetLongFromINI", [&] {
         const auto read = static_cast<std::int32_t>(
-            GetPrivateProfileIntA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), -1, IniFileName));
+            GetPrivateProfileIntA(LocalBytes(section).bytes(), LocalBytes(key).bytes(), -1, file));
         if (read > 0)
             value = Fixed64::fromInt(read);
     });
@@ -114,10 +138,15 @@ Fixed64 GetLongFromINI(const QString& section, const QString& key)
 
 Fixed64 GetCurrencyFromINI(const QString& section, const QString& key)
 {
+    return GetCurrencyFromINI(IniFileName, section, key);
+}
+
+Fixed64 GetCurrencyFromINI(const QString& file, const QString& section, const QString& key)
+{
     Fixed64 value;
     Guarded("GetCurrencyFromINI", [&] {
         char buffer[ProfileValueBufferSize];
-        value = ProfileValueCurrency(ReadValue(section, key, buffer));
+        value = ProfileValueCurrency(ReadValue(file, section, key, buffer));
     });
     return value;
 }

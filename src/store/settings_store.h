@@ -7,13 +7,14 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 namespace nettal {
 
 inline constexpr char SettingsSection[] = "Settings";
 
 void SetIniFileName(bool mayNotExist, bool askUser);
+// The name SetIniFileName would give IniFileName, starting from current, without setting it:
+// for readers of another file (the history import) that must not redirect the program's own.
+QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current);
 // The path of the program's own settings file: the program folder and "Nettal.ini".
 QString OwnIniFilePath();
 bool GetLocked();
@@ -26,9 +27,13 @@ QString GetStringFromINI(const QString& section, const QString& key);
 Fixed64 GetLongFromINI(const QString& section, const QString& key);
 Fixed64 GetCurrencyFromINI(const QString& section, const QString& key);
 QDateTime GetDateFromINI(const QString& section, const QString& key);
+// The same readers for a file named by the caller.
+QString GetStringFromINI(const QString& file, const QString& section, const QString& key);
+Fixed64 GetLongFromINI(const QString& file, const QString& section, const QString& key);
+Fixed64 GetCurrencyFromINI(const QString& file, const QString& section, const QString& key);
 
-// The picker SetIniFileName(_, true) uses (the file dialog); returns the empty text on cancel.
-void SetIniFileDialog(std::function<QString()> dialog);
+// The open dialog for a settings file to import: its full path, or the empty text on cancel.
+QString ShowIniFileDialog();
 
 bool BackupINIFile();
 

@@ -97,23 +97,31 @@ bool SaveState()
     return saved;
 }
 
-std::int32_t GetNumRecords()
+std::int32_t GetNumRecords() { return GetNumRecords(IniFileName); }
+Fixed64 GetBytes(const QString& key, std::int32_t k) { return GetBytes(IniFileName, key, k); }
+Fixed64 GetBytesSent(std::int32_t k) { return GetBytes(IniFileName, QStringLiteral("Sent"), k); }
+Fixed64 GetBytesRcvd(std::int32_t k) { return GetBytes(IniFileName, QStringLiteral("Rcvd"), k); }
+Fixed64 GetDuration(std::int32_t k) { return GetDuration(IniFileName, k); }
+QString GetIPAddress(std::int32_t k) { return GetIPAddress(IniFileName, k); }
+QString GetDate(std::int32_t k) { return GetDate(IniFileName, k); }
+
+std::int32_t GetNumRecords(const QString& file)
 {
     std::int32_t count = 0;
     Guarded("GetNumRecords", [&] {
-        if (!IniFileName.isEmpty())
-            count = static_cast<std::int32_t>(GetLongFromINI(Section(), QStringLiteral("LastDateStamp")).truncated());
+        if (!file.isEmpty())
+            count = static_cast<std::int32_t>(GetLongFromINI(file, Section(), QStringLiteral("LastDateStamp")).truncated());
     });
     return count;
 }
 
-Fixed64 GetBytes(const QString& key, std::int32_t k)
+Fixed64 GetBytes(const QString& file, const QString& key, std::int32_t k)
 {
     Fixed64 value;
     Guarded("GetBytes", [&] {
-        if (IniFileName.isEmpty())
+        if (file.isEmpty())
             return;
-        const RecordValues& record = ReadRecord(k);
+        const RecordValues& record = ReadRecord(file, k);
         if (record.name.isEmpty())
             return;
         if (key == QLatin1String("Sent"))
@@ -121,41 +129,41 @@ Fixed64 GetBytes(const QString& key, std::int32_t k)
         else if (key == QLatin1String("Rcvd"))
             value = record.rcvd;
         else
-            value = GetCurrencyFromINI(record.name, key);
+            value = GetCurrencyFromINI(file, record.name, key);
     });
     return value;
 }
 
-Fixed64 GetBytesSent(std::int32_t k) { return GetBytes(QStringLiteral("Sent"), k); }
+Fixed64 GetBytesSent(const QString& file, std::int32_t k) { return GetBytes(file, QStringLiteral("Sent"), k); }
 
-Fixed64 GetBytesRcvd(std::int32_t k) { return GetBytes(QStringLiteral("Rcvd"), k); }
+Fixed64 GetBytesRcvd(const QString& file, std::int32_t k) { return GetBytes(file, QStringLiteral("Rcvd"), k); }
 
-Fixed64 GetDuration(std::int32_t k)
+Fixed64 GetDuration(const QString& file, std::int32_t k)
 {
     Fixed64 value;
     Guarded("GetDuration", [&] {
-        if (!IniFileName.isEmpty())
-            value = ReadRecord(k).duration;
+        if (!file.isEmpty())
+            value = ReadRecord(file, k).duration;
     });
     return value;
 }
 
-QString GetIPAddress(std::int32_t k)
+QString GetIPAddress(const QString& file, std::int32_t k)
 {
     QString address;
     Guarded("GetIPAddress", [&] {
-        if (!IniFileName.isEmpty())
-            address = ReadRecord(k).ipAddress;
+        if (!file.isEmpty())
+            address = ReadRecord(file, k).ipAddress;
     });
     return address;
 }
 
-QString GetDate(std::int32_t k)
+QString GetDate(const QString& file, std::int32_t k)
 {
     QString name;
     Guarded("GetDate", [&] {
-        if (!IniFileName.isEmpty())
-            name = ReadRecord(k).name;
+        if (!file.isEmpty())
+            name = ReadRecord(file, k).name;
     });
     return name;
 }

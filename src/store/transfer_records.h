@@ -20,4 +20,14 @@ Fixed64 GetDuration(std::int32_t k);
 QString GetIPAddress(std::int32_t k);
 QString GetDate(std::int32_t k);
 
+// The same readers for a file named by the caller (the history imports another file without
+// changing the one the program uses). An empty file name reads as no file.
+std::int32_t GetNumRecords(const QString& file);
+Fixed64 GetBytes(const QString& file, const QString& key, std::int32_t k);
+Fixed64 GetBytesSent(const QString& file, std::int32_t k);
+Fixed64 GetBytesRcvd(const QString& file, std::int32_t k);
+Fixed64 GetDuration(const QString& file, std::int32_t k);
+QString GetIPAddress(const QString& file, std::int32_t k);
+QString GetDate(const QString& file, std::int32_t k);
+
 } // namespace nettal

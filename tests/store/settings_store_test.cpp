@@ -179,13 +179,12 @@ TEST_F(SettingsStoreTest, LocatingTheFile)
     SetIniFileName(true, false);
     EXPECT_EQ(IniFileName, iniPath());
 
-    SetIniFileDialog([] { return QStringLiteral("/elsewhere/Old.ini"); });
+    fileDialogs.nextFileName(QStringLiteral("/elsewhere/Old.ini"));
     SetIniFileName(false, true);
     EXPECT_EQ(IniFileName, QStringLiteral("/elsewhere/Old.ini"));
-    SetIniFileDialog([] { return QString(); });
+    fileDialogs.nextCancel();
     SetIniFileName(false, true);
     EXPECT_TRUE(IniFileName.isEmpty());
-    SetIniFileDialog(nullptr);
 }
 
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedAndNothingIsWritten)

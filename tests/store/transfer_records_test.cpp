@@ -129,6 +129,28 @@ TEST_F(TransferRecordsTest, ReadersFollowTheFileTheyAreGiven)
     EXPECT_EQ(GetIPAddress(1), QString());
 }
 
+TEST_F(TransferRecordsTest, ReadersOfANamedFileLeaveTheProgramsFileInUse)
+{
+    const QString other = folder() + QStringLiteral("/Nettal.2024-1-1.ini");
+    writeIni("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=1\r\nIPAddress=a\r\n");
+    writeFile(other, "[Settings]\r\nLastDateStamp=2\r\nDateStamp1=r\r\nDateStamp2=s\r\n[r]\r\nSent=2\r\n"
+                     "Rcvd=5\r\nDuration=7\r\nIPAddress=b\r\n[s]\r\nSent=9\r\n");
+    IniFileName = iniPath();
+    EXPECT_EQ(GetNumRecords(other), 2);
+    EXPECT_EQ(GetDate(other, 2), QStringLiteral("s"));
+    EXPECT_EQ(GetBytesSent(other, 1), Fixed64::fromInt(2));
+    EXPECT_EQ(GetBytesRcvd(other, 1), Fixed64::fromInt(5));
+    EXPECT_EQ(GetDuration(other, 1), Fixed64::fromInt(7));
+    EXPECT_EQ(GetIPAddress(other, 1), QStringLiteral("b"));
+    // Reads of the two files in turn never mix their records.
+    EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(1));
+    EXPECT_EQ(GetBytesSent(other, 2), Fixed64::fromInt(9));
+    EXPECT_EQ(GetIPAddress(1), QStringLiteral("a"));
+    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(GetNumRecords(QString()), 0);
+    EXPECT_EQ(GetDate(QString(), 1), QString());
+}
+
 TEST_F(TransferRecordsTest, ReadersGiveEmptyResultsWithoutAFile)
 {
     EXPECT_EQ(GetNumRecords(), 0);

@@ -31,6 +31,7 @@ void StoreFixture::SetUp()
     p.fileSystem = &fileSystem;
     p.hostResolver = &resolver;
     p.internetState = &internetState;
+    p.fileDialogs = &fileDialogs;
     p.locale = QLocale::system();
     ResetStoreState();
 }
@@ -46,6 +47,7 @@ void StoreFixture::TearDown()
     p.fileSystem = nullptr;
     p.hostResolver = nullptr;
     p.internetState = nullptr;
+    p.fileDialogs = nullptr;
 }
 
 QByteArray StoreFixture::readFile(const QString& path) const

@@ -5,6 +5,7 @@
 #include "support/fake_host_resolver.h"
 #include "support/fake_internet_state.h"
 #include "support/fake_platform.h"
+#include "support/scripted_file_dialogs.h"
 
 #include <QLocale>
 #include <QString>
@@ -34,6 +35,7 @@ protected:
     FakeMessageBoxes boxes;
     FakeClock clock;
     CountingBeeper beeper;
+    ScriptedFileDialogs fileDialogs;
     PosixFileSystem fileSystem;
     FakeHostResolver resolver;
     FakeInternetState internetState;
