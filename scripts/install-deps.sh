@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
-  iproute2 dbus
+  iproute2 dbus python3-dbusmock ppp
   desktop-file-utils appstream dpkg-dev file
   openbox trayer xdotool
 )

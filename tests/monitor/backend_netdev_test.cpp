@@ -469,7 +469,9 @@ TEST(NetdevRouteTable, ParsesTheKernelTables)
 TEST_F(NetdevBackendTest, FactoryChoosesFromTheSettingsFile)
 {
     net.addInterface(If0, 3);
-    const BackendSystemPaths paths { net.sys().toStdString(), net.proc().toStdString() };
+    BackendSystemPaths paths { net.sys().toStdString(), net.proc().toStdString() };
+    // No pppd peers here, so `auto` comes down to netdev.
+    paths.pppPeers = QString(folder() + QStringLiteral("/no/peers")).toStdString();
     struct Case {
         QByteArray ini;
         const char* backend;   // null: none can start

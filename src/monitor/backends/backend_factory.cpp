@@ -1,32 +1,84 @@
 #include "monitor/backends/backend_factory.h"
 
 #include "monitor/backends/netdev/netdev_backend.h"
+#include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/backends/simulated/simulated_backend.h"
 #include "monitor/backends/simulated/simulated_config.h"
 #include "store/profile_file.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace nettal {
 
 namespace {
 
-std::unique_ptr<RemoteAccessBackend> CreateNetdev(const QString& settingsFile, const BackendSystemPaths& paths,
-                                                  QString& error)
+struct BackendContext {
+    QString settingsFolder;
+    QString settingsFile;
+    BackendSystemPaths paths;
+};
+
+// One row per back end: a new back end is its folder and a row here.
+struct BackendRow {
+    const char* name;
+    bool automatic;   // tried by `auto`, in the order of the table
+    bool (*canStart)(const BackendContext& context, std::string& reason);
+    std::unique_ptr<RemoteAccessBackend> (*make)(const BackendContext& context);
+};
+
+NetdevConfig NetdevConfigFor(const BackendContext& c)
 {
     NetdevConfig config;
-    config.sysClassNet = paths.sysClassNet;
-    config.procNet = paths.procNet;
-    config.interfaces = SplitRemoteAccessList(ReadRemoteAccessSetting(settingsFile, "Interfaces", QByteArray()));
-    std::string reason;
-    if (!NetdevBackend::CanStart(config, reason)) {
-        error = QStringLiteral("The remote-access back end \"netdev\" cannot start: %1.").arg(QString::fromStdString(reason));
-        return nullptr;
-    }
-    return std::make_unique<NetdevBackend>(std::move(config));
+    config.sysClassNet = c.paths.sysClassNet;
+    config.procNet = c.paths.procNet;
+    config.interfaces = SplitRemoteAccessList(ReadRemoteAccessSetting(c.settingsFile, "Interfaces", QByteArray()));
+    return config;
+}
+
+PppdPaths PppdPathsFor(const BackendContext& c)
+{
+    PppdPaths paths;
+    paths.program = c.paths.pppdProgram;
+    paths.peersFolder = c.paths.pppPeers;
+    paths.pidFolder = c.paths.pppPidFolder;
+    paths.sysClassNet = c.paths.sysClassNet;
+    return paths;
+}
+
+const BackendRow Rows[] = {
+    {"pppd", true,
+     [](const BackendContext& c, std::string& reason) { return PppdBackend::CanStart(PppdPathsFor(c), reason); },
+     [](const BackendContext& c) -> std::unique_ptr<RemoteAccessBackend> {
+         return std::make_unique<PppdBackend>(PppdPathsFor(c));
+     }},
+    {"netdev", true,
+     [](const BackendContext& c, std::string& reason) { return NetdevBackend::CanStart(NetdevConfigFor(c), reason); },
+     [](const BackendContext& c) -> std::unique_ptr<RemoteAccessBackend> {
+         return std::make_unique<NetdevBackend>(NetdevConfigFor(c));
+     }},
+    {"simulated", false, [](const BackendContext&, std::string&) { return true; },
+     [](const BackendContext& c) -> std::unique_ptr<RemoteAccessBackend> {
+         return std::make_unique<SimulatedBackend>(ReadSimulatedConfig(c.settingsFile),
+                                                   SimulatedLineFileIn(c.settingsFolder));
+     }},
+};
+
+QString CannotStart(const char* name, const std::string& reason)
+{
+    return QStringLiteral("The remote-access back end \"%1\" cannot start: %2.")
+        .arg(QLatin1String(name), QString::fromStdString(reason));
 }
 
 } // namespace
+
+std::vector<std::string> RemoteAccessBackendNames()
+{
+    std::vector<std::string> names;
+    for (const BackendRow& row : Rows)
+        names.emplace_back(row.name);
+    return names;
+}
 
 std::vector<std::string> SplitRemoteAccessList(const QByteArray& list)
 {
@@ -64,16 +116,39 @@ std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& se
                                                                const BackendSystemPaths& paths)
 {
     error.clear();
-    const QString settingsFile = SettingsFileIn(settingsFolder);
-    const QByteArray value = ReadRemoteAccessSetting(settingsFile, "Backend", "auto").trimmed();
+    const BackendContext context {settingsFolder, SettingsFileIn(settingsFolder), paths};
+    const QByteArray value = ReadRemoteAccessSetting(context.settingsFile, "Backend", "auto").trimmed();
     const QByteArray choice = value.toLower();
-    if (choice.isEmpty() || choice == "auto" || choice == "netdev")
-        return CreateNetdev(settingsFile, paths, error);
-    if (choice == "simulated")
-        return std::make_unique<SimulatedBackend>(ReadSimulatedConfig(settingsFile), SimulatedLineFileIn(settingsFolder));
+    std::string reason;
+    if (choice.isEmpty() || choice == "auto") {
+        const BackendRow* last = nullptr;
+        for (const BackendRow& row : Rows) {
+            if (!row.automatic)
+                continue;
+            last = &row;
+            reason.clear();
+            if (row.canStart(context, reason))
+                return row.make(context);
+        }
+        // None can start: the last of the order (the plainest) tells why.
+        error = CannotStart(last->name, reason);
+        return nullptr;
+    }
+    for (const BackendRow& row : Rows) {
+        if (choice != row.name)
+            continue;
+        if (!row.canStart(context, reason)) {
+            error = CannotStart(row.name, reason);
+            return nullptr;
+        }
+        return row.make(context);
+    }
+    QStringList known {QStringLiteral("auto")};
+    for (const std::string& name : RemoteAccessBackendNames())
+        known << QString::fromStdString(name);
     error = QStringLiteral("The remote-access back end \"%1\" (Backend in section RemoteAccess of %2) is unknown; "
-                           "known are auto, netdev and simulated.")
-                .arg(QString::fromLocal8Bit(value), settingsFile);
+                           "known are %3.")
+                .arg(QString::fromLocal8Bit(value), context.settingsFile, known.join(QStringLiteral(", ")));
     return nullptr;
 }
 

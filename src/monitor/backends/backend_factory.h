@@ -18,14 +18,22 @@ namespace nettal {
 struct BackendSystemPaths {
     std::string sysClassNet = "/sys/class/net";
     std::string procNet = "/proc/net";
+    std::string pppdProgram = "/usr/sbin/pppd";
+    std::string pppPeers = "/etc/ppp/peers";
+    std::string pppPidFolder = "/var/run";
 };
 
-// The back end that <settingsFolder>/Nettal.ini asks for: `auto` or missing = netdev,
-// `netdev`, `simulated`. nullptr when it cannot start or the value is unknown; error then
-// names the back end and the reason.
+// The back end that <settingsFolder>/Nettal.ini asks for by name (matched without regard to
+// case), or for `auto` and a missing key the first of the automatic order that can start:
+// networkmanager (NetworkManager has an owner on the system bus), pppd (a usable peer),
+// netdev. nullptr when it cannot start or the value is unknown; error then names the back
+// end and the reason. The choice is never written anywhere.
 std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& settingsFolder, QString& error);
 std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& settingsFolder, QString& error,
                                                                const BackendSystemPaths& paths);
+
+// The names a settings file may give, in the automatic order, then the others.
+std::vector<std::string> RemoteAccessBackendNames();
 
 // A value of section `RemoteAccess` of the settings file, def when missing.
 QByteArray ReadRemoteAccessSetting(const QString& settingsFile, const QByteArray& key, const QByteArray& def);

@@ -104,6 +104,7 @@ constexpr ErrorText errorTexts[] = {
     {ERROR_SERVER_POLICY, "The remote server's policy does not allow this connection."},
     {ERROR_PERMISSION_DENIED, "You have no permission to change this connection."},
     {ERROR_BACKEND_FAILURE, "The network service reported an error."},
+    {ERROR_NO_PPP_SUPPORT, "This system cannot make dial-up (PPP) links: the kernel has no PPP support."},
 };
 
 static_assert(std::is_sorted(std::begin(errorTexts), std::end(errorTexts),

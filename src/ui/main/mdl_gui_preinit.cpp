@@ -1,6 +1,7 @@
 #include "ui/main/mdl_gui.h"
 
 #include "app/core/error_report.h"
+#include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
 #include "ui/forms.h"
 #include "ui/history/frm_history.h"
@@ -31,6 +32,10 @@ bool PreInitGUI()
         }
         // The user or the active connection selects; a combo box would pick the first itself.
         list->setCurrentIndex(-1);
+        // Which service the entries come from, as it was chosen at start-up.
+        const RemoteAccessBackend* backend = GetRemoteAccessBackend();
+        list->setToolTip(QStringLiteral("This shows the connections that have been detected\nBack end: ")
+                         + (backend ? QString::fromStdString(backend->name()) : QStringLiteral("none")));
         result = count > 0;
     });
     return result;

@@ -103,6 +103,9 @@ TEST_F(ChoiceListsTest, PreInitGuiFillsEveryListInCodeOrder)
     EXPECT_EQ(Entries(main->cboConnections),
               QStringList({QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid")}));
     EXPECT_EQ(main->cboConnections->currentIndex(), -1);
+    // The user can see which back end the entries come from.
+    EXPECT_TRUE(main->cboConnections->toolTip().endsWith(QStringLiteral("\nBack end: entries")))
+        << main->cboConnections->toolTip().toStdString();
 
     EXPECT_EQ(Entries(options->cboUnitTransferCurrent), TransferUnits);
     EXPECT_EQ(Entries(options->cboUnitTransferTotal), TransferUnits);
