@@ -30,6 +30,7 @@ public:
     int dialParams(const std::string& entry, DialCredentials& credentials) override;
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
+    InternetConnectedState* internetState() override { return ownInternetState; }
 
     // Adds a connection; returns it for further changes.
     Link& addLink(std::uint32_t id, const std::string& entry, LinkState linkState = LinkState::Connected,
@@ -46,6 +47,7 @@ public:
     int dialError = 0;
     int hangUpError = 0;
     std::uint32_t dialHandle = 0;               // the id dial answers, also when it fails
+    InternetConnectedState* ownInternetState = nullptr;
     DialCredentials storedCredentials;
     std::function<void(ScriptedBackend&)> beforeEntries;       // runs at the start of each entries()
     std::function<void(ScriptedBackend&)> beforeConnections;   // runs at the start of each connections()

@@ -1,23 +1,206 @@
 #include "ui/statistics/frm_statistics.h"
 
+#include "app/core/error_report.h"
+#include "platform/clock.h"
+#include "platform/internet_state.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "ui/statistics/statistics_text.h"
+
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace nettal {
 
-frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+
+QLineEdit* Field(QWidget* parent, QFormLayout* form, const QString& label)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal - Statistics"));
-    chkActiveConnection = new QCheckBox(QStringLiteral("Active connection"), this);
-    chkInternetState = new QCheckBox(QStringLiteral("Internet connection state"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chkActiveConnection);
-    layout->addWidget(chkInternetState);
-    layout->addStretch();
+    auto* field = new QLineEdit(parent);
+    field->setReadOnly(true);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000000000 / 0000000000")));
+    auto* caption = new QLabel(label, parent);
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+    return field;
 }
 
-void frmStatistics::SetStatistics(const ras::RAS_STATS64& stats) { (void)stats; }
+// A check box that only shows a state: the user cannot change it, the program sets it.
+QCheckBox* Display(QWidget* parent, QVBoxLayout* layout, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(box);
+    return box;
+}
 
-void frmStatistics::SetConnectedState() {}
+} // namespace
+
+frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Plaskit Nettal - Connection Statistics"));
+
+    frameActiveConnection = new QGroupBox(QStringLiteral("Active connection statistics:"), this);
+    chkActiveConnection = new QCheckBox(QStringLiteral("Enable"), frameActiveConnection);
+    auto* fields = new QFormLayout;
+    QWidget* a = frameActiveConnection;
+    txtFrames = Field(a, fields, QStringLiteral("Fames (rcvd/sent):"));
+    txtBitrate = Field(a, fields, QStringLiteral("Bitrate (bps):"));
+    txtCRCError = Field(a, fields, QStringLiteral("CRC errors:"));
+    txtTimeoutError = Field(a, fields, QStringLiteral("Timeout errors:"));
+    txtAlignmentError = Field(a, fields, QStringLiteral("Alignment errors:"));
+    txtHWOverrunError = Field(a, fields, QStringLiteral("HW overrun errors:"));
+    txtFramingError = Field(a, fields, QStringLiteral("Framing errors:"));
+    txtBufferOverrunError = Field(a, fields, QStringLiteral("Buffer overrun errors:"));
+    txtCompressionRatioIn = Field(a, fields, QStringLiteral("Compression ration (in):"));
+    txtCompressionRatioOut = Field(a, fields, QStringLiteral("Compression ratio (out):"));
+    txtConnectDuration = Field(a, fields, QStringLiteral("Connect duration (ms):"));
+    txtHostName = Field(a, fields, QStringLiteral("Hostname:"));
+    txtIPAddress = Field(a, fields, QStringLiteral("IP-adress(es):"));
+    txtAverageThroughput = Field(a, fields, QStringLiteral("Aver. throughput (bps):"));
+    auto* activeLayout = new QVBoxLayout(frameActiveConnection);
+    activeLayout->addWidget(chkActiveConnection);
+    activeLayout->addLayout(fields);
+    activeLayout->addStretch();
+
+    frameInternetState = new QGroupBox(QStringLiteral("Internet connected state:"), this);
+    QWidget* s = frameInternetState;
+    auto* stateLayout = new QVBoxLayout(frameInternetState);
+    chkInternetState = new QCheckBox(QStringLiteral("Enable"), s);
+    stateLayout->addWidget(chkInternetState);
+    chkConnected = Display(s, stateLayout, QStringLiteral("Computer is connected to the Internet"));
+    chkConnectionConfigured = Display(s, stateLayout, QStringLiteral("An Internet connection is configured"));
+    chkModemUsed = Display(s, stateLayout, QStringLiteral("A modem is used to connect to the Internet"));
+    chkLANUsed = Display(s, stateLayout, QStringLiteral("A LAN is used to connect to the Internet"));
+    chkProxyUsed = Display(s, stateLayout, QStringLiteral("A proxy is used to connect to the Internet"));
+    chkRASUsed = Display(s, stateLayout, QStringLiteral("RAS is used to connect to the Internet"));
+    chkOffline = Display(s, stateLayout, QStringLiteral("Computer is currently in offline mode"));
+    chkModemBusy = Display(s, stateLayout, QStringLiteral("The modem is currently busy"));
+    auto* nameLabel = new QLabel(QStringLiteral("Name of current Connection to the Internet:"), s);
+    txtConnectionName = new QLineEdit(s);
+    txtConnectionName->setReadOnly(true);
+    nameLabel->setBuddy(txtConnectionName);
+    stateLayout->addSpacing(nameLabel->fontMetrics().height() / 2);
+    stateLayout->addWidget(nameLabel);
+    stateLayout->addWidget(txtConnectionName);
+    stateLayout->addStretch();
+
+    lblTimeStamp = new QLabel(this);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setToolTip(QStringLiteral("Close the statistics dialog"));
+    cmdCancel->setDefault(true);
+
+    auto* sections = new QHBoxLayout;
+    sections->addWidget(frameActiveConnection, 1);
+    sections->addWidget(frameInternetState, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblTimeStamp, 1);
+    bottom->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sections, 1);
+    layout->addLayout(bottom);
+
+    connect(chkActiveConnection, &QCheckBox::toggled, this, [this] { chkActiveConnection_Click(); });
+    connect(chkInternetState, &QCheckBox::toggled, this, [this] { chkInternetState_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
+
+    Form_Initialize();
+}
+
+void frmStatistics::Form_Initialize()
+{
+    Guarded("Form_Initialize", [&] {
+        txtHostName->setText(NotObtainedText());
+        txtIPAddress->setText(NotObtainedText());
+        txtConnectionName->setText(NotObtainedText());
+        lblTimeStamp->setText(NotYetUpdatedText());
+    });
+}
+
+void frmStatistics::stampNow()
+{
+    const Platform& p = platform();
+    lblTimeStamp->setText(UpdatedAtText(p.clock ? p.clock->now() : QDateTime::currentDateTime(), p.locale));
+}
+
+void frmStatistics::SetStatistics(const ras::RAS_STATS64& stats)
+{
+    Guarded("SetStatistics", [&] {
+        txtHostName->setText(NotObtainedText());
+        txtIPAddress->setText(NotObtainedText());
+        if (Settings.LogIPAddress != 0) {
+            if (!MonitorState.HostName.isEmpty())
+                txtHostName->setText(MonitorState.HostName);
+            if (!MonitorState.IPAddress.isEmpty())
+                txtIPAddress->setText(MonitorState.IPAddress);
+        }
+        txtFrames->setText(FramesText(stats));
+        txtBitrate->setText(CounterText(stats.dwBps));
+        txtCRCError->setText(CounterText(stats.dwCrcErr));
+        txtTimeoutError->setText(CounterText(stats.dwTimeoutErr));
+        txtAlignmentError->setText(CounterText(stats.dwAlignmentErr));
+        txtHWOverrunError->setText(CounterText(stats.dwHardwareOverrunErr));
+        txtFramingError->setText(CounterText(stats.dwFramingErr));
+        txtBufferOverrunError->setText(CounterText(stats.dwBufferOverrunErr));
+        txtCompressionRatioIn->setText(CounterText(stats.dwCompressionRatioIn));
+        txtCompressionRatioOut->setText(CounterText(stats.dwCompressionRatioOut));
+        txtConnectDuration->setText(CounterText(stats.dwConnectDuration));
+        txtAverageThroughput->setText(AverageThroughputText(stats, platform().locale));
+        stampNow();
+    });
+}
+
+void frmStatistics::SetConnectedState()
+{
+    Guarded("SetConnectedState", [&] {
+        InternetConnectedState* state = platform().internetState;
+        std::uint32_t flags = 0;
+        const bool connected = state && state->InternetGetConnectedState(flags);
+        if (!state)
+            flags = 0;
+        chkConnected->setChecked(connected);
+        chkConnectionConfigured->setChecked(flags & INTERNET_CONNECTION_CONFIGURED);
+        chkModemUsed->setChecked(flags & INTERNET_CONNECTION_MODEM);
+        chkLANUsed->setChecked(flags & INTERNET_CONNECTION_LAN);
+        chkProxyUsed->setChecked(flags & INTERNET_CONNECTION_PROXY);
+        chkRASUsed->setChecked(flags & INTERNET_RAS_INSTALLED);
+        chkOffline->setChecked(flags & INTERNET_CONNECTION_OFFLINE);
+        chkModemBusy->setChecked(flags & INTERNET_CONNECTION_MODEM_BUSY);
+
+        std::uint32_t exFlags = 0;
+        std::string name;
+        if (state && state->InternetGetConnectedStateExA(exFlags, name))
+            txtConnectionName->setText(QString::fromLocal8Bit(name.c_str()));
+        stampNow();
+    });
+}
+
+void frmStatistics::chkActiveConnection_Click()
+{
+    Guarded("chkActiveConnection_Click", [&] { lblTimeStamp->setText(NotYetUpdatedText()); });
+}
+
+void frmStatistics::chkInternetState_Click()
+{
+    Guarded("chkInternetState_Click", [&] { lblTimeStamp->setText(NotYetUpdatedText()); });
+}
+
+void frmStatistics::cmdCancel_Click()
+{
+    Guarded("cmdCancel_Click", [&] { hide(); });
+}
 
 } // namespace nettal

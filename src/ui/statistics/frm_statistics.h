@@ -5,21 +5,65 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace nettal {
 
-// The statistics window. This release has its two section switches; the link figures and the
-// connection state follow.
+// The modeless window "Plaskit Nettal - Connection Statistics": the link statistics of the
+// polled connection and the machine's Internet connected state, each section switched on by
+// its own Enable box and refreshed by the poll whether the window shows or not.
 class frmStatistics : public QWidget {
     Q_OBJECT
 public:
     explicit frmStatistics(QWidget* parent = nullptr);
 
+    // Fills the active-connection section from the polled connection's statistics.
     void SetStatistics(const ras::RAS_STATS64& stats);
+    // Fills the Internet-state section from the connected-state query.
     void SetConnectedState();
 
+    void chkActiveConnection_Click();
+    void chkInternetState_Click();
+    void cmdCancel_Click();
+    void Form_Initialize();
+
+    QGroupBox* frameActiveConnection = nullptr;
     QCheckBox* chkActiveConnection = nullptr;
+    QLineEdit* txtFrames = nullptr;
+    QLineEdit* txtBitrate = nullptr;
+    QLineEdit* txtCRCError = nullptr;
+    QLineEdit* txtTimeoutError = nullptr;
+    QLineEdit* txtAlignmentError = nullptr;
+    QLineEdit* txtHWOverrunError = nullptr;
+    QLineEdit* txtFramingError = nullptr;
+    QLineEdit* txtBufferOverrunError = nullptr;
+    QLineEdit* txtCompressionRatioIn = nullptr;
+    QLineEdit* txtCompressionRatioOut = nullptr;
+    QLineEdit* txtConnectDuration = nullptr;
+    QLineEdit* txtHostName = nullptr;
+    QLineEdit* txtIPAddress = nullptr;
+    QLineEdit* txtAverageThroughput = nullptr;
+
+    QGroupBox* frameInternetState = nullptr;
     QCheckBox* chkInternetState = nullptr;
+    QCheckBox* chkConnected = nullptr;
+    QCheckBox* chkConnectionConfigured = nullptr;
+    QCheckBox* chkModemUsed = nullptr;
+    QCheckBox* chkLANUsed = nullptr;
+    QCheckBox* chkProxyUsed = nullptr;
+    QCheckBox* chkRASUsed = nullptr;
+    QCheckBox* chkOffline = nullptr;
+    QCheckBox* chkModemBusy = nullptr;
+    QLineEdit* txtConnectionName = nullptr;
+
+    QLabel* lblTimeStamp = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void stampNow();
 };
 
 } // namespace nettal
