@@ -13,8 +13,13 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/if_tun.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -128,29 +133,34 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the run inside the namespace did not pass";
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests."), std::string::npos) << "the runs inside the namespace did not pass";
 }
 
-std::uint64_t SysfsCounter(const char* file)
+std::uint64_t SysfsCounter(const char* file, const char* link = Link)
 {
-    std::ifstream in(std::string("/sys/class/net/") + Link + "/statistics/" + file);
+    std::ifstream in(std::string("/sys/class/net/") + link + "/statistics/" + file);
     std::uint64_t value = 0;
     in >> value;
     return value;
 }
 
-void SendUdpBurst(int datagrams, std::size_t size)
+void SendUdp(const char* address, const void* data, std::size_t size)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
     sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_port = htons(9);   // discard; the peer answers with port-unreachable, which is fine
-    ASSERT_EQ(::inet_pton(AF_INET, PeerAddress, &to.sin_addr), 1);
+    ASSERT_EQ(::inet_pton(AF_INET, address, &to.sin_addr), 1);
+    ::sendto(fd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+}
+
+void SendUdpBurst(int datagrams, std::size_t size, const char* address = PeerAddress)
+{
     const std::string payload(size, 'n');
     for (int i = 0; i < datagrams; ++i)
-        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(fd);
+        SendUdp(address, payload.data(), payload.size());
 }
 
 template <class Condition>
@@ -252,6 +262,160 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     ASSERT_EQ(::seteuid(0), 0);
     EXPECT_EQ(denied, static_cast<int>(ras::ERROR_PERMISSION_DENIED));
     EXPECT_EQ(ConnectionsOf(named).size(), 1u);
+}
+
+// Runs `ip` with the arguments; fails the test when it does not succeed.
+void Ip(const QString& ip, const QString& arguments)
+{
+    const ProgramRun run = RunProgram(ip, arguments.split(QLatin1Char(' ')));
+    ASSERT_TRUE(run.ok) << "ip " << arguments.toStdString() << ": " << run.output.toStdString();
+}
+
+// A tun device held open by this process, as a VPN program holds its tunnel.
+class TunDevice {
+public:
+    explicit TunDevice(const char* name)
+    {
+        fd_ = ::open("/dev/net/tun", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        ifreq request {};
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
+        if (::ioctl(fd_, TUNSETIFF, &request) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~TunDevice()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool open() const { return fd_ >= 0; }
+    // What the tunnel was given to send crosses the wire, wrapped in UDP to the far end.
+    std::size_t forwardTo(const char* farEnd)
+    {
+        std::size_t bytes = 0;
+        char packet[2048];
+        for (;;) {
+            const ssize_t n = ::read(fd_, packet, sizeof packet);
+            if (n <= 0)
+                return bytes;
+            SendUdp(farEnd, packet, static_cast<std::size_t>(n));
+            bytes += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::vector<std::string> NamesOf(const std::vector<BackendConnection>& active)
+{
+    std::vector<std::string> names;
+    for (const BackendConnection& c : active)
+        names.push_back(c.entryName);
+    return names;
+}
+
+std::uint64_t SentBy(RemoteAccessBackend& b)
+{
+    std::uint64_t sent = 0;
+    for (const BackendConnection& c : ConnectionsOf(b))
+        sent += StatisticsOf(b, c.id).bytesSent;
+    return sent;
+}
+
+TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
+    const QString ip = qEnvironmentVariable(ChildVariable);
+    const char* const Docked = "ntw0";
+    const char* const Tunnel = "ntt0";
+    const char* const Outside = "198.51.100.7";   // beyond every default route
+
+    // The first line with the preferred default route.
+    Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Link)));
+    ASSERT_TRUE(WaitFor([&] { return RunProgram(ip, { QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+                                                      QStringLiteral("via"), QLatin1String(PeerAddress), QStringLiteral("metric"),
+                                                      QStringLiteral("100") }).ok; }));
+    NetdevBackend backend(NetdevConfig {});
+    ASSERT_EQ(NamesOf(ConnectionsOf(backend)), std::vector<std::string> { Link });
+
+    // A link docked later, which carried traffic before it got its route: from first sight.
+    Ip(ip, QStringLiteral("link add %1 type veth peer name ntw1").arg(QLatin1String(Docked)));
+    Ip(ip, QStringLiteral("link set %1 addrgenmode none").arg(QLatin1String(Docked)));
+    Ip(ip, QStringLiteral("link set ntw1 addrgenmode none"));
+    Ip(ip, QStringLiteral("addr add 10.213.48.1/30 dev %1").arg(QLatin1String(Docked)));
+    Ip(ip, QStringLiteral("link set ntw1 up"));
+    Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Docked)));
+    Ip(ip, QStringLiteral("neigh replace 10.213.48.2 lladdr 02:00:5e:10:00:02 dev %1").arg(QLatin1String(Docked)));
+    const int datagrams = 40;
+    const std::size_t size = 1200;
+    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14);
+    ASSERT_TRUE(WaitFor([&] {
+        SendUdpBurst(1, size, "10.213.48.2");
+        return SysfsCounter("tx_bytes", Docked) > 0;
+    }));
+    SendUdpBurst(datagrams, size, "10.213.48.2");
+    ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes", Docked) >= burst; }));
+    Ip(ip, QStringLiteral("route add default via 10.213.48.2 dev %1 metric 600").arg(QLatin1String(Docked)));
+    std::vector<BackendConnection> active = ConnectionsOf(backend);
+    // The preferred route's line is listed last, so the window shows the line that carries traffic.
+    ASSERT_EQ(NamesOf(active), (std::vector<std::string> { Docked, Link }));
+    const std::uint32_t docked = active[0].id;
+    const std::uint32_t line = active[1].id;
+    EXPECT_LT(StatisticsOf(backend, docked).bytesSent, burst);
+
+    // Traffic out goes through the preferred route and is counted there.
+    const std::uint64_t lineBefore = StatisticsOf(backend, line).bytesSent;
+    const std::uint64_t dockedBefore = StatisticsOf(backend, docked).bytesSent;
+    SendUdpBurst(datagrams, size, Outside);
+    EXPECT_TRUE(WaitFor([&] { return StatisticsOf(backend, line).bytesSent >= lineBefore + burst; }));
+    EXPECT_LT(StatisticsOf(backend, docked).bytesSent, dockedBefore + burst);
+    {
+        NetdevConfig named;
+        named.interfaces = { Link, Docked };
+        NetdevBackend listed(named);
+        EXPECT_EQ(NamesOf(ConnectionsOf(listed)), (std::vector<std::string> { Docked, Link }));
+    }
+
+    // A VPN takes the default route; its packets cross the first line wrapped in UDP.
+    TunDevice tun(Tunnel);
+    ASSERT_TRUE(tun.open()) << "no tun device: " << std::strerror(errno);
+    Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Tunnel)));
+    Ip(ip, QStringLiteral("addr add 10.213.49.1/24 dev %1").arg(QLatin1String(Tunnel)));
+    Ip(ip, QStringLiteral("route add default dev %1 metric 50").arg(QLatin1String(Tunnel)));
+    EXPECT_EQ(NamesOf(ConnectionsOf(backend)), (std::vector<std::string> { Docked, Link }));
+    const std::uint64_t counted = SentBy(backend);
+    SendUdpBurst(datagrams, size, Outside);
+    // The tun driver counts what it sends when the VPN program reads it.
+    std::size_t wrapped = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        wrapped += tun.forwardTo(PeerAddress);
+        return wrapped >= datagrams * (size + 8 + 20);
+    }));
+    EXPECT_GE(SysfsCounter("tx_bytes", Tunnel), wrapped);
+    // Counted once, on the wire: the tunnel's own bytes are not added to them.
+    EXPECT_TRUE(WaitFor([&] { return SentBy(backend) >= counted + wrapped; }));
+    EXPECT_LT(SentBy(backend), counted + 2 * wrapped);
+    {
+        NetdevConfig named;
+        named.interfaces = { Tunnel };
+        NetdevBackend listed(named);
+        active = ConnectionsOf(listed);
+        ASSERT_EQ(NamesOf(active), std::vector<std::string> { Tunnel });
+        EXPECT_EQ(active[0].deviceType, "vpn");
+    }
+
+    // When the tunnel is the only route out, it is the line.
+    Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Docked)));
+    Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Link)));
+    active = ConnectionsOf(backend);
+    ASSERT_EQ(NamesOf(active), std::vector<std::string> { Tunnel });
+    EXPECT_EQ(active[0].deviceType, "vpn");
 }
 
 } // namespace
