@@ -8,6 +8,7 @@
 #include "store/monitor_state.h"
 #include "ui/forms.h"
 #include "ui/history/frm_history.h"
+#include "ui/main/format/value_format.h"
 #include "ui/main/widget_setters.h"
 #include "ui/main/mdl_gui.h"
 #include "ui/options/frm_options.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,6 +66,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblTransfer = new QLabel(QStringLiteral("Transer"), frameTransfers);
     lblTransferSent = new QLabel(QStringLiteral("Sent"), frameTransfers);
     lblTransferRcvd = new QLabel(QStringLiteral("Received"), frameTransfers);
+    // Headings stand over the right edge of their right-aligned figures.
     lblTransferCurrent = new QLabel(QStringLiteral("current (bytes):"), frameTransfers);
     txtBytesSent = ValueField(frameTransfers, QStringLiteral("0"),
         QStringLiteral("This shows the number of monitored bytes sent (current connection only)"));
@@ -76,6 +80,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblDuration = new QLabel(QStringLiteral("Duration"), frameTransfers);
     lblDurationCurrent = new QLabel(QStringLiteral("Current"), frameTransfers);
     lblDurationTotal = new QLabel(QStringLiteral("Total"), frameTransfers);
+    for (QLabel* heading : {lblTransferSent, lblTransferRcvd, lblDurationCurrent, lblDurationTotal})
+        heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDurationTime = new QLabel(QStringLiteral("hr:min:sec:ms"), frameTransfers);
     txtDurationCurrent = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
         QStringLiteral("This shows the duration of the active connection(s) since monitoring has been started (current connection only)"));
@@ -102,9 +108,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     cboConnections->setEditable(false);
     cboConnections->setToolTip(QStringLiteral("This shows the connections that have been detected"));
     cboConnections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cmdConnect = Button(frameStatus, QStringLiteral("Connect"), QStringLiteral("Connect to the (currently) selected connection"));
-    cmdDisconnect = Button(frameStatus, QStringLiteral("Disconnect"), QStringLiteral("Disconnect from all current connections"));
-    cmdStatistics = Button(frameStatus, QStringLiteral("Statistics..."), QStringLiteral("Show statistics about the current connection"));
+    cmdConnect = Button(frameStatus, QStringLiteral("&Connect"), QStringLiteral("Connect to the (currently) selected connection"));
+    cmdDisconnect = Button(frameStatus, QStringLiteral("&Disconnect"), QStringLiteral("Disconnect from all current connections"));
+    cmdStatistics = Button(frameStatus, QStringLiteral("&Statistics..."), QStringLiteral("Show statistics about the current connection"));
     lblActiveConnection = new QLabel(QStringLiteral("Active connection to:"), frameStatus);
     SetLabelColour(lblActiveConnection, ColourBlack);
     txtActiveConnection = new QLineEdit(frameStatus);
@@ -126,10 +132,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     status->addWidget(lblMonitoring, 4, 0, 1, 2);
     status->setColumnStretch(0, 1);
 
-    cmdMonitor = Button(this, QStringLiteral("Start Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
-    cmdOptions = Button(this, QStringLiteral("Options..."), QStringLiteral("This shows the options dialog to setup the application"));
-    cmdHistory = Button(this, QStringLiteral("History..."), QStringLiteral("This shows a history dialog to see past traffic"));
-    cmdQuit = Button(this, QStringLiteral("Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
+    cmdMonitor = Button(this, QStringLiteral("Start &Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
+    cmdOptions = Button(this, QStringLiteral("&Options..."), QStringLiteral("This shows the options dialog to setup the application"));
+    cmdHistory = Button(this, QStringLiteral("&History..."), QStringLiteral("This shows a history dialog to see past traffic"));
+    cmdQuit = Button(this, QStringLiteral("&Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {cmdMonitor, cmdOptions, cmdHistory, cmdQuit})
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -154,6 +160,68 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(cmdHistory, &QPushButton::clicked, this, &frmMain::cmdHistory_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
     connect(timUpdateStats, &QTimer::timeout, this, &frmMain::timUpdateStats_Timer);
+
+    fitWidestTotal();
+    setUpKeyboard();
+    NameFieldsAfterTheirLabels();
+}
+
+// A total of 1 PB written in bytes still shows whole; wider windows give the fields the room.
+void frmMain::fitWidestTotal()
+{
+    const QString widest = FormatTransfer(1125899906842624.0, 0, platform().locale);
+    for (QLineEdit* field : {txtBytesSent, txtBytesRcvd, txtBytesSentTotal, txtBytesRcvdTotal}) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const QSize text(field->fontMetrics().horizontalAdvance(widest) + 2 * field->fontMetrics().averageCharWidth(),
+                         field->fontMetrics().height());
+        field->setMinimumWidth(field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width());
+    }
+}
+
+// The focus starts on the connection list; Tab follows the layout, top to bottom and left to
+// right within each frame, then the bottom row of buttons.
+void frmMain::setUpKeyboard()
+{
+    QWidget* const order[] = {
+        cboConnections, cmdConnect, cmdDisconnect, txtActiveConnection, cmdStatistics,
+        cmdMonitor, cmdOptions, cmdHistory, cmdQuit,
+        txtBytesSent, txtBytesRcvd, txtBytesSentTotal, txtBytesRcvdTotal, txtDurationCurrent, txtDurationTotal,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    cboConnections->setFocus(Qt::OtherFocusReason);
+    lblAvailableConnections->setBuddy(cboConnections);
+    lblActiveConnection->setBuddy(txtActiveConnection);
+}
+
+void frmMain::NameFieldsAfterTheirLabels()
+{
+    // Without a name of its own a field would be announced as its frame's title.
+    const auto name = [](QLineEdit* field, const QString& column, const QLabel* row) {
+        QString rowText = row->text();
+        if (rowText.endsWith(QLatin1Char(':')))
+            rowText.chop(1);
+        const QString text = column + QStringLiteral(", ") + rowText;
+        if (field->accessibleName() != text)
+            field->setAccessibleName(text);
+    };
+    name(txtBytesSent, lblTransferSent->text(), lblTransferCurrent);
+    name(txtBytesRcvd, lblTransferRcvd->text(), lblTransferCurrent);
+    name(txtBytesSentTotal, lblTransferSent->text(), lblTransferTotal);
+    name(txtBytesRcvdTotal, lblTransferRcvd->text(), lblTransferTotal);
+    const QString duration = lblDuration->text() + QLatin1Char(' ');
+    name(txtDurationCurrent, duration + lblDurationCurrent->text().toLower(), lblDurationTime);
+    name(txtDurationTotal, duration + lblDurationTotal->text().toLower(), lblDurationTime);
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new theme: the named text colours follow it.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ReapplyLabelColours(this);
 }
 
 bool frmMain::Unload(UnloadMode mode)

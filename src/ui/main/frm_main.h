@@ -82,10 +82,18 @@ public:
     // Created disabled with a period of 1000 ms; InitGUI sets both.
     QTimer* timUpdateStats = nullptr;
 
+    // Names each value field after its row and column labels, for screen readers; run again
+    // when a label's text changes with the units.
+    void NameFieldsAfterTheirLabels();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void setUpKeyboard();
+    void fitWidestTotal();
+
     bool unloaded_ = false;
     bool unloading_ = false;   // inside Form_Unload: its own hide/close must not re-enter
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "ui/main/choice_lists.h"
+#include "ui/main/frm_main.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,6 +57,9 @@ void SetLabelUnitTransfer(QLabel* label, const QString& prefix, std::uint8_t uni
         static const char* const suffixes[] = {"(bytes):", "(KBytes):", "(MBytes):", "(GBytes):"};
         if (unit < std::size(suffixes))
             label->setText(prefix + QLatin1String(suffixes[unit]));
+        // The value fields are named after this label.
+        if (auto* main = qobject_cast<frmMain*>(label->window()))
+            main->NameFieldsAfterTheirLabels();
     });
 }
 

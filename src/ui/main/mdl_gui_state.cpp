@@ -80,7 +80,7 @@ void ToggleMonitoringActive(bool switchOn)
         if (switchOn) {
             SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: active"));
             SetLabelColour(main->lblMonitoring, ColourBlack);
-            SetTextIfChanged(main->cmdMonitor, QStringLiteral("Stop Monitoring"));
+            SetTextIfChanged(main->cmdMonitor, QStringLiteral("Stop &Monitoring"));
             if (tray)
                 SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Stop Monitoring"));
             if (!main->timUpdateStats->isActive())
@@ -100,7 +100,7 @@ void ToggleMonitoringActive(bool switchOn)
         main->timUpdateStats->stop();
         SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: inactive"));
         SetLabelColour(main->lblMonitoring, ColourDarkRed);
-        SetTextIfChanged(main->cmdMonitor, QStringLiteral("Start Monitoring"));
+        SetTextIfChanged(main->cmdMonitor, QStringLiteral("Start &Monitoring"));
         if (tray) {
             SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Start Monitoring"));
             EnableTrayEntry(tray, TrayConnect, false);

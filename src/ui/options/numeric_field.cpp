@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -92,8 +93,22 @@ void NumericField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     // Entering the field, not the window coming back to the front or a closed context menu.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         GotFocus();
+        selectAfterClick_ = event->reason() == Qt::MouseFocusReason;
+    }
+}
+
+void NumericField::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // The press that gave the focus put the caret under the mouse; select the whole text as
+    // entering by Tab does, unless the user dragged a selection of their own.
+    if (selectAfterClick_ && event->button() == Qt::LeftButton) {
+        selectAfterClick_ = false;
+        if (!hasSelectedText())
+            setSelection(0, static_cast<int>(text().size()));
+    }
 }
 
 void NumericField::keyPressEvent(QKeyEvent* event)

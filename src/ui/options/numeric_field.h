@@ -11,7 +11,7 @@ namespace nettal {
 // A single-line field that must hold a number. It lets every key through and repairs the
 // text afterwards: at key-down it remembers the field's value (or its default when the text
 // is no number), at key-up it puts that value back when the text is no longer a number.
-// Entering the field trims and selects its text.
+// Entering the field trims and selects its text, by keyboard or by a mouse click.
 class NumericField : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,6 +40,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setLengthLimit(int length);
@@ -51,6 +52,8 @@ private:
     QByteArray gotFocusName_;
     QByteArray keyDownName_;
     QByteArray keyUpName_;
+    // Entered by a mouse click: the click's own cursor placement must not undo the selection.
+    bool selectAfterClick_ = false;
 };
 
 } // namespace nettal

@@ -53,7 +53,7 @@ TEST_F(MonitoringStateTest, StartStateShowsTheDesignerTextsAndColours)
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
     EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(0, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start &Monitoring"));
     EXPECT_EQ(main->cmdQuit->toolTip(), QStringLiteral("This quits the application (and stops monitoring)"));
     EXPECT_FALSE(main->timUpdateStats->isActive());
     EXPECT_EQ(main->timUpdateStats->interval(), 1000);
@@ -79,7 +79,7 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     ToggleMonitoringActive(true);
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: active"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(0, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
     EXPECT_TRUE(main->timUpdateStats->isActive());
     EXPECT_TRUE(MonitorState.MonitoringActive);
@@ -145,7 +145,7 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
     EXPECT_TRUE(MonitorState.MonitoringActive);
     EXPECT_TRUE(MonitorState.ConnectionActive);
     EXPECT_TRUE(main->timUpdateStats->isActive());
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_TRUE(trayEnabled(4));
     EXPECT_EQ(area.calls.size(), callsBefore);
 
@@ -156,7 +156,7 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
     EXPECT_FALSE(main->timUpdateStats->isActive());
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start &Monitoring"));
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start Monitoring"));
     EXPECT_FALSE(trayEnabled(3));
     EXPECT_FALSE(trayEnabled(4));

@@ -206,5 +206,26 @@ TEST_F(NumericFieldTest, AnUnconvertibleTextAtKeyDownIsReportedAndKeepsTheValue)
     EXPECT_EQ(hours->text(), QStringLiteral("9e99"));
 }
 
+// Entered by a mouse click, a field selects its text as by Tab, so typing replaces it; a
+// click into the field that has the focus places the caret as usual.
+TEST_F(NumericFieldTest, AClickIntoTheFieldSelectsItsTextLikeTab)
+{
+    options->show();
+    options->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+    options->txtTransferTicker->setFocus(Qt::TabFocusReason);
+    QLineEdit* field = options->txtRefreshInterval;
+    field->setText(QStringLiteral(" 1000 "));
+    const QPoint inside(field->width() / 2, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, inside);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("1000"));
+    QTest::keyClick(field, Qt::Key_5, Qt::NoModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(2, field->height() / 2));
+    EXPECT_FALSE(field->hasSelectedText());
+}
+
 } // namespace
 } // namespace nettal::test
