@@ -1,0 +1,172 @@
+#include "monitor/backends/netdev/netlink_links.h"
+
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace nettal::netdev {
+
+namespace {
+
+// Closes the socket on every way out.
+class NetlinkSocket {
+public:
+    NetlinkSocket() : fd_(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
+    ~NetlinkSocket()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    NetlinkSocket(const NetlinkSocket&) = delete;
+    NetlinkSocket& operator=(const NetlinkSocket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+template <typename T> T AttributeValue(const rtattr* attribute)
+{
+    T value {};
+    std::memcpy(&value, RTA_DATA(attribute), std::min<std::size_t>(sizeof value, RTA_PAYLOAD(attribute)));
+    return value;
+}
+
+// The kernel headers' IFLA_RTA and NLMSG_NEXT use C casts; these say the same in C++.
+const rtattr* FirstLinkAttribute(const ifinfomsg* info)
+{
+    return reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(info) + NLMSG_ALIGN(sizeof(ifinfomsg)));
+}
+
+template <typename T> const T* MessageData(const nlmsghdr* header)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<const char*>(header) + NLMSG_HDRLEN);
+}
+
+const nlmsghdr* NextMessage(const nlmsghdr* header, int& left)
+{
+    const int step = static_cast<int>(NLMSG_ALIGN(header->nlmsg_len));
+    left -= step;
+    return reinterpret_cast<const nlmsghdr*>(reinterpret_cast<const char*>(header) + step);
+}
+
+std::string AttributeText(const rtattr* attribute)
+{
+    const char* text = static_cast<const char*>(RTA_DATA(attribute));
+    return std::string(text, ::strnlen(text, RTA_PAYLOAD(attribute)));
+}
+
+void ReadLinkInfo(const rtattr* info, KernelLink& link)
+{
+    int left = static_cast<int>(RTA_PAYLOAD(info));
+    for (const rtattr* a = static_cast<const rtattr*>(RTA_DATA(info)); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
+        if (a->rta_type == IFLA_INFO_KIND)
+            link.kind = AttributeText(a);
+    }
+}
+
+void ReadCounters(const rtattr* attribute, KernelLink& link)
+{
+    const auto stats = AttributeValue<rtnl_link_stats64>(attribute);
+    link.hasCounters = true;
+    link.counters = KernelLinkCounters { stats.rx_bytes,      stats.tx_bytes,          stats.rx_packets,
+                                         stats.tx_packets,    stats.rx_errors,         stats.tx_errors,
+                                         stats.rx_crc_errors, stats.tx_aborted_errors, stats.rx_frame_errors,
+                                         stats.rx_fifo_errors, stats.rx_length_errors, stats.rx_over_errors };
+}
+
+KernelLink ReadLink(const nlmsghdr* header)
+{
+    const auto* info = MessageData<ifinfomsg>(header);
+    KernelLink link;
+    link.index = info->ifi_index;
+    link.flags = info->ifi_flags;
+    link.type = info->ifi_type;
+    int left = static_cast<int>(IFLA_PAYLOAD(header));
+    for (const rtattr* a = FirstLinkAttribute(info); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
+        switch (a->rta_type) {
+        case IFLA_IFNAME: link.name = AttributeText(a); break;
+        case IFLA_OPERSTATE: link.operState = AttributeValue<std::uint8_t>(a); break;
+        case IFLA_CARRIER: link.carrier = AttributeValue<std::uint8_t>(a); break;
+        case IFLA_CARRIER_UP_COUNT: link.carrierUpCount = AttributeValue<std::uint32_t>(a); break;
+        case IFLA_LINKINFO: ReadLinkInfo(a, link); break;
+        case IFLA_STATS64: ReadCounters(a, link); break;
+        default: break;
+        }
+    }
+    return link;
+}
+
+bool SendDumpRequest(int fd, std::uint32_t sequence)
+{
+    struct {
+        nlmsghdr header;
+        ifinfomsg info;
+    } request {};
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(ifinfomsg));
+    request.header.nlmsg_type = RTM_GETLINK;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = sequence;
+    request.info.ifi_family = AF_UNSPEC;
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    return ::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr*>(&kernel),
+                    sizeof kernel)
+        == static_cast<ssize_t>(request.header.nlmsg_len);
+}
+
+} // namespace
+
+std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
+{
+    error.clear();
+    NetlinkSocket socket;
+    if (socket.fd() < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    constexpr std::uint32_t sequence = 1;
+    if (!SendDumpRequest(socket.fd(), sequence)) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<KernelLink> links;
+    // 32 KiB holds dozens of links per datagram; the dump spans as many datagrams as it needs.
+    alignas(nlmsghdr) static thread_local std::array<char, 32768> buffer;
+    for (;;) {
+        const ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
+        if (received < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        int left = static_cast<int>(received);
+        for (const auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
+             header = NextMessage(header, left)) {
+            if (header->nlmsg_seq != sequence)
+                continue;
+            if (header->nlmsg_type == NLMSG_DONE)
+                return links;
+            if (header->nlmsg_type == NLMSG_ERROR) {
+                const auto* failure = MessageData<nlmsgerr>(header);
+                error = std::strerror(-failure->error);
+                return std::nullopt;
+            }
+            if (header->nlmsg_type == RTM_NEWLINK)
+                links.push_back(ReadLink(header));
+        }
+        if (received == 0) {
+            error = "the kernel closed the netlink socket";
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace nettal::netdev

@@ -1,0 +1,45 @@
+#pragma once
+
+// Every interface of this network namespace in one rtnetlink round trip: RTM_GETLINK as a
+// dump gives each link's index, name, flags, operational state and 64-bit counters. The sysfs
+// files give the same figures, but at one open/read/close per value.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nettal::netdev {
+
+struct KernelLinkCounters {
+    std::uint64_t rxBytes = 0;
+    std::uint64_t txBytes = 0;
+    std::uint64_t rxPackets = 0;
+    std::uint64_t txPackets = 0;
+    std::uint64_t rxErrors = 0;
+    std::uint64_t txErrors = 0;
+    std::uint64_t rxCrcErrors = 0;
+    std::uint64_t txAbortedErrors = 0;
+    std::uint64_t rxFrameErrors = 0;
+    std::uint64_t rxFifoErrors = 0;
+    std::uint64_t rxLengthErrors = 0;
+    std::uint64_t rxOverErrors = 0;
+};
+
+struct KernelLink {
+    int index = 0;
+    std::string name;
+    unsigned flags = 0;          // IFF_* of the link
+    unsigned type = 0;           // ARPHRD_* device type
+    std::uint8_t operState = 0;  // IF_OPER_*
+    std::optional<std::uint8_t> carrier;
+    std::optional<std::uint32_t> carrierUpCount;
+    std::string kind;            // the link kind ("veth", "wireguard", ...), empty when none
+    bool hasCounters = false;
+    KernelLinkCounters counters;
+};
+
+// All links, in the kernel's order (by index), or nullopt with errno-style text in error.
+std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error);
+
+} // namespace nettal::netdev
