@@ -6,6 +6,7 @@
 #include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
 #include "monitor/backends/netdev/netdev_backend.h"
+#include "monitor/backends/netdev/netlink_links.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
 #include "monitor/backends/simulated/simulated_backend.h"
@@ -153,6 +154,34 @@ void BM_ReadsNetdev(benchmark::State& state)
 }
 BENCHMARK(BM_ReadsNetdev);
 
+// The same answer from one rtnetlink dump: every link's state and counters at once; only the
+// speed of the connected one still comes from sysfs.
+void BM_ReadsNetlink(benchmark::State& state)
+{
+    bool anyConnected = false;
+    std::string error;
+    for (auto _ : state) {
+        const std::set<std::string> routed = netdev::ReadDefaultRouteInterfaces("/proc/net");
+        const auto links = netdev::DumpKernelLinks(error);
+        if (!links) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        for (const netdev::KernelLink& link : *links) {
+            if (link.name == "lo" || link.operState != 6 || !routed.count(link.name))
+                continue;
+            anyConnected = true;
+            const netdev::KernelLinkCounters& c = link.counters;
+            std::uint64_t sum = c.rxBytes + c.txBytes + c.rxPackets + c.txPackets + c.rxCrcErrors + c.txAbortedErrors
+                + c.rxFrameErrors + c.rxFifoErrors + c.rxLengthErrors + c.rxOverErrors;
+            sum += static_cast<std::uint64_t>(netdev::ReadNumberFile("/sys/class/net/" + link.name + "/speed").value_or(0));
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+    state.SetLabel(anyConnected ? "connected" : "no connected interface");
+}
+BENCHMARK(BM_ReadsNetlink);
+
 // Prints the usual table and then the poll's cost in multiples of its reads.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
@@ -167,6 +196,8 @@ public:
         ConsoleReporter::Finalize();
         ratio("simulated", "BM_PollSimulated", "BM_ReadsSimulated");
         ratio("netdev", "BM_PollNetdev", "BM_ReadsNetdev");
+        ratio("netdev against the netlink reads", "BM_PollNetdev", "BM_ReadsNetlink");
+        ratio("netlink reads against the sysfs reads", "BM_ReadsNetlink", "BM_ReadsNetdev");
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/app_identity.h"
 #include "app/app_monitor_ui.h"
 #include "app/command_line.h"
+#include "app/first_paint_probe.h"
 #include "app/mdl_startup.h"
 #include "app/qt_message_boxes.h"
 #include "app/single_instance.h"
@@ -41,6 +42,7 @@ int RunNettal(int argc, char** argv)
     ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallFirstPaintProbe(app);
 
     installCorePlatform();
     QtMessageBoxes boxes;
