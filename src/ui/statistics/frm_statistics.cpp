@@ -169,8 +169,6 @@ void frmStatistics::SetConnectedState()
         InternetConnectedState* state = platform().internetState;
         std::uint32_t flags = 0;
         const bool connected = state && state->InternetGetConnectedState(flags);
-        if (!state)
-            flags = 0;
         chkConnected->setChecked(connected);
         chkConnectionConfigured->setChecked(flags & INTERNET_CONNECTION_CONFIGURED);
         chkModemUsed->setChecked(flags & INTERNET_CONNECTION_MODEM);

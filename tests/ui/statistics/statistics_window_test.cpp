@@ -1,0 +1,395 @@
+// The statistics window: its texts, the link figures and the connected state it shows, its
+// handlers, and the poll filling it through the real wiring of the program.
+
+#include "app/app_monitor_ui.h"
+#include "monitor/backends/simulated/simulated_backend.h"
+#include "monitor/derived_connected_state.h"
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/regional_format.h"
+#include "store/settings_record.h"
+#include "support/store_fixture.h"
+#include "ui/forms.h"
+#include "ui/main/frm_main.h"
+#include "ui/statistics/frm_statistics.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nettal::test {
+namespace {
+
+// The English figure with its separators swapped where the running locale is German.
+QString InLocale(QString english)
+{
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        return english;
+    for (QChar& c : english)
+        c = c == QLatin1Char(',') ? QLatin1Char('.') : c == QLatin1Char('.') ? QLatin1Char(',') : c;
+    return english;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromUtf8(t);
+    return list;
+}
+
+QStringList LabelsOf(const QWidget* frame)
+{
+    QStringList texts;
+    for (const QLabel* l : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        texts << l->text();
+    return texts;
+}
+
+ras::RAS_STATS64 Stats(std::uint64_t rcvd, std::uint64_t sent, std::uint64_t durationMs)
+{
+    ras::RAS_STATS64 s {};
+    s.dwSize = sizeof s;
+    s.dwBytesRcved = rcvd;
+    s.dwBytesXmited = sent;
+    s.dwConnectDuration = durationMs;
+    return s;
+}
+
+class StatisticsWindow : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        clock.set(QDateTime(QDate(2024, 3, 18), QTime(14, 5, 9)));
+        window = std::make_unique<frmStatistics>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        StoreFixture::TearDown();
+    }
+    QString stampAt(const QTime& t) const
+    {
+        return QStringLiteral("Updated at: ") + QLocale::system().toString(t, RegionalLongTimeFormat(QLocale::system()));
+    }
+
+    std::unique_ptr<frmStatistics> window;
+};
+
+TEST_F(StatisticsWindow, TextsAtCreation)
+{
+    frmStatistics& w = *window;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Plaskit Nettal - Connection Statistics"));
+    EXPECT_EQ(w.frameActiveConnection->title(), QStringLiteral("Active connection statistics:"));
+    EXPECT_EQ(w.frameInternetState->title(), QStringLiteral("Internet connected state:"));
+    EXPECT_EQ(LabelsOf(w.frameActiveConnection),
+              (Texts({"Fames (rcvd/sent):", "Bitrate (bps):", "CRC errors:", "Timeout errors:", "Alignment errors:",
+                            "HW overrun errors:", "Framing errors:", "Buffer overrun errors:", "Compression ration (in):",
+                            "Compression ratio (out):", "Connect duration (ms):", "Hostname:", "IP-adress(es):",
+                            "Aver. throughput (bps):"})));
+    EXPECT_EQ(LabelsOf(w.frameInternetState), Texts({"Name of current Connection to the Internet:"}));
+    QStringList captions;
+    for (const QCheckBox* c : w.frameInternetState->findChildren<QCheckBox*>())
+        captions << c->text();
+    EXPECT_EQ(captions, (Texts({"Enable", "Computer is connected to the Internet", "An Internet connection is configured",
+                                      "A modem is used to connect to the Internet", "A LAN is used to connect to the Internet",
+                                      "A proxy is used to connect to the Internet", "RAS is used to connect to the Internet",
+                                      "Computer is currently in offline mode", "The modem is currently busy"})));
+    EXPECT_EQ(w.chkActiveConnection->text(), QStringLiteral("Enable"));
+    EXPECT_FALSE(w.chkActiveConnection->isChecked());
+    EXPECT_FALSE(w.chkInternetState->isChecked());
+    EXPECT_EQ(w.txtHostName->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(w.txtIPAddress->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.cmdCancel->toolTip(), QStringLiteral("Close the statistics dialog"));
+}
+
+TEST_F(StatisticsWindow, FiguresOfTheLink)
+{
+    struct Case {
+        const char* what;
+        ras::RAS_STATS64 stats;
+        QString average;   // in English form
+    };
+    const std::uint64_t threeGiB = std::uint64_t {3} << 30;
+    const std::vector<Case> cases {
+        {"the example", Stats(1000, 1000, 4000), QStringLiteral("0.50 / 4.00")},
+        {"no duration yet", Stats(5000, 700, 0), QStringLiteral("0.00 / 0.00")},
+        {"nothing at all", Stats(0, 0, 0), QStringLiteral("0.00 / 0.00")},
+        {"thousands grouped", Stats(5000000000, 0, 1000), QStringLiteral("5,000,000.00 / 40,000,000.00")},
+        {"past 2 GiB in both directions", Stats(threeGiB, threeGiB, 1000000), QStringLiteral("6,442.45 / 51,539.61")},
+        {"counters at their 64-bit top", Stats(UINT64_MAX, UINT64_MAX, 1),
+         QStringLiteral("36,893,488,147,419,103,232.00 / 295,147,905,179,352,825,856.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->SetStatistics(c.stats);
+        EXPECT_EQ(window->txtAverageThroughput->text(), InLocale(c.average));
+        EXPECT_EQ(window->txtConnectDuration->text(), QString::number(c.stats.dwConnectDuration));
+    }
+
+    ras::RAS_STATS64 s = Stats(1, 2, 3);
+    s.dwFramesRcved = 12;
+    s.dwFramesXmited = 10;
+    s.dwBps = 56000;
+    s.dwCrcErr = 1;
+    s.dwTimeoutErr = 2;
+    s.dwAlignmentErr = 3;
+    s.dwHardwareOverrunErr = 4;
+    s.dwFramingErr = 5;
+    s.dwBufferOverrunErr = 6;
+    s.dwCompressionRatioIn = 7;
+    s.dwCompressionRatioOut = 8;
+    window->SetStatistics(s);
+    const frmStatistics& w = *window;
+    EXPECT_EQ(w.txtFrames->text(), QStringLiteral("12 / 10"));
+    EXPECT_EQ((QStringList {w.txtBitrate->text(), w.txtCRCError->text(), w.txtTimeoutError->text(),
+                            w.txtAlignmentError->text(), w.txtHWOverrunError->text(), w.txtFramingError->text(),
+                            w.txtBufferOverrunError->text(), w.txtCompressionRatioIn->text(),
+                            w.txtCompressionRatioOut->text(), w.txtConnectDuration->text()}),
+              Texts({"56000", "1", "2", "3", "4", "5", "6", "7", "8", "3"}));
+
+    s.dwFramesRcved = threeGiB;
+    s.dwFramesXmited = std::uint64_t {1} << 32;
+    s.dwCrcErr = 0x80000000u;
+    window->SetStatistics(s);
+    EXPECT_EQ(w.txtFrames->text(), QStringLiteral("3221225472 / 4294967296"));
+    EXPECT_EQ(w.txtCRCError->text(), QStringLiteral("2147483648"));
+    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 9)));
+}
+
+TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t log;
+        const char *host, *address, *shownHost, *shownAddress;
+    };
+    const char* none = "(not obtained)";
+    const std::vector<Case> cases {
+        {"logging off hides what is known", 0, "laptop", "192.168.0.5", none, none},
+        {"logging on shows it", 1, "laptop", "192.168.0.5;10.0.0.7", "laptop", "192.168.0.5;10.0.0.7"},
+        {"logging on, lookup failed", 1, "", "", none, none},
+        {"logging on, name but no address", 1, "laptop", "", "laptop", none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings.LogIPAddress = c.log;
+        MonitorState.HostName = QString::fromUtf8(c.host);
+        MonitorState.IPAddress = QString::fromUtf8(c.address);
+        window->SetStatistics(Stats(0, 0, 0));
+        EXPECT_EQ(window->txtHostName->text(), QString::fromUtf8(c.shownHost));
+        EXPECT_EQ(window->txtIPAddress->text(), QString::fromUtf8(c.shownAddress));
+    }
+}
+
+TEST_F(StatisticsWindow, EachFlagTicksItsOwnBox)
+{
+    frmStatistics& w = *window;
+    const std::vector<std::pair<std::uint32_t, QCheckBox*>> boxesByFlag {
+        {INTERNET_CONNECTION_CONFIGURED, w.chkConnectionConfigured}, {INTERNET_CONNECTION_MODEM, w.chkModemUsed},
+        {INTERNET_CONNECTION_LAN, w.chkLANUsed},                     {INTERNET_CONNECTION_PROXY, w.chkProxyUsed},
+        {INTERNET_RAS_INSTALLED, w.chkRASUsed},                      {INTERNET_CONNECTION_OFFLINE, w.chkOffline},
+        {INTERNET_CONNECTION_MODEM_BUSY, w.chkModemBusy},
+    };
+    for (const auto& [flag, box] : boxesByFlag) {
+        SCOPED_TRACE(box->text().toStdString());
+        internetState.flags = flag;
+        w.SetConnectedState();
+        for (const auto& [other, otherBox] : boxesByFlag)
+            EXPECT_EQ(otherBox->isChecked(), otherBox == box) << otherBox->text().toStdString();
+        EXPECT_FALSE(w.chkConnected->isChecked());
+    }
+    internetState.connected = true;
+    internetState.flags = INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_CONFIGURED;
+    internetState.connectionName = "eth0";
+    w.SetConnectedState();
+    EXPECT_TRUE(w.chkConnected->isChecked());
+    EXPECT_TRUE(w.chkLANUsed->isChecked());
+    EXPECT_TRUE(w.chkConnectionConfigured->isChecked());
+    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("eth0"));
+    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 9)));
+}
+
+TEST_F(StatisticsWindow, TheConnectionNameOnlyFromASuccessfulQuery)
+{
+    frmStatistics& w = *window;
+    internetState.connectionName.reset();
+    w.SetConnectedState();
+    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("(not obtained)"));
+    internetState.connectionName = "MyISP";
+    w.SetConnectedState();
+    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("MyISP"));
+    internetState.connectionName.reset();
+    clock.advanceMs(1000);
+    w.SetConnectedState();
+    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("MyISP"));
+    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 10)));
+    internetState.connectionName = "";
+    w.SetConnectedState();
+    EXPECT_EQ(w.txtConnectionName->text(), QString());
+}
+
+TEST_F(StatisticsWindow, EnableBoxesResetTheTimeStampAndKeepTheFields)
+{
+    frmStatistics& w = *window;
+    for (QCheckBox* enable : {w.chkActiveConnection, w.chkInternetState}) {
+        SCOPED_TRACE(enable == w.chkActiveConnection ? "active connection" : "Internet state");
+        for (const bool byProgram : {false, true}) {
+            w.SetStatistics(Stats(1000, 1000, 4000));
+            ASSERT_NE(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+            if (byProgram)
+                enable->setChecked(!enable->isChecked());
+            else
+                QTest::mouseClick(enable, Qt::LeftButton);
+            EXPECT_EQ(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+            EXPECT_EQ(w.txtAverageThroughput->text(), InLocale(QStringLiteral("0.50 / 4.00")));
+        }
+    }
+}
+
+TEST_F(StatisticsWindow, DisplayBoxesIgnoreTheUser)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Through the window, as a click of the user arrives.
+    const QPoint at = window->chkOffline->mapTo(window.get(), QPoint(8, window->chkOffline->height() / 2));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(window->chkOffline->isChecked());
+    EXPECT_EQ(window->chkOffline->focusPolicy(), Qt::NoFocus);
+    // The Enable box beside them does take the click.
+    const QPoint enable = window->chkInternetState->mapTo(window.get(), QPoint(8, window->chkInternetState->height() / 2));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, enable);
+    EXPECT_TRUE(window->chkInternetState->isChecked());
+}
+
+TEST_F(StatisticsWindow, CancelAndEscapeHideTheWindow)
+{
+    window->show();
+    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The program's wiring: the main window, the poll, the simulated line and the system's
+// connected state, with the statistics window hidden.
+class StatisticsPolled : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        SimulatedConfig config;
+        config.dialDelayMs = 0;
+        config.rcvdPerSecond = 40000;
+        config.sentPerSecond = 4000;
+        auto sim = std::make_unique<SimulatedBackend>(config, folder() + QStringLiteral("/NettalSim.ini"));
+        std::uint32_t id = 0;
+        ASSERT_EQ(sim->dial("Simulated ISP", {}, id), 0);
+        SetRemoteAccessBackend(std::move(sim));
+        platform().internetState = &SystemInternetState();
+        RasConnections.clear();
+        ResetPollState();
+        main = std::make_unique<frmMain>();
+        statistics = std::make_unique<frmStatistics>();
+        forms().main = main.get();
+        forms().statistics = statistics.get();
+        SetMonitorUi(&adapter);
+        MonitorState.MonitoringActive = true;
+        MonitorState.DialedHere = true;
+    }
+    void TearDown() override
+    {
+        SetMonitorUi(nullptr);
+        forms() = Forms {};
+        statistics.reset();
+        main.reset();
+        RasConnections.clear();
+        ResetPollState();
+        SetRemoteAccessBackend(nullptr);
+        StoreFixture::TearDown();
+    }
+    void poll()
+    {
+        clock.advanceMs(2000);
+        timUpdateStats_Timer();
+    }
+
+    AppMonitorUi adapter;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmStatistics> statistics;
+};
+
+TEST_F(StatisticsPolled, BothSectionsOffNothingChanges)
+{
+    poll();
+    poll();
+    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_EQ(statistics->txtFrames->text(), QString());
+    EXPECT_EQ(statistics->txtConnectionName->text(), QStringLiteral("(not obtained)"));
+    EXPECT_FALSE(statistics->chkConnected->isChecked());
+    EXPECT_EQ(statistics->lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
+{
+    Settings.LogIPAddress = 1;
+    statistics->chkActiveConnection->setChecked(true);
+    statistics->chkInternetState->setChecked(true);
+    ASSERT_FALSE(statistics->isVisible());
+
+    poll();
+    // The first online poll fills the section before it looks the address up.
+    EXPECT_EQ(statistics->txtHostName->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(statistics->txtIPAddress->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+    const QString duration = statistics->txtConnectDuration->text();
+    const QString frames = statistics->txtFrames->text();
+    EXPECT_EQ(duration, QStringLiteral("2000"));
+    EXPECT_EQ(frames, QStringLiteral("54 / 6"));   // 80000 and 8000 bytes in frames of 1500
+    EXPECT_EQ(statistics->txtBitrate->text(), QStringLiteral("56000"));
+    EXPECT_EQ(statistics->txtAverageThroughput->text(), InLocale(QStringLiteral("44.00 / 352.00")));
+    EXPECT_TRUE(statistics->chkConnected->isChecked());
+    EXPECT_TRUE(statistics->chkModemUsed->isChecked());
+    EXPECT_TRUE(statistics->chkRASUsed->isChecked());
+    EXPECT_TRUE(statistics->chkConnectionConfigured->isChecked());
+    EXPECT_FALSE(statistics->chkModemBusy->isChecked());
+    EXPECT_FALSE(statistics->chkOffline->isChecked());
+    EXPECT_EQ(statistics->txtConnectionName->text(), QStringLiteral("Simulated ISP"));
+    const QString firstStamp = statistics->lblTimeStamp->text();
+    EXPECT_TRUE(firstStamp.startsWith(QStringLiteral("Updated at: "))) << firstStamp.toStdString();
+
+    poll();
+    EXPECT_EQ(statistics->txtHostName->text(), QStringLiteral("testhost"));
+    EXPECT_EQ(statistics->txtIPAddress->text(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(statistics->txtConnectDuration->text(), QStringLiteral("4000"));
+    EXPECT_NE(statistics->txtFrames->text(), frames);
+    EXPECT_NE(statistics->lblTimeStamp->text(), firstStamp);
+    EXPECT_EQ(resolver.lookups.size(), 1u) << "the address is looked up once per run";
+    EXPECT_FALSE(statistics->isVisible());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StatisticsPolled, TheMainWindowsStatisticsButtonShowsIt)
+{
+    main->show();
+    QTest::mouseClick(main->cmdStatistics, Qt::LeftButton);
+    EXPECT_TRUE(statistics->isVisible());
+}
+
+} // namespace
+} // namespace nettal::test
