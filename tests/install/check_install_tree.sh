@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix as a user would, then checks that every file is in
+# place, that the desktop validators accept the launcher, the autostart entry and the AppStream
+# metadata, and that the installed program starts from there.
+# Usage: check_install_tree.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+id=org.nettal.Nettal
+fail=0
+need() {
+  if [ ! -s "$prefix/$1" ]; then echo "missing: $1"; fail=1; fi
+}
+need bin/nettal
+need share/applications/$id.desktop
+need share/metainfo/$id.metainfo.xml
+need share/nettal/autostart/$id.desktop
+need share/icons/hicolor/scalable/apps/$id.svg
+for size in 16 22 24 32 48 64 128 256; do
+  png=share/icons/hicolor/${size}x${size}/apps/$id.png
+  need "$png"
+  if [ -s "$prefix/$png" ] && ! file -b "$prefix/$png" | grep -q "PNG image data, $size x $size,"; then
+    echo "not a $size x $size PNG: $png ($(file -b "$prefix/$png"))"; fail=1
+  fi
+done
+[ -x "$prefix/bin/nettal" ] || { echo "bin/nettal is not executable"; fail=1; }
+[ "$fail" -eq 0 ] || exit 1
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" "$prefix/share/nettal/autostart/$id.desktop"
+grep -qx 'Categories=Network;Monitor;' "$prefix/share/applications/$id.desktop"
+grep -qx 'Exec=nettal /min' "$prefix/share/nettal/autostart/$id.desktop"
+appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
+grep -q '<screenshot type="default">' "$prefix/share/metainfo/$id.metainfo.xml"
+
+# The installed program runs from its prefix: it answers without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/nettal" --version | grep -q '^nettal (Nettal) '
+echo "install tree in order"
