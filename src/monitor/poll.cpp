@@ -217,8 +217,8 @@ void timUpdateStats_Timer()
 // The pass asks every status and every connected connection's statistics first and counts
 // them, so it knows whether any connection is connected before it handles one: a dialling
 // connection beside a connected one must not fold the connected one's counters. Then every
-// connection is handled in order; once a hang-up (a limit) has enumerated the table again,
-// the rest of the pass is left out, its connections counted already.
+// connection is handled in order; once a hang-up (a limit) has ended the lines or enumerated
+// the table again, the rest of the pass is left out, its connections counted already.
 bool UpdateStats()
 {
     bool result = false;
@@ -277,6 +277,10 @@ bool UpdateStats()
                 const Position& p = pass[i];
                 if (p.stats) {
                     result = HandleOnline(static_cast<std::int32_t>(i), *p.stats);
+                    // A hang-up (a limit) ended the lines: the rest of the pass would show
+                    // connections that are gone.
+                    if (!m.ConnectionActive)
+                        break;
                 } else if (p.state == PositionState::NotConnected) {
                     // Fold only when nothing is (or may be) connected in this pass.
                     if (anyConnected || !allAnswered)

@@ -1,0 +1,525 @@
+// The accounting against a model of what the lines carried. A scripted world of several lines
+// (connect, end, reconnect between polls, join, counters that fall, monitoring off and on, the
+// program's own dial and hang-up, resets, limits, restarts) drives the real poll, limits,
+// reset and store, with the real settings file; after every poll and every restart the
+// recorded totals must be what the model says: each connection counted by what it carried
+// between the polls that saw it, once.
+
+#include "monitor/periodic_reset.h"
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "monitor_fixture.h"
+#include "calendar/date_calc.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/transfer_accounting.h"
+#include "store/transfer_records.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace nettal::test {
+namespace {
+
+struct Amounts {
+    std::int64_t sent = 0;
+    std::int64_t rcvd = 0;
+    std::int64_t ms = 0;
+    bool operator==(const Amounts&) const = default;
+    Amounts operator+(const Amounts& o) const { return {sent + o.sent, rcvd + o.rcvd, ms + o.ms}; }
+    Amounts operator-(const Amounts& o) const { return {sent - o.sent, rcvd - o.rcvd, ms - o.ms}; }
+    bool anyBelow(const Amounts& o) const { return sent < o.sent || rcvd < o.rcvd || ms < o.ms; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Amounts& a)
+{
+    return out << "{sent " << a.sent << ", rcvd " << a.rcvd << ", ms " << a.ms << "}";
+}
+
+// One step of the world.
+struct Op {
+    enum Kind {
+        Connect,    // a new connection on the line (a reconnect when one was up), with these counters
+        Dialling,   // a new connection on the line that is still dialling
+        Carry,      // the line's connection carries more
+        Fall,       // the line's counters fall to these (same connection)
+        End,        // the line's connection ends
+        Poll,       // one tick of the poll timer (nothing while monitoring is off)
+        MonitorOff,
+        MonitorOn,
+        Dial,       // the program dials the line
+        HangUp,     // the program hangs up
+        Reset,      // "Reset recorded transfer now", answered Yes
+        NewDay,     // the middle of a day has passed: the periodic reset is due
+        Restart,    // the program quits and starts again
+        AnswerNo,   // the next first-poll question is answered No
+        AnswerYes,
+        Limit,      // the transfer limit (bytes in sent; 0: off) with a warning, rcvd 1: also hang up
+    } kind;
+    int line = 0;
+    Amounts amounts;
+};
+
+Op connect(int line, Amounts a = {}) { return {Op::Connect, line, a}; }
+Op carry(int line, Amounts a) { return {Op::Carry, line, a}; }
+Op fall(int line, Amounts a) { return {Op::Fall, line, a}; }
+Op end(int line) { return {Op::End, line, {}}; }
+Op just(Op::Kind kind) { return {kind, 0, {}}; }
+Op limit(std::int64_t bytes, bool hangUp) { return {Op::Limit, 0, {bytes, hangUp ? 1 : 0, 0}}; }
+
+std::string describe(const Op& op)
+{
+    static const char* const names[] = {"connect", "dialling", "carry",   "fall",    "end",      "poll",
+                                        "monitor off", "monitor on", "dial", "hang up", "reset", "new day",
+                                        "restart", "answer no", "answer yes", "limit"};
+    std::ostringstream out;
+    out << names[op.kind];
+    switch (op.kind) {
+    case Op::Connect:
+    case Op::Carry:
+    case Op::Fall:
+        out << " line" << op.line << ' ' << op.amounts;
+        break;
+    case Op::Dialling:
+    case Op::End:
+    case Op::Dial:
+        out << " line" << op.line;
+        break;
+    case Op::Limit:
+        out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : "");
+        break;
+    default:
+        break;
+    }
+    return out.str();
+}
+
+const QString questionStart =
+    QStringLiteral("Monitoring has been started and an active connection with transfer has been detected.");
+const QString resetQuestion = QStringLiteral("Are you really sure you want to reset the (overall) values?");
+
+constexpr int Lines = 4;
+
+class AccountingWorld : public MonitorFixture {
+protected:
+
+    void SetUp() override
+    {
+        MonitorFixture::SetUp();
+        Settings.TransferResetEnable = 1;
+        Settings.TransferReset = MiddleOfDay;
+        Settings.TransferResetLast = QDateTime(clock.today(), QTime(0, 0));
+        startRun();
+    }
+
+    // A run of the program as start-up leaves it: totals of the newest record, monitoring on.
+    void startRun()
+    {
+        MonitorState = MonitorStateRecord{};
+        ResetTransfers(true);
+        LoadState();   // the settings come back from the file too
+        ResetPollState();
+        RasConnections.assign(2, ras::RASCONNA{});
+        MonitorState.MonitoringActive = true;
+        model.firstPoll = true;
+        model.dialedHere = false;
+        model.known.clear();
+    }
+
+    // Back to a program that never ran: no settings file, empty world.
+    void startAfresh()
+    {
+        QFile::remove(iniPath());
+        ResetStoreState();
+        backend->links.clear();
+        backend->hungUp.clear();
+        boxes.clear();
+        ui.calls.clear();
+        lines = {};
+        model = {};
+        steps.clear();
+        SetUp();
+    }
+
+    void run(const Op& op)
+    {
+        steps.push_back(describe(op));
+        switch (op.kind) {
+        case Op::Connect:
+            replaceLine(op.line, LinkState::Connected, op.amounts);
+            break;
+        case Op::Dialling:
+            replaceLine(op.line, LinkState::Dialling, {});
+            break;
+        case Op::Carry:
+            if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
+                setCounters(*l, countersOf(*l) + op.amounts);
+            break;
+        case Op::Fall:
+            if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
+                setCounters(*l, op.amounts);
+            break;
+        case Op::End:
+            removeLine(op.line);
+            break;
+        case Op::Poll:
+            pollAndCompare();
+            break;
+        case Op::MonitorOff:
+            MonitorState.MonitoringActive = false;
+            MonitorState.ConnectionActive = false;
+            break;
+        case Op::MonitorOn:
+            MonitorState.MonitoringActive = true;
+            break;
+        case Op::Dial:
+            dial(op.line);
+            break;
+        case Op::HangUp:
+            model.hungUp += static_cast<std::size_t>(std::count_if(
+                backend->links.begin(), backend->links.end(),
+                [](const ScriptedBackend::Link& l) { return l.state == LinkState::Connected; }));
+            nettal::HangUp();
+            break;
+        case Op::Reset:
+            ++model.boxes;
+            boxes.answerNext(MsgAnswer::Yes);
+            ResetTransfersRequest();
+            model.totals = {};
+            compare("after the reset");
+            break;
+        case Op::NewDay:
+            clock.set(QDateTime(clock.today().addDays(1), QTime(14, 0)));
+            model.resetDue = true;
+            break;
+        case Op::Restart:
+            ASSERT_TRUE(SaveState()) << trace();
+            startRun();
+            compare("after the restart");
+            break;
+        case Op::AnswerNo:
+            model.answer = MsgAnswer::No;
+            break;
+        case Op::AnswerYes:
+            model.answer = MsgAnswer::Yes;
+            break;
+        case Op::Limit:
+            Settings.TransferLimit = op.amounts.sent > 0 ? 1 : 0;
+            Settings.TransferLimitValue = Fixed64::fromInt(op.amounts.sent);
+            Settings.TransferLimitWarning = 1;
+            Settings.TransferLimitHangUp = op.amounts.rcvd != 0 ? 1 : 0;
+            break;
+        }
+    }
+
+    void runAll(const std::vector<Op>& ops)
+    {
+        for (const Op& op : ops) {
+            run(op);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
+    Amounts recorded() const
+    {
+        return {MonitorState.RecordedSent().truncated(), MonitorState.RecordedRcvd().truncated(),
+                MonitorState.RecordedDuration().truncated()};
+    }
+
+    std::string trace() const
+    {
+        std::ostringstream out;
+        out << "after these steps:";
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            out << "\n  " << i + 1 << ". " << steps[i];
+        return out.str();
+    }
+
+    void compare(const char* when)
+    {
+        EXPECT_EQ(recorded(), model.totals) << when << ", " << trace();
+        EXPECT_GE(MonitorState.BytesSentTotal, Fixed64()) << trace();
+        EXPECT_GE(MonitorState.BytesRcvdTotal, Fixed64()) << trace();
+        EXPECT_GE(MonitorState.DurationTotal, Fixed64()) << trace();
+        EXPECT_EQ(boxes.shown.size(), model.boxes) << "unexpected message boxes, " << trace() << "\nlast box: "
+                                                  << (boxes.shown.empty() ? "" : boxes.shown.back().text().toStdString());
+        EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), model.warnings) << trace();
+        EXPECT_EQ(backend->hungUp.size(), model.hungUp) << trace();
+    }
+
+    struct Model {
+        Amounts totals;
+        std::map<std::uint32_t, Amounts> known;   // connections the program polled, as last polled
+        bool firstPoll = true;
+        bool dialedHere = false;
+        bool resetDue = false;
+        MsgAnswer answer = MsgAnswer::Yes;
+        std::size_t boxes = 0;
+        int warnings = 0;
+        std::size_t hungUp = 0;
+    } model;
+
+private:
+    static Amounts countersOf(const ScriptedBackend::Link& l)
+    {
+        return {static_cast<std::int64_t>(l.counters.bytesSent), static_cast<std::int64_t>(l.counters.bytesRcvd),
+                static_cast<std::int64_t>(l.counters.connectDurationMs)};
+    }
+    static void setCounters(ScriptedBackend::Link& l, const Amounts& a)
+    {
+        l.counters.bytesSent = static_cast<std::uint64_t>(a.sent);
+        l.counters.bytesRcvd = static_cast<std::uint64_t>(a.rcvd);
+        l.counters.connectDurationMs = static_cast<std::uint64_t>(a.ms);
+    }
+    static std::string entryOf(int line) { return "line" + std::to_string(line); }
+
+    ScriptedBackend::Link* lineLink(int line) { return lines[line] ? backend->link(lines[line]) : nullptr; }
+
+    void removeLine(int line)
+    {
+        if (!lines[line])
+            return;
+        const std::uint32_t id = lines[line];
+        std::erase_if(backend->links, [&](const ScriptedBackend::Link& l) { return l.connection.id == id; });
+        lines[line] = 0;
+    }
+
+    // Lines are listed in the order they were connected, as a service lists them.
+    void replaceLine(int line, LinkState state, const Amounts& counters)
+    {
+        removeLine(line);
+        lines[line] = ++lastId;
+        ScriptedBackend::Link& l = backend->addLink(lastId, entryOf(line), state);
+        setCounters(l, counters);
+    }
+
+    void dial(int line)
+    {
+        if (lines[line])
+            return;
+        backend->dialHandle = lastId + 1;
+        backend->onDial = [this, line](ScriptedBackend&) { replaceLine(line, LinkState::Connected, {}); };
+        DialIn(QString::fromStdString(entryOf(line)));
+        backend->onDial = nullptr;
+        model.dialedHere = true;
+    }
+
+    // What the program must count at this poll, then the poll itself.
+    void pollAndCompare()
+    {
+        if (!MonitorState.MonitoringActive)
+            return;
+        std::vector<ScriptedBackend::Link*> connected;
+        for (ScriptedBackend::Link& l : backend->links)
+            if (l.state == LinkState::Connected)
+                connected.push_back(&l);
+        std::erase_if(model.known, [&](const auto& entry) {
+            return std::none_of(connected.begin(), connected.end(),
+                                [&](const ScriptedBackend::Link* l) { return l->connection.id == entry.first; });
+        });
+        bool question = false;
+        if (!connected.empty()) {
+            std::int64_t sum = 0;
+            bool anyCounter = false;
+            for (ScriptedBackend::Link* l : connected) {
+                const Amounts now = countersOf(*l);
+                const auto found = model.known.find(l->connection.id);
+                const bool fresh = found == model.known.end() || now.anyBelow(found->second);
+                model.totals = model.totals + (fresh ? now : now - found->second);
+                model.known[l->connection.id] = now;
+                sum += now.sent + now.rcvd;
+                anyCounter = anyCounter || now.sent > 0 || now.rcvd > 0 || now.ms > 0;
+            }
+            if (model.firstPoll) {
+                question = anyCounter && !model.dialedHere;
+                model.firstPoll = false;
+                if (question) {
+                    ++model.boxes;
+                    boxes.answerNext(model.answer);
+                    if (model.answer == MsgAnswer::No)
+                        for (ScriptedBackend::Link* l : connected)
+                            model.totals = model.totals - countersOf(*l);
+                }
+                expectedSum = sum;
+            }
+            model.dialedHere = false;
+            if (model.resetDue) {
+                model.totals = {};
+                model.resetDue = false;
+            }
+            const bool over = Settings.TransferLimit != 0
+                && model.totals.sent + model.totals.rcvd > Settings.TransferLimitValue.truncated();
+            if (over && Settings.TransferLimitHangUp != 0) {
+                ++model.warnings;   // the first connection warns, then every line is hung up
+                model.hungUp += connected.size();
+            } else if (over) {
+                model.warnings += static_cast<int>(connected.size());
+            }
+        }
+        const std::size_t boxesBefore = boxes.shown.size();
+        poll();
+        if (question && boxes.shown.size() > boxesBefore) {
+            EXPECT_TRUE(boxes.shown[boxesBefore].text().contains(QStringLiteral("(%1 bytes)?").arg(expectedSum)))
+                << boxes.shown[boxesBefore].text().toStdString() << "\n" << trace();
+        }
+        for (std::size_t i = boxesBefore; i < boxes.shown.size(); ++i)
+            EXPECT_TRUE(boxes.shown[i].text().startsWith(questionStart)) << boxes.shown[i].text().toStdString() << "\n"
+                                                                        << trace();
+        compare("after the poll");
+    }
+
+    std::array<std::uint32_t, Lines> lines{};
+    std::uint32_t lastId = 100;
+    std::int64_t expectedSum = 0;
+    std::vector<std::string> steps;
+};
+
+// The sequences that once went wrong, each with the totals it must end with.
+TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
+{
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        Amounts finally;
+    };
+    const Case cases[] = {
+        {"a line joins and leaves while the first stays: the first is counted once",
+         {connect(0, {100, 1000, 5000}), just(Op::Poll), carry(0, {50, 500, 1000}), connect(1, {10, 20, 30}),
+          just(Op::Poll), carry(0, {50, 500, 1000}), carry(1, {5, 5, 1000}), just(Op::Poll), end(1), just(Op::Poll),
+          carry(0, {1, 1, 1000}), just(Op::Poll)},
+         {216, 2026, 9030}},
+        {"the pass where a line joins trips no limit, no warning and no hang-up",
+         {limit(2000, true), connect(0, {100, 1000, 5000}), just(Op::Poll), connect(1, {100, 100, 100}), just(Op::Poll),
+          just(Op::Poll)},
+         {200, 1100, 5100}},
+        {"two lines up at the first poll, No covers both, and a restart counts nothing again",
+         {connect(0, {100, 1000, 5000}), connect(1, {200, 2000, 6000}), just(Op::AnswerNo), just(Op::Poll),
+          carry(0, {1, 10, 1000}), carry(1, {2, 20, 1000}), just(Op::Poll), just(Op::Restart), just(Op::Poll),
+          carry(1, {2, 20, 1000}), just(Op::Poll)},
+         {5, 50, 3000}},
+        {"a reset and a quit with totals of 0 stay reset at the next start",
+         {connect(0, {100, 1000, 5000}), just(Op::Poll), just(Op::Restart), just(Op::AnswerNo), just(Op::Poll),
+          just(Op::Reset), just(Op::Restart), just(Op::Poll)},
+         {0, 0, 0}},
+        {"three lines up and a hang-up limit: all hung up, no error",
+         {limit(1000, true), connect(0, {100, 1000, 5000}), connect(1, {10, 100, 500}), connect(2, {1, 10, 50}),
+          just(Op::Poll), just(Op::Poll)},
+         {111, 1110, 5550}},
+        {"a reset while a line is up keeps out what it carried before",
+         {connect(0, {100, 1000, 5000}), just(Op::Poll), just(Op::Reset), carry(0, {1, 2, 3}), just(Op::Poll),
+          just(Op::NewDay), carry(0, {1, 2, 3}), just(Op::Poll), carry(0, {1, 2, 3}), just(Op::Poll)},
+         {1, 2, 3}},
+        {"a reconnect between polls and counters that fall count from zero",
+         {connect(0, {100, 1000, 5000}), just(Op::Poll), carry(0, {1, 1, 1}), connect(0, {5, 50, 500}), just(Op::Poll),
+          fall(0, {2, 20, 200}), just(Op::Poll)},
+         {107, 1070, 5700}},
+        {"our own dial: no question, the line counts from its start",
+         {just(Op::AnswerNo), {Op::Dial, 2, {}}, carry(2, {10, 100, 1000}), just(Op::Poll), just(Op::HangUp),
+          just(Op::Poll)},
+         {10, 100, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        runAll(c.ops);
+        EXPECT_EQ(recorded(), c.finally) << trace();
+    }
+}
+
+// A random world: lines come and go, carry traffic, the user and the program act.
+std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
+{
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+    const auto amounts = [&](int scale) {
+        return Amounts{pick(scale + 1), pick(10 * scale + 1), pick(2000) + 1};
+    };
+    std::vector<Op> ops;
+    if (pick(3) == 0)
+        ops.push_back(limit(1000 + pick(40000), pick(2) == 0));
+    if (pick(2) == 0)
+        ops.push_back(just(Op::AnswerNo));
+    for (int i = 0; i < length; ++i) {
+        const int line = pick(Lines - 1);   // the last line is left to our own dial
+        const int roll = pick(100);
+        if (roll < 30)
+            ops.push_back(just(Op::Poll));
+        else if (roll < 55)
+            ops.push_back(carry(line, amounts(pick(3) == 0 ? 5000 : 100)));
+        else if (roll < 65)
+            ops.push_back(connect(line, pick(2) ? Amounts{} : amounts(1000)));
+        else if (roll < 70)
+            ops.push_back(end(line));
+        else if (roll < 72)
+            ops.push_back({Op::Dialling, line, {}});
+        else if (roll < 75)
+            ops.push_back(fall(line, amounts(50)));
+        else if (roll < 78)
+            ops.push_back(just(Op::MonitorOff));
+        else if (roll < 83)
+            ops.push_back(just(Op::MonitorOn));
+        else if (roll < 85)
+            ops.push_back({Op::Dial, Lines - 1, {}});
+        else if (roll < 87)
+            ops.push_back(just(Op::HangUp));
+        else if (roll < 89)
+            ops.push_back(just(Op::Reset));
+        else if (roll < 91)
+            ops.push_back(just(Op::NewDay));
+        else if (roll < 94)
+            ops.push_back(just(Op::Restart));
+        else if (roll < 96)
+            ops.push_back(just(pick(2) ? Op::AnswerNo : Op::AnswerYes));
+        else if (roll < 98)
+            ops.push_back(limit(pick(3) ? 1000 + pick(40000) : 0, pick(2) == 0));
+        else
+            ops.push_back(just(Op::Poll));
+    }
+    ops.push_back(just(Op::Poll));
+    ops.push_back(just(Op::Restart));
+    return ops;
+}
+
+// Seeded and reproducible: NETTAL_ACCOUNTING_SEED=<seed> runs one sequence from the message of a
+// failure again; NETTAL_ACCOUNTING_SEQUENCES sets how many are run.
+TEST_F(AccountingWorld, RandomWorldsAgreeWithTheModelAfterEveryPoll)
+{
+    const std::uint64_t firstSeed = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED")
+        ? qEnvironmentVariable("NETTAL_ACCOUNTING_SEED").toULongLong()
+        : 20261218;
+    const int sequences = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED")
+        ? 1
+        : qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES") > 0
+        ? qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES")
+        : 3000;
+    int mismatches = 0;
+    std::int64_t polls = 0;
+    for (int i = 0; i < sequences && mismatches == 0; ++i) {
+        const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(i);
+        std::mt19937_64 random(seed);
+        const std::vector<Op> ops = RandomSequence(random, 10 + static_cast<int>(random() % 31));
+        polls += std::count_if(ops.begin(), ops.end(), [](const Op& op) { return op.kind == Op::Poll; });
+        startAfresh();
+        {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " (NETTAL_ACCOUNTING_SEED=" + std::to_string(seed) + ")");
+            runAll(ops);
+        }
+        if (::testing::Test::HasFailure())
+            ++mismatches;
+    }
+    std::cout << "[ accounting ] " << sequences << " sequences, " << polls << " polls, " << mismatches
+              << " mismatches" << std::endl;
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
+} // namespace nettal::test
