@@ -18,11 +18,28 @@ QString commandLineText;
 
 QString CommandLineFromArgv(int argc, const char* const* argv)
 {
+    // Each argument is written so that ParseArgs yields it as one argument again: every
+    // blank or tab stands inside quotes, and the quote state is closed at the end, so a quote
+    // the argument holds itself cannot swallow the blanks between the arguments that follow.
+    // (Quotes never come back: the parser drops them.)
     QStringList parts;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        const bool quote = arg.isEmpty() || arg.contains(QLatin1Char(' ')) || arg.contains(QLatin1Char('\t'));
-        parts << (quote ? QLatin1Char('"') + arg + QLatin1Char('"') : arg);
+        QString part;
+        bool quoted = false;
+        for (const QChar c : arg) {
+            const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t');
+            if (c == QLatin1Char('"') || (blank && !quoted)) {
+                part += QLatin1Char('"');
+                quoted = !quoted;
+                if (c == QLatin1Char('"'))
+                    continue;
+            }
+            part += c;
+        }
+        if (quoted || arg.isEmpty())
+            part += arg.isEmpty() ? QStringLiteral("\"\"") : QStringLiteral("\"");
+        parts << part;
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -56,6 +56,27 @@ TEST_F(CommandLineTest, ArgvIsRebuiltSoTheParserYieldsTheArgumentsAsTyped)
     SetCommandLineText(CommandLineFromArgv(5, argv));
     EXPECT_EQ(ParseArgs(true, 10), (QStringList{QStringLiteral("/r"), QStringLiteral("with blank"), QString(),
                                                 QStringLiteral("tab\there")}));
+
+    // An argument that holds a quote stays one argument (without its quotes, which the parser
+    // always drops) and leaves the arguments after it alone.
+    const struct {
+        const char* arg;
+        const char* back;
+    } quoted[] = {
+        {"say \"hi there\"", "say hi there"},
+        {"a\"b c", "ab c"},
+        {"a\"b", "ab"},
+        {"\"", ""},
+        {"\" \"", " "},
+        {"x \"\" y", "x  y"},
+    };
+    for (const auto& c : quoted) {
+        const char* args[] = {"nettal", c.arg, "/m", "last one"};
+        SetCommandLineText(CommandLineFromArgv(4, args));
+        EXPECT_EQ(ParseArgs(true, 10), (QStringList{QString::fromLatin1(c.back), QStringLiteral("/m"),
+                                                    QStringLiteral("last one")}))
+            << c.arg;
+    }
 }
 
 TEST_F(CommandLineTest, InitArgsRecognisesTheSwitches)
