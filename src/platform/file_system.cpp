@@ -37,7 +37,43 @@ bool writeAllFd(int fd, const char* data, qsizetype size)
     return true;
 }
 
+// The file a write of `path` must replace: a symbolic link stays a link, its target gets the
+// new content (followed through chains of links, relative ones against the link's folder).
+QByteArray writeTarget(const QByteArray& path)
+{
+    QByteArray target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        char link[4096];
+        const ssize_t n = ::readlink(target.constData(), link, sizeof link - 1);
+        if (n < 0)
+            break;
+        const QByteArray next(link, n);
+        if (next.startsWith('/')) {
+            target = next;
+        } else {
+            const qsizetype slash = target.lastIndexOf('/');
+            target = (slash >= 0 ? target.left(slash + 1) : QByteArray()) + next;
+        }
+    }
+    return target;
+}
+
+// A file that grants nobody the right to read or write is kept so even for root: the user
+// marked it, as Windows' read-only attribute marks a file for every account.
+bool deniedByMode(const struct stat& st, mode_t bits) { return S_ISREG(st.st_mode) && (st.st_mode & bits) == 0; }
+
 } // namespace
+
+void RemoveLeftoverTemporaries(const QString& path)
+{
+    const QByteArray target = writeTarget(encode(path));
+    const qsizetype slash = target.lastIndexOf('/');
+    const QString folder = slash >= 0 ? QFile::decodeName(target.left(slash + 1)) : QStringLiteral(".");
+    const QString prefix = QFile::decodeName(target.mid(slash + 1)) + QStringLiteral(".tmp-");
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
+        ::unlink(encode(dir.filePath(name)).constData());
+}
 
 bool PosixFileSystem::exists(const QString& path) const
 {
@@ -71,8 +107,8 @@ std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString*
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        setError(errorText, S_ISDIR(st.st_mode) ? EISDIR : errno);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || deniedByMode(st, 0444)) {
+        setError(errorText, S_ISDIR(st.st_mode) ? EISDIR : deniedByMode(st, 0444) ? EACCES : errno);
         ::close(fd);
         return std::nullopt;
     }
@@ -98,7 +134,14 @@ std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString*
 
 bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, QString* errorText)
 {
-    const QByteArray target = encode(path);
+    const QByteArray target = writeTarget(encode(path));
+    // The rename would replace a file the user may not change; refuse as a write to it would.
+    struct stat current {};
+    if (::stat(target.constData(), &current) == 0
+        && (deniedByMode(current, 0222) || (S_ISREG(current.st_mode) && ::access(target.constData(), W_OK) != 0))) {
+        setError(errorText, EACCES);
+        return false;
+    }
     QByteArray temp = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -121,7 +164,7 @@ bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, Q
         return false;
     }
     // Make the rename itself durable.
-    const QByteArray dir = encode(QFileInfo(path).absolutePath());
+    const QByteArray dir = encode(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -34,7 +34,13 @@ public:
     virtual bool makePath(const QString& path) = 0;
 };
 
-// The real file system through POSIX calls.
+// Removes the temporary files that writes of `path` killed half-way left behind (its name,
+// ".tmp-" and six characters, beside the file a write replaces). Only while no other
+// instance may be writing.
+void RemoveLeftoverTemporaries(const QString& path);
+
+// The real file system through POSIX calls. A symbolic link is written through to its
+// target; a file whose mode grants no write (read) bit is not written (read), even by root.
 class PosixFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) const override;

@@ -33,8 +33,10 @@ QByteArray KeptConfiguration(const QByteArray& file)
 {
     QByteArray kept;
     bool inside = false;
-    for (const QByteArray& rawLine : file.split('\n')) {
-        const QByteArray line = rawLine.endsWith('\r') ? rawLine.chopped(1) : rawLine;
+    // Lines end in CR LF, LF or a lone CR, as the profile functions read them.
+    QByteArray normalised = file;
+    normalised.replace("\r\n", "\n").replace('\r', '\n');
+    for (const QByteArray& line : normalised.split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith('[') && trimmed.lastIndexOf(']') > 0) {
             const QByteArray name = trimmed.mid(1, trimmed.lastIndexOf(']') - 1).trimmed();

@@ -132,6 +132,11 @@ IniDocument IniDocument::parse(QByteArrayView data)
     doc.source_ = data.toByteArray();
     const char* p = doc.source_.constData();
     const char* const stop = p + doc.source_.size();
+    // Editors on Windows open a UTF-8 file with a byte-order mark; it belongs to no line.
+    if (doc.source_.startsWith("\xEF\xBB\xBF")) {
+        doc.byteOrderMark_ = true;
+        p += 3;
+    }
     while (p < stop) {
         const char* eol = p;
         while (eol < stop && *eol != '\n' && *eol != '\r')
@@ -164,7 +169,7 @@ IniDocument IniDocument::parse(QByteArrayView data)
 
 QByteArray IniDocument::serialize() const
 {
-    qsizetype size = 0;
+    qsizetype size = byteOrderMark_ ? 3 : 0;
     auto measure = [&size](const IniLine& line) { size += line.text.size() + EndBytes(line.end).size; };
     for (const IniLine& line : preamble_)
         measure(line);
@@ -177,6 +182,10 @@ QByteArray IniDocument::serialize() const
     // of thousands of lines.
     QByteArray out(size, Qt::Uninitialized);
     char* p = out.data();
+    if (byteOrderMark_) {
+        std::memcpy(p, "\xEF\xBB\xBF", 3);
+        p += 3;
+    }
     auto put = [&p](const IniLine& line) {
         const qsizetype n = line.text.size();
         if (n > 0)

@@ -63,6 +63,7 @@ public:
     void replaceSection(QByteArrayView section, const std::vector<QByteArrayView>& entries);
 
     int sectionCount() const { return static_cast<int>(sections_.size()); }
+    bool hasSection(QByteArrayView name) const { return findSection(name) != nullptr; }
 
 private:
     IniSection* findSection(QByteArrayView name);
@@ -77,6 +78,7 @@ private:
     }
 
     QByteArray source_;               // the file as read; unchanged lines point into it
+    bool byteOrderMark_ = false;      // a UTF-8 mark opened the file; it is written back
     std::vector<IniLine> preamble_;   // lines before the first section
     std::vector<IniSection> sections_;
     NameIndex sectionIndex_;

@@ -127,9 +127,15 @@ void dropEntry(const QString& path)
     c.files.remove(path);
 }
 
+QString& lastWriteError()
+{
+    static QString text;
+    return text;
+}
+
 bool writeOut(const QString& path, CachedProfile& entry)
 {
-    if (!fileSystem().writeAtomic(path, entry.doc.serialize())) {
+    if (!fileSystem().writeAtomic(path, entry.doc.serialize(), &lastWriteError())) {
         dropEntry(path);
         return false;
     }
@@ -143,6 +149,8 @@ bool writeOut(const QString& path, CachedProfile& entry)
 }
 
 } // namespace
+
+QString LastProfileWriteError() { return lastWriteError(); }
 
 const IniDocument* ProfileForReading(const QString& path)
 {
@@ -174,7 +182,10 @@ IniDocument* ProfileForWriting(const QString& path)
     // A write always looks at the disk: the file may have been changed or become readable.
     if (known)
         refresh(path, entry);
-    return entry.state == CachedProfile::State::Unreadable ? nullptr : &entry.doc;
+    if (entry.state != CachedProfile::State::Unreadable)
+        return &entry.doc;
+    lastWriteError() = QStringLiteral("the file cannot be read");
+    return nullptr;
 }
 
 bool ProfileChanged(const QString& path)

@@ -29,6 +29,9 @@ bool ProfileChanged(const QString& path);
 // disk as a read is); 0 without a path. Lets callers keep a value they looked up.
 std::uint64_t ProfileVersion(const QString& path);
 
+// Why the last write of a file failed (the system's words).
+QString LastProfileWriteError();
+
 void BeginProfileBatch();
 // Ends a batch; the outermost end writes every changed file once and reports whether all
 // those writes succeeded.

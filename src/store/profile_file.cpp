@@ -62,7 +62,11 @@ DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key,
     if (!buffer || size == 0)
         return 0;
     // The value is a C string for the caller: it ends at a NUL byte.
-    const QByteArrayView value = AsBufferHolds(Lookup(section, key, file).value_or(QByteArrayView(def)), size);
+    // A default comes back without its trailing blanks, as the Windows function gives it.
+    QByteArrayView fallback(def);
+    while (!fallback.isEmpty() && (fallback.back() == ' ' || fallback.back() == '\t'))
+        fallback.chop(1);
+    const QByteArrayView value = AsBufferHolds(Lookup(section, key, file).value_or(fallback), size);
     const auto count = static_cast<DWORD>(value.size());
     if (count > 0)
         std::memcpy(buffer, value.data(), count);
@@ -140,6 +144,12 @@ int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& dat
         return 0;
     doc->replaceSection(sectionName, entries);
     return ProfileChanged(file) ? 1 : 0;
+}
+
+bool ProfileSectionExists(const QByteArray& section, const QString& file)
+{
+    const IniDocument* doc = ProfileForReading(file);
+    return doc && doc->hasSection(Trimmed(section));
 }
 
 ProfileWriteBatch::ProfileWriteBatch() { BeginProfileBatch(); }

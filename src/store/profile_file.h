@@ -32,6 +32,9 @@ int WritePrivateProfileStringA(const QByteArray& section, const QByteArray& key,
 // data: entries "key=value", each ended by NUL, the whole ended by one more NUL.
 int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& data, const QString& file);
 
+// Whether the file holds the section (the first one of that name counts).
+bool ProfileSectionExists(const QByteArray& section, const QString& file);
+
 // Writes inside a batch are applied to the cached file and written once when the outermost
 // batch ends; commit() reports whether that write succeeded.
 class ProfileWriteBatch {

@@ -43,13 +43,19 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
         return m.values;
     m.version = 0;   // stays so if a read below throws
     RecordValues values;
-    values.name = GetStringFromINI(file, QLatin1String(SettingsSection), DateStampKey(k));
-    if (!values.name.isEmpty()) {
+    // The section is looked up by the bytes the DateStamp key holds: a name in another code
+    // page would not survive a conversion to text and back.
+    char name[ProfileValueBufferSize];
+    const DWORD length = GetPrivateProfileStringA(SettingsSection, LocalBytes(DateStampKey(k)).bytes(), QByteArray(),
+                                                  name, ProfileValueBufferSize, file);
+    if (length > 0) {
+        const QByteArray section = QByteArray::fromRawData(name, static_cast<qsizetype>(length));
+        values.name = ProfileValueText(section);
         // The four values as GetCurrencyFromINI and GetStringFromINI read them, with one
         // look-up of the section.
         static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
         QByteArrayView raw[4];
-        GetPrivateProfileValues(LocalBytes(values.name).bytes(), Keys, raw, 4, ProfileValueBufferSize, file);
+        GetPrivateProfileValues(section, Keys, raw, 4, ProfileValueBufferSize, file);
         values.sent = ProfileValueCurrency(raw[0]);
         values.rcvd = ProfileValueCurrency(raw[1]);
         values.duration = ProfileValueCurrency(raw[2]);

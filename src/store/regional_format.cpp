@@ -50,6 +50,17 @@ std::optional<QDateTime> Parse(const QString& text, const QString& format, const
     return moment;
 }
 
+// A date written with a two-digit year, as a Windows short date gives it, read with the
+// window Windows uses: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+std::optional<QDateTime> ParseTwoDigitYear(const QString& text, const QString& format, const QLocale& locale)
+{
+    const QString twoDigits = RewriteRuns(format, QLatin1Char('y'), [](qsizetype) { return QStringLiteral("yy"); });
+    std::optional<QDateTime> moment = Parse(text, twoDigits, locale);
+    if (moment && moment->date().year() < 1930)
+        moment = moment->addYears(100);
+    return moment;
+}
+
 } // namespace
 
 QString RegionalShortDateFormat(const QLocale& locale)
@@ -85,9 +96,11 @@ std::optional<QDateTime> TextToDateTime(const QString& text, const QLocale& loca
     if (auto moment = Parse(trimmed, dateFormat + QLatin1Char(' ') + RegionalLongTimeFormat(locale), locale))
         return moment;
     const QDate date = locale.toDate(trimmed, dateFormat);
-    if (!date.isValid())
-        return std::nullopt;
-    return QDateTime(date, QTime(0, 0));
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    if (auto moment = ParseTwoDigitYear(trimmed, dateFormat + QLatin1Char(' ') + RegionalLongTimeFormat(locale), locale))
+        return moment;
+    return ParseTwoDigitYear(trimmed, dateFormat, locale);
 }
 
 QString RecordSectionName(const QDateTime& moment, const QLocale& locale)
@@ -105,6 +118,8 @@ std::optional<QDateTime> RecordSectionMoment(const QString& name, const QLocale&
     const QString timeFormat = RegionalLongTimeFormat(locale);
     const QString text = name.left(bar).trimmed() + QLatin1Char('|') + name.mid(bar + 1).trimmed();
     if (auto moment = Parse(text, dateFormat + QLatin1Char('|') + timeFormat, locale))
+        return moment;
+    if (auto moment = ParseTwoDigitYear(text, dateFormat + QLatin1Char('|') + timeFormat, locale))
         return moment;
     // Names written with every blank removed (as some tools do) read as well.
     return Parse(WithoutBlanks(text), WithoutBlanks(dateFormat + QLatin1Char('|') + timeFormat), locale);

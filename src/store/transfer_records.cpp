@@ -4,20 +4,72 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "store/profile_cache.h"
 #include "store/profile_file.h"
+#include "store/profile_value.h"
 #include "store/record_reader.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
 
+#include <limits>
+
 namespace nettal {
 
 namespace {
 
-QString Section() { return QLatin1String(SettingsSection); }
-
 QString DateStampKey(std::int32_t k) { return QStringLiteral("DateStamp") + QString::number(k); }
+
+// A value as the bytes the file holds (at most 127 of them), for names that are looked up
+// again: a text conversion would not give back bytes of another code page.
+QByteArray RawValue(const QString& file, const QByteArray& section, const QByteArray& key)
+{
+    char buffer[ProfileValueBufferSize];
+    const DWORD n = GetPrivateProfileStringA(section, key, QByteArray(), buffer, ProfileValueBufferSize, file);
+    return QByteArray(buffer, static_cast<qsizetype>(n));
+}
+
+QByteArray DateStampName(const QString& file, std::int32_t k)
+{
+    return RawValue(file, SettingsSection, "DateStamp" + QByteArray::number(k));
+}
+
+// The number of records in the chain. LastDateStamp is taken when it is a plain number that
+// names the last DateStamp key present; a missing, damaged or too large one (which would make
+// every later save fail) gives the count of DateStamp keys present from 1 up.
+std::int32_t RecordCount(const QString& file)
+{
+    const QByteArray stored = RawValue(file, SettingsSection, "LastDateStamp").trimmed();
+    bool plain = !stored.isEmpty() && stored.size() <= 10;
+    for (const char c : stored)
+        plain = plain && c >= '0' && c <= '9';
+    const qint64 n = plain ? stored.toLongLong() : -1;
+    if (n >= 0 && n < std::numeric_limits<std::int32_t>::max()) {
+        const auto count = static_cast<std::int32_t>(n);
+        if (DateStampName(file, count + 1).isEmpty() && (count == 0 || !DateStampName(file, count).isEmpty()))
+            return count;
+    }
+    std::int32_t count = 0;
+    while (count < std::numeric_limits<std::int32_t>::max() - 1 && !DateStampName(file, count + 1).isEmpty())
+        ++count;
+    return count;
+}
+
+// The section LoadState takes the totals from: the one LastState names, or, when that names
+// no section, the newest record of the chain whose section is there.
+QByteArray NewestRecordSection()
+{
+    const QByteArray last = RawValue(IniFileName, SettingsSection, "LastState");
+    if (!last.isEmpty() && ProfileSectionExists(last, IniFileName))
+        return last;
+    for (std::int32_t k = RecordCount(IniFileName); k > 0; --k) {
+        const QByteArray name = DateStampName(IniFileName, k);
+        if (!name.isEmpty() && ProfileSectionExists(name, IniFileName))
+            return name;
+    }
+    return last;
+}
 
 QByteArray Entry(const char* key, const QString& value)
 {
@@ -27,12 +79,13 @@ QByteArray Entry(const char* key, const QString& value)
 }
 
 // The record section and its bookkeeping; false at the first write that fails.
-bool WriteRecord(std::int32_t n, Fixed64 sent, Fixed64 rcvd, Fixed64 duration)
+bool WriteRecord(std::int32_t n, const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
+                 const QString& ipAddress)
 {
     const QLocale& locale = platform().locale;
-    const QByteArray name = RecordSectionName(platform().clock->now(), locale).toLocal8Bit();
+    const QByteArray name = RecordSectionName(moment, locale).toLocal8Bit();
     QByteArray data = Entry("Sent", sent.toText(locale)) + Entry("Rcvd", rcvd.toText(locale))
-        + Entry("Duration", duration.toText(locale)) + Entry("IPAddress", MonitorState.IPAddress);
+        + Entry("Duration", duration.toText(locale)) + Entry("IPAddress", ipAddress);
     data.append('\0');
     std::int32_t next = 0;
     if (__builtin_add_overflow(n, 1, &next))
@@ -45,6 +98,12 @@ bool WriteRecord(std::int32_t n, Fixed64 sent, Fixed64 rcvd, Fixed64 duration)
 
 } // namespace
 
+bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
+                          const QString& ipAddress)
+{
+    return WriteRecord(RecordCount(IniFileName), moment, sent, rcvd, duration, ipAddress);
+}
+
 bool LoadState()
 {
     bool loaded = false;
@@ -52,14 +111,28 @@ bool LoadState()
         SetIniFileName(false, false);
         if (IniFileName.isEmpty())
             return;
-        const QString last = GetStringFromINI(Section(), QStringLiteral("LastState"));
+        // A file that is there but cannot be read loads nothing: its empty reads are no settings.
+        if (!ProfileForReading(IniFileName))
+            return;
+        const QByteArray last = NewestRecordSection();
         if (last.isEmpty()) {
             ResetTransfers(true);
         } else {
             ResetTransfers(false);
-            MonitorState.BytesSentTotal = GetCurrencyFromINI(last, QStringLiteral("Sent"));
-            MonitorState.BytesRcvdTotal = GetCurrencyFromINI(last, QStringLiteral("Rcvd"));
-            MonitorState.DurationTotal = GetCurrencyFromINI(last, QStringLiteral("Duration"));
+            static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration"};
+            QByteArrayView raw[3];
+            GetPrivateProfileValues(last, Keys, raw, 3, ProfileValueBufferSize, IniFileName);
+            MonitorStateRecord& m = MonitorState;
+            m.BytesSentTotal = ProfileValueCurrency(raw[0]);
+            m.BytesRcvdTotal = ProfileValueCurrency(raw[1]);
+            m.DurationTotal = ProfileValueCurrency(raw[2]);
+            // Totals whose sum cannot be formed would raise at every poll: report them once
+            // here and start from 0 (the record itself stays in the file).
+            std::int64_t sum = 0;
+            if (__builtin_add_overflow(m.BytesSentTotal.raw(), m.BytesRcvdTotal.raw(), &sum)) {
+                ShowErrorReport(ErrOverflow, QStringLiteral("Overflow"), QStringLiteral("LoadState"));
+                ResetTransfers(true);
+            }
         }
         MonitorState.ResetNotRecorded = false;
         LoadSettings();
@@ -83,9 +156,9 @@ bool SaveState()
         // Totals of 0 are recorded after a reset, or the next start would load the totals of
         // before it.
         if (sent + rcvd > Fixed64() || duration > Fixed64() || MonitorState.ResetNotRecorded) {
-            const auto n = static_cast<std::int32_t>(GetLongFromINI(Section(), QStringLiteral("LastDateStamp")).truncated());
+            const std::int32_t n = RecordCount(IniFileName);
             const bool unchanged = GetBytesRcvd(n) == rcvd && GetBytesSent(n) == sent && GetDuration(n) == duration;
-            if (!unchanged && !WriteRecord(n, sent, rcvd, duration))
+            if (!unchanged && !WriteRecord(n, platform().clock->now(), sent, rcvd, duration, MonitorState.IPAddress))
                 return;
         }
         const bool settingsSaved = SaveSettings();
@@ -110,7 +183,7 @@ std::int32_t GetNumRecords(const QString& file)
     std::int32_t count = 0;
     Guarded("GetNumRecords", [&] {
         if (!file.isEmpty())
-            count = static_cast<std::int32_t>(GetLongFromINI(file, Section(), QStringLiteral("LastDateStamp")).truncated());
+            count = RecordCount(file);
     });
     return count;
 }

@@ -4,6 +4,7 @@
 
 #include "store/fixed64.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -29,5 +30,10 @@ Fixed64 GetBytesRcvd(const QString& file, std::int32_t k);
 Fixed64 GetDuration(const QString& file, std::int32_t k);
 QString GetIPAddress(const QString& file, std::int32_t k);
 QString GetDate(const QString& file, std::int32_t k);
+
+// Appends a record named by `moment` after the newest one of the file named by IniFileName,
+// with its bookkeeping; false at the first write that fails. Raises when the count is full.
+bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
+                          const QString& ipAddress);
 
 } // namespace nettal

@@ -89,6 +89,12 @@ TEST_F(ProfileFileTest, ValueIsCutToTheBufferAndMissingFileGivesTheDefault)
     char untouched = 'z';
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", &untouched, 0, iniPath()), 0u);
     EXPECT_EQ(untouched, 'z');
+
+    // A default loses its trailing blanks, not its leading ones; a found value keeps what the
+    // quotes hold.
+    char buffer[32];
+    const DWORD n = GetPrivateProfileStringA("S", "missing", " two  words \t ", buffer, sizeof buffer, iniPath());
+    EXPECT_EQ(QByteArray(buffer, n), " two  words");
 }
 
 TEST_F(ProfileFileTest, SeveralKeysOfASectionReadAsOneByOne)

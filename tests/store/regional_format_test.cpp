@@ -48,5 +48,28 @@ TEST(RegionalFormat, RecordSectionNames)
     EXPECT_EQ(RecordSectionMoment(QStringLiteral("3/8/2024|9:05:07AM"), QLocale(QStringLiteral("en_US"))), moment);
 }
 
+TEST(RegionalFormat, TwoDigitYearsReadInTheWindowsCentury)
+{
+    const QLocale de(QStringLiteral("de_DE"));
+    const QLocale us(QStringLiteral("en_US"));
+    const struct {
+        const char* text;
+        const QLocale& locale;
+        QDateTime expected;
+    } cases[] = {
+        {"18.03.24", de, QDateTime(QDate(2024, 3, 18), QTime(0, 0))},
+        {"18.03.24 21:07:05", de, QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5))},
+        {"01.01.29", de, QDateTime(QDate(2029, 1, 1), QTime(0, 0))},
+        {"01.01.30", de, QDateTime(QDate(1930, 1, 1), QTime(0, 0))},
+        {"31.12.99", de, QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+        {"3/18/24", us, QDateTime(QDate(2024, 3, 18), QTime(0, 0))},
+        {"3/18/24 9:05:07 PM", us, QDateTime(QDate(2024, 3, 18), QTime(21, 5, 7))},
+        {"18.03.2024", de, QDateTime(QDate(2024, 3, 18), QTime(0, 0))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToDateTime(QString::fromLatin1(c.text), c.locale), c.expected) << c.text;
+    EXPECT_EQ(RecordSectionMoment(QStringLiteral("18.03.24|21:07:05"), de), QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
+}
+
 } // namespace
 } // namespace nettal::test
