@@ -5,9 +5,14 @@
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/ras_layer.h"
+#include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/monitor_state.h"
+#include "store/profile_cache.h"
+#include "store/profile_file.h"
+#include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
@@ -25,6 +30,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace nettal {
 
 namespace {
@@ -38,6 +45,57 @@ MsgAnswer ask(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 }
 
 void warn(const QStringList& lines) { ask(lines, MsgButtons::Ok, MsgIcon::Exclamation); }
+
+// A whole number of bytes or milliseconds for the user's eyes.
+QString Whole(Fixed64 value) { return platform().locale.toString(static_cast<qlonglong>(value.truncated())); }
+
+QString HoursMinutesSeconds(Fixed64 ms)
+{
+    const qlonglong seconds = ms.truncated() / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The totals a run that ended without saving left in the crash journal.
+bool RecoverJournal()
+{
+    const std::optional<JournalRecovery> recovery = RecoverCrashJournal();
+    if (!recovery)
+        return false;
+    const JournalEntry& e = recovery->entry;
+    QStringList lines{QStringLiteral("The last run of Nettal ended without saving its state."),
+                      QStringLiteral("The totals counted up to %1 have been recovered:")
+                          .arg(DateTimeToText(e.moment, platform().locale)),
+                      QStringLiteral("sent %1 bytes, received %2 bytes, online %3.")
+                          .arg(Whole(e.sent), Whole(e.rcvd), HoursMinutesSeconds(e.duration))};
+    if (!recovery->recorded)
+        lines << QString() << QStringLiteral("They could not be written to the settings file yet;")
+              << QStringLiteral("the crash journal keeps them until they can.");
+    ask(lines, MsgButtons::Ok, MsgIcon::Information);
+    return true;
+}
+
+// The settings file is there but cannot be read: the user learns it, and nothing is written
+// over records the program could not see.
+bool ReportUnreadableSettings()
+{
+    const QString path = OwnIniFilePath();
+    FileSystem& fs = *platform().fileSystem;
+    QString reason;
+    if (!fs.exists(path) || fs.isDirectory(path) || fs.readAll(path, &reason))
+        return false;
+    warn({QStringLiteral("Warning: The settings file cannot be read:"), path, QStringLiteral("(") + reason + QStringLiteral(")"),
+          QStringLiteral("Nettal runs with its start values and writes nothing to that file.")});
+    return true;
+}
+
+void Complain(const QString& text)
+{
+    std::fprintf(stderr, "Nettal: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 void LoadWindows()
 {
@@ -106,6 +164,11 @@ void Main()
 {
     Guarded("Main", [&] {
         const bool firstInstance = RegisterApp();
+        // What a save killed half-way left behind; only while no other instance may be saving.
+        if (firstInstance) {
+            RemoveLeftoverTemporaries(OwnIniFilePath());
+            RemoveLeftoverTemporaries(JournalPath());
+        }
         const bool locked = GetLocked();
         if (locked || !firstInstance) {
             const MsgAnswer answer
@@ -192,9 +255,11 @@ void InitApplicationStatus()
         ResetTransfers(true);
         const bool loaded = LoadState();
         loadStateHasRun = true;
-        if (!loaded)
+        if (!loaded && !ReportUnreadableSettings())
             warn({QStringLiteral("Warning: Old settings could not be loaded."), QStringLiteral("Assuming first run.")});
-        else
+        const bool recovered = RecoverJournal();
+        ResetCrashJournal();
+        if (loaded || recovered)
             UpdateGUI();
     });
 }
@@ -205,9 +270,29 @@ void ShutDown()
         Forms& f = forms();
         if (f.main && f.main->timUpdateStats)
             f.main->timUpdateStats->stop();
-        if (!SaveState())
+        // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old
+        // file or all of the new one.
+        bool saved = false;
+        bool unlocked = false;
+        bool written = false;
+        {
+            ProfileWriteBatch batch;
+            saved = SaveState();
+            unlocked = SetLocked(false);
+            written = batch.commit();
+        }
+        if (saved && written) {
+            RemoveCrashJournal();
+        } else {
+            // Under a system request no box can be shown; the journal keeps the totals.
+            WriteCrashJournal();
+            Complain(QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
+                         .arg(OwnIniFilePath(),
+                              LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write") : LastProfileWriteError(),
+                              JournalPath()));
             warn({QStringLiteral("Warning: State could not be saved.")});
-        if (!SetLocked(false))
+        }
+        if (!unlocked || !written)
             warn({QStringLiteral("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
         UnloadWindow(f.warning);
         UnloadWindow(f.statistics);

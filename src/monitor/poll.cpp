@@ -8,6 +8,7 @@
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_accounting.h"
@@ -211,6 +212,7 @@ void timUpdateStats_Timer()
             ~Release() { pollRunning = false; }
         } release;
         UpdateStats();
+        UpdateCrashJournal();
     });
 }
 

@@ -4,9 +4,13 @@
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"
 #include "monitor/monitor_ui.h"
+#include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
+#include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/faulty_file_system.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
@@ -16,8 +20,12 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 namespace nettal {
 namespace {
+
+using test::FaultyFileSystem;
 
 // A remote-access service with fixed entries and no connection.
 class IdleBackend final : public RemoteAccessBackend {
@@ -183,6 +191,106 @@ TEST_F(StartUpTest, ARecordIsAppendedAtShutdownOnlyWhenTheTotalsChanged)
     forms().main->Unload(UnloadMode::SystemRequest);
     EXPECT_TRUE(readIni().contains("LastDateStamp=2\r\n"));
     EXPECT_FALSE(readIni().contains("DateStamp3"));
+}
+
+const QByteArray OneRecord = "[Settings]\r\nLastState=01.03.2024|10:00:00\r\nDateStamp1=01.03.2024|10:00:00\r\n"
+                             "LastDateStamp=1\r\nIsLocked=0\r\n[01.03.2024|10:00:00]\r\nSent=100\r\nRcvd=200\r\n"
+                             "Duration=3000\r\nIPAddress=\r\n";
+
+TEST_F(StartUpTest, ShutdownSavesTheStateAndClearsTheLockInOneWrite)
+{
+    FaultyFileSystem faulty;
+    platform().fileSystem = &faulty;
+    writeIni(OneRecord);
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    ASSERT_TRUE(readIni().contains("IsLocked=1\r\n"));
+    MonitorState.BytesRcvdCurrent = 50;
+    const int before = faulty.writes;
+    forms().main->Unload(UnloadMode::SystemRequest);
+    EXPECT_EQ(faulty.writes, before + 1);
+    EXPECT_TRUE(readIni().contains("IsLocked=0\r\n"));
+    EXPECT_TRUE(readIni().contains("Rcvd=250\r\n"));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
+}
+
+TEST_F(StartUpTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart)
+{
+    writeIni(OneRecord);
+    const QStringList left{QStringLiteral("Nettal.ini.tmp-a1B2c3"), QStringLiteral("Nettal.ini.journal.tmp-XyZ789")};
+    const QStringList kept{QStringLiteral("Nettal.ini.tmp-longer-name"), QStringLiteral("Other.ini.tmp-abcdef"),
+                           QStringLiteral("Nettal.ini.2024-3-18.ini")};
+    for (const QString& name : left + kept)
+        writeFile(folder() + QLatin1Char('/') + name, QByteArray(4096, 'x'));
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
+{
+    writeIni(OneRecord);
+    const QDateTime moment(QDate(2024, 3, 2), QTime(8, 30, 0));
+    writeFile(JournalPath(), JournalText(JournalEntry{Fixed64::fromInt(150), Fixed64::fromInt(260), Fixed64::fromInt(7200000),
+                                                      QString(), moment}));
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const test::ShownBox& box = boxes.shown.front();
+    EXPECT_EQ(box.icon, MsgIcon::Information);
+    EXPECT_TRUE(box.text().contains(QStringLiteral("ended without saving"))) << box.text().toStdString();
+    EXPECT_TRUE(box.text().contains(DateTimeToText(moment, platform().locale))) << box.text().toStdString();
+    EXPECT_TRUE(box.text().contains(QStringLiteral("online 2:00:00"))) << box.text().toStdString();
+    EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(260));
+    EXPECT_TRUE(readIni().contains("LastDateStamp=2\r\n"));
+    EXPECT_FALSE(QFile::exists(JournalPath()));
+
+    // While monitoring the journal comes back; the orderly shutdown removes it.
+    MonitorState.BytesRcvdCurrent = 40;
+    UpdateCrashJournal();
+    EXPECT_TRUE(QFile::exists(JournalPath()));
+    forms().main->Unload(UnloadMode::SystemRequest);
+    EXPECT_FALSE(QFile::exists(JournalPath()));
+    EXPECT_TRUE(readIni().contains("Rcvd=300\r\n"));
+}
+
+TEST_F(StartUpTest, AnUnreadableSettingsFileIsReportedAndLeftAlone)
+{
+    writeIni(OneRecord);
+    const QByteArray path = QFile::encodeName(iniPath());
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    EXPECT_TRUE(boxes.anyContains(QStringLiteral("Warning: The settings file cannot be read:\n") + iniPath()));
+    EXPECT_TRUE(boxes.anyContains(QStringLiteral("writes nothing to that file")));
+    EXPECT_FALSE(boxes.anyContains(QStringLiteral("Assuming first run")));
+    EXPECT_EQ(Settings.RefreshInterval, 1000);
+    testing::internal::CaptureStderr();
+    forms().main->Unload(UnloadMode::SystemRequest);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    EXPECT_EQ(readIni(), OneRecord);
+}
+
+TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTheTotals)
+{
+    writeIni(OneRecord);
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
+    MonitorState.BytesRcvdCurrent = 77;
+    testing::internal::CaptureStderr();
+    forms().main->Unload(UnloadMode::SystemRequest);
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be saved to ") + iniPath())) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Permission denied"))) << said.toStdString();
+    const std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->rcvd, Fixed64::fromInt(277));
+    EXPECT_EQ(readIni(), QByteArray(OneRecord).replace("IsLocked=0", "IsLocked=1"));
 }
 
 } // namespace
