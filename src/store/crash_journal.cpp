@@ -224,7 +224,9 @@ std::optional<JournalRecovery> RecoverCrashJournal()
         const bool empty = entry->sent + entry->rcvd <= Fixed64() && entry->duration <= Fixed64();
         const bool known = n > 0 && newest.sent == entry->sent && newest.rcvd == entry->rcvd
             && newest.duration == entry->duration;
-        if (empty || known) {
+        // Totals of 0 after others are a reset that must be kept; at the start of a file they
+        // are nothing.
+        if (known || (empty && n == 0)) {
             fs.remove(path);
             return;
         }

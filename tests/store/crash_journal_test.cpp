@@ -97,6 +97,14 @@ TEST_F(CrashJournalTest, ALeftJournalBecomesARecordNamedByItsMoment)
     EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));
     EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(3));
     EXPECT_TRUE(readIni().contains("IsLocked=1\r\n"));
+
+    // Totals of 0 after a reset are kept too: without them the next start would load the
+    // totals of before the reset.
+    writeFile(JournalPath(), JournalText(JournalEntry{{}, {}, {}, QString(), before.addSecs(60)}));
+    ASSERT_TRUE(RecoverCrashJournal());
+    EXPECT_EQ(GetNumRecords(), 3);
+    EXPECT_EQ(GetBytesSent(3), Fixed64());
+    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64());
 }
 
 TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
