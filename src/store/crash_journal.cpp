@@ -211,7 +211,7 @@ std::optional<JournalRecovery> RecoverCrashJournal()
             return;
         const QLocale& locale = platform().locale;
         const std::int32_t n = GetNumRecords();
-        const RecordValues& newest = ReadRecord(n);
+        const RecordValues& newest = ReadRecord(IniFileName, n);
         if (n > 0) {
             const std::optional<QDateTime> newestMoment = RecordSectionMoment(newest.name, locale);
             if (newestMoment && entry->moment <= *newestMoment) {
