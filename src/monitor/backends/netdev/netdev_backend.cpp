@@ -35,6 +35,10 @@ constexpr unsigned ArphrdNone = 65534;    // tun, wireguard
 constexpr unsigned InterfaceUpFlag = 0x1;      // IFF_UP
 
 constexpr int DialPollMs = 20;
+constexpr unsigned InterfaceOperUp = 6;   // IF_OPER_UP
+// How long one dump serves the calls after it: the rest of one poll, never the next poll.
+constexpr auto KernelLinksReuse = std::chrono::milliseconds(20);
+constexpr const char* KernelSysClassNet = "/sys/class/net";
 
 std::int64_t MonotonicMs()
 {
@@ -61,6 +65,11 @@ NetdevBackend::NetdevBackend(NetdevConfig config)
 {
     if (!config_.setLinkUp)
         config_.setLinkUp = netdev::SetLinkUp;
+    if (config_.sysClassNet == KernelSysClassNet) {
+        std::string error;
+        useNetlink_ = netdev::DumpKernelLinks(error).has_value();
+    }
+    refreshKernelLinks();
     // What every interface carried before this back end started belongs to no connection.
     for (const Interface& i : scanInterfaces()) {
         Memory& memory = memory_[i.ifindex];
@@ -89,9 +98,45 @@ std::string NetdevBackend::path(const std::string& name, const char* attribute) 
     return p;
 }
 
+void NetdevBackend::refreshKernelLinks() const
+{
+    if (!useNetlink_)
+        return;
+    std::string error;
+    if (auto links = netdev::DumpKernelLinks(error)) {
+        kernelLinks_ = std::move(*links);
+        kernelLinksTaken_ = std::chrono::steady_clock::now();
+    }
+}
+
+const netdev::KernelLink* NetdevBackend::kernelLink(const std::string& name) const
+{
+    if (!useNetlink_)
+        return nullptr;
+    if (std::chrono::steady_clock::now() - kernelLinksTaken_ > KernelLinksReuse)
+        refreshKernelLinks();
+    for (const netdev::KernelLink& link : kernelLinks_) {
+        if (link.name == name)
+            return &link;
+    }
+    return nullptr;
+}
+
 std::vector<NetdevBackend::Interface> NetdevBackend::scanInterfaces() const
 {
     std::vector<Interface> found;
+    if (useNetlink_) {
+        if (std::chrono::steady_clock::now() - kernelLinksTaken_ > KernelLinksReuse)
+            refreshKernelLinks();
+        for (const netdev::KernelLink& link : kernelLinks_) {
+            if (link.name != "lo")
+                found.push_back({ link.name, link.index });
+        }
+        std::sort(found.begin(), found.end(), [](const Interface& a, const Interface& b) {
+            return a.ifindex != b.ifindex ? a.ifindex < b.ifindex : a.name < b.name;
+        });
+        return found;
+    }
     DIR* dir = ::opendir(config_.sysClassNet.c_str());
     if (!dir)
         return found;
@@ -114,6 +159,11 @@ std::vector<NetdevBackend::Interface> NetdevBackend::scanInterfaces() const
 
 bool NetdevBackend::isUp(const std::string& name) const
 {
+    if (useNetlink_) {
+        const netdev::KernelLink* link = kernelLink(name);
+        return link
+            && (link->operState == InterfaceOperUp || ((link->flags & InterfaceUpFlag) && link->carrier.value_or(0) == 1));
+    }
     if (netdev::ReadTrimmedFile(path(name, "operstate")).value_or(std::string()) == "up")
         return true;
     // Point-to-point and tunnel devices often report "unknown": then the flags and carrier say it.
@@ -125,12 +175,34 @@ bool NetdevBackend::isUp(const std::string& name) const
 
 std::uint64_t NetdevBackend::kernelGeneration(const std::string& name) const
 {
+    if (useNetlink_) {
+        const netdev::KernelLink* link = kernelLink(name);
+        return link ? link->carrierUpCount.value_or(0) : 0;
+    }
     const std::optional<std::int64_t> ups = netdev::ReadNumberFile(path(name, "carrier_up_count"));
     return ups && *ups > 0 ? static_cast<std::uint64_t>(*ups) : 0;
 }
 
 bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) const
 {
+    if (useNetlink_) {
+        const netdev::KernelLink* link = kernelLink(name);
+        if (!link || !link->hasCounters)
+            return false;
+        const netdev::KernelLinkCounters& c = link->counters;
+        raw = LinkCounters {};
+        raw.bytesRcvd = c.rxBytes;
+        raw.bytesSent = c.txBytes;
+        raw.framesRcvd = c.rxPackets;
+        raw.framesSent = c.txPackets;
+        raw.crcErrors = c.rxCrcErrors;
+        raw.timeoutErrors = c.txAbortedErrors;
+        raw.alignmentErrors = c.rxFrameErrors;
+        raw.hardwareOverrunErrors = c.rxFifoErrors;
+        raw.framingErrors = c.rxLengthErrors;
+        raw.bufferOverrunErrors = c.rxOverErrors;
+        return true;
+    }
     const auto counter = [&](const char* file) -> std::optional<std::uint64_t> {
         const std::string p = config_.sysClassNet + '/' + name + "/statistics/" + file;
         const std::optional<std::int64_t> v = netdev::ReadNumberFile(p);
@@ -171,7 +243,9 @@ void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
 
 bool NetdevBackend::isTunnel(const std::string& name) const
 {
-    switch (static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1))) {
+    const netdev::KernelLink* link = kernelLink(name);
+    const unsigned type = link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
+    switch (type) {
     case ArphrdTunnel:
     case ArphrdTunnel6:
     case ArphrdSit:
@@ -183,6 +257,8 @@ bool NetdevBackend::isTunnel(const std::string& name) const
         break;
     }
     // tap looks like Ethernet; only the tun driver's attribute tells it. Likewise gretap.
+    if (link)
+        return link->kind == "tun" || link->kind == "wireguard" || link->kind == "gretap" || link->kind == "ip6gretap";
     if (netdev::ReadSmallFile(path(name, "tun_flags")))
         return true;
     const std::string uevent = netdev::ReadSmallFile(path(name, "uevent")).value_or(std::string());
@@ -194,7 +270,9 @@ bool NetdevBackend::isTunnel(const std::string& name) const
 
 std::string NetdevBackend::deviceType(const std::string& name) const
 {
-    if (netdev::ReadNumberFile(path(name, "type")).value_or(1) == ArphrdPpp)
+    const netdev::KernelLink* link = kernelLink(name);
+    const unsigned type = link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
+    if (type == ArphrdPpp)
         return "modem";
     return isTunnel(name) ? "vpn" : "lan";
 }
@@ -224,6 +302,7 @@ int NetdevBackend::entries(std::vector<std::string>& names)
 int NetdevBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
+    refreshKernelLinks();   // one dump answers the whole enumeration
     const std::vector<Interface> found = scanInterfaces();
     const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
 

@@ -27,9 +27,17 @@
 // Error counters: CRC = rx_crc_errors, time-out = tx_aborted_errors, alignment =
 // rx_frame_errors, hardware overrun = rx_fifo_errors, framing = rx_length_errors, buffer
 // overrun = rx_over_errors. Bits per second = `speed` (Mbit/s) x 1e6, 0 when unknown.
+//
+// Reads: on the real sysfs folder, every link's state, type and counters come from one
+// rtnetlink dump per enumeration instead of a dozen sysfs files per interface; the dump is
+// reused by the status and statistics calls that follow within a few milliseconds (the rest of
+// the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file by
+// file, as is the real one when netlink cannot be used.
 
 #include "monitor/backends/backend.h"
+#include "monitor/backends/netdev/netlink_links.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,8 +103,15 @@ private:
     int refreshAndFind(std::uint32_t id, Memory*& found);
     void noteConnected(Memory& memory, std::uint32_t id, const LinkCounters& start);
     int mapLinkError(int err) const;
+    // The link as the current netlink dump shows it; null when the dump is not used or the link
+    // is gone. fresh = take a new dump (each enumeration does).
+    const netdev::KernelLink* kernelLink(const std::string& name) const;
+    void refreshKernelLinks() const;
 
     NetdevConfig config_;
+    bool useNetlink_ = false;
+    mutable std::vector<netdev::KernelLink> kernelLinks_;
+    mutable std::chrono::steady_clock::time_point kernelLinksTaken_ {};
     std::map<int, Memory> memory_;   // by ifindex
 };
 
