@@ -46,10 +46,31 @@ QcpChart::QcpChart(QWidget* parent)
     // Zero stays marked even without grid lines, so negative differences read as such.
     yAxis->grid()->setZeroLinePen(QPen(QColor(110, 110, 110), 0, Qt::SolidLine));
 
+    // The legend gets a row of its own under the title, centred between two fillers, so it
+    // never hides a value; the row is in the layout only while there are two series.
+    axisRect()->insetLayout()->take(legend);
     legend->setVisible(false);
-    legend->setBrush(QColor(255, 255, 255, 210));
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setBorderPen(Qt::NoPen);
+    legendRow_ = new QCPLayoutGrid;
+    legendRow_->addElement(0, 0, new QCPLayoutElement(this));
+    legendRow_->addElement(0, 1, legend);
+    legendRow_->addElement(0, 2, new QCPLayoutElement(this));
+    legendRow_->setColumnStretchFactors({1, 0.001, 1});
+    legendRow_->setVisible(false);
+    plotLayout()->setRowSpacing(0);
     updateRanges();
+}
+
+QcpChart::~QcpChart()
+{
+    // Out of the layout, the legend's row (with the legend) is ours to free; the plottables
+    // go first, as they take their items out of the legend.
+    if (legendRow_->layout() == nullptr) {
+        clearPlottables();
+        delete legendRow_;
+        legend = nullptr;
+    }
 }
 
 QCPAxis* QcpChart::axisOf(ChartAxis axis) const
@@ -122,7 +143,21 @@ void QcpChart::setData(const ChartData& grid)
 
 QImage QcpChart::render(QSize size)
 {
-    return toPixmap(size.width(), size.height()).toImage();
+    // The library's own export draws with the layout of the last repaint; lay the chart out
+    // for the image first, and back for the widget afterwards.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QRect widgetViewport = viewport();
+    setViewport(QRect(QPoint(0, 0), size));
+    updateLayout();
+    {
+        QCPPainter painter(&image);
+        painter.setMode(QCPPainter::pmNoCaching);
+        draw(&painter);
+    }
+    setViewport(widgetViewport);
+    updateLayout();
+    return image;
 }
 
 void QcpChart::rebuildPlottables()
@@ -143,7 +178,17 @@ void QcpChart::rebuildPlottables()
         else
             addLineSeries(column, SeriesColours[column]);
     }
-    legend->setVisible(columns > 1);
+    const bool showLegend = columns > 1;
+    if (showLegend && legendRow_->layout() != plotLayout()) {
+        plotLayout()->insertRow(1);
+        plotLayout()->addElement(1, 0, legendRow_);
+        plotLayout()->setRowStretchFactor(1, 0.001);
+    } else if (!showLegend && legendRow_->layout() == plotLayout()) {
+        plotLayout()->take(legendRow_);
+        plotLayout()->simplify();
+    }
+    legendRow_->setVisible(showLegend);
+    legend->setVisible(showLegend);
     updateRanges();
 }
 

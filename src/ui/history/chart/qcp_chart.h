@@ -15,6 +15,7 @@ class RowLabelTicker;
 class QcpChart final : public QCustomPlot, public ChartControl {
 public:
     explicit QcpChart(QWidget* parent);
+    ~QcpChart() override;
 
     QWidget* widget() override { return this; }
     void setAllowSelections(bool allow) override;
@@ -38,6 +39,7 @@ private:
     ChartData data_;
     QCPTextElement* title_ = nullptr;
     QCPBarsGroup* barsGroup_ = nullptr;
+    QCPLayoutGrid* legendRow_ = nullptr;
     QSharedPointer<RowLabelTicker> rowTicker_;
     QSharedPointer<DivisionTicker> valueTicker_;
     int majorDivisions_ = 10;

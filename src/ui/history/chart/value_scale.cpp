@@ -7,7 +7,7 @@ namespace nettal {
 
 namespace {
 
-constexpr double Mantissas[] = {1.0, 2.0, 2.5, 5.0, 10.0};
+constexpr double Mantissas[] = {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0};
 
 // The smallest readable step not below wanted (wanted > 0).
 double ReadableStepAtLeast(double wanted)
@@ -38,13 +38,13 @@ ValueScale ChooseValueScale(double low, double high, int divisions)
     // A step that fits the span may still need one more notch once the lower end is put on a
     // whole step; a few rounds always settle it.
     for (int round = 0; round < 8; ++round) {
-        const double lower = std::floor(low / step) * step;
+        const double lower = std::floor(low / step + 1e-9) * step;
         const double upper = lower + divisions * step;
         if (upper >= high * (1 - 1e-12) || upper >= high)
             return {lower == 0 ? 0.0 : lower, upper, step};
         step = NextReadableStep(step);
     }
-    const double lower = std::floor(low / step) * step;
+    const double lower = std::floor(low / step + 1e-9) * step;
     return {lower, lower + divisions * step, step};
 }
 

@@ -2,8 +2,8 @@
 
 namespace nettal {
 
-// A value axis range cut into equal steps of a readable size (1, 2, 2.5 or 5 times a power
-// of ten).
+// A value axis range cut into equal steps of a readable size (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8
+// times a power of ten).
 struct ValueScale {
     double lower = 0;
     double upper = 0;

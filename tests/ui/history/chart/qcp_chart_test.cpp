@@ -111,6 +111,10 @@ TEST_F(QcpChartTest, BarsNarrowerThanAPixelStayVisible)
     }
     control->setData(grid);
     const QImage image = control->render(QSize(400, 300));
+    // The plot area as laid out for the image.
+    chart->setViewport(QRect(0, 0, 400, 300));
+    for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+        chart->plotLayout()->update(phase);
     const QRect plot = chart->axisRect()->rect();
     const int y = plot.center().y();
     const QColor bar = chart->plottable(0)->brush().color();
@@ -120,6 +124,7 @@ TEST_F(QcpChartTest, BarsNarrowerThanAPixelStayVisible)
         if (std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) + std::abs(c.blue() - bar.blue()) < 60)
             ++coloured;
     }
+    ASSERT_GT(plot.width(), 300);
     EXPECT_GT(coloured, (plot.width() - 4) * 9 / 10);
 }
 
