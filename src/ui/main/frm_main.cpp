@@ -147,6 +147,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frameTransfers);
     layout->addWidget(frameStatus);
+    // A taller window keeps the frames as they are; the buttons stay at the bottom.
+    layout->addStretch(1);
     layout->addLayout(buttons);
 
     timUpdateStats = new QTimer(this);

@@ -78,7 +78,7 @@ void frmWarning::fitCaptionAndText()
     // One line of slack: the editor wraps a little differently from the font's own measure.
     txtDescription->setMinimumHeight(bound.height() + metrics.lineSpacing() + frame + documentMargin);
     setMinimumWidth(width);
-    resize(width, sizeHint().height());
+    resize(width, minimumSizeHint().height());
 }
 
 void frmWarning::Form_Initialize()

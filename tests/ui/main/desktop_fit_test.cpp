@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,7 @@ TEST_F(DesktopFitTest, ResizingKeepsTheArrangementAndTheWidestTotalFits)
     showMain();
     const QString widest = FormatTransfer(1125899906842624.0, 0, platform().locale);
     int smallWidth = 0;
+    std::pair<int, int> smallHeights;
     for (const QSize size : {main->minimumSizeHint(), main->minimumSizeHint() + QSize(400, 300)}) {
         SCOPED_TRACE(size.width());
         main->resize(size);
@@ -187,10 +189,18 @@ TEST_F(DesktopFitTest, ResizingKeepsTheArrangementAndTheWidestTotalFits)
             EXPECT_LT(heading->geometry().bottom(), field->geometry().top());
         }
         EXPECT_LT(main->cboConnections->geometry().right(), main->cmdConnect->geometry().left());
+        // Labels stay next to what they name, also in a taller window.
+        EXPECT_LT(main->cboConnections->geometry().top() - main->lblAvailableConnections->geometry().bottom(),
+                  main->cboConnections->height());
+        EXPECT_LT(main->txtActiveConnection->geometry().top() - main->lblActiveConnection->geometry().bottom(),
+                  main->txtActiveConnection->height());
         if (smallWidth == 0) {
             smallWidth = main->txtBytesSent->width();
+            smallHeights = {main->frameTransfers->height(), main->frameStatus->height()};
         } else {
             EXPECT_GT(main->txtBytesSent->width(), smallWidth);
+            EXPECT_EQ(main->frameTransfers->height(), smallHeights.first);
+            EXPECT_EQ(main->frameStatus->height(), smallHeights.second);
         }
     }
 }
