@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
+#include "support/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,12 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform().messageBoxes = &boxes; }
-    void TearDown() override
+    void SetUp() override
     {
-        platform().messageBoxes = nullptr;
-        SetCommandLineText(QString());
+        test::ResetModuleState();
+        platform().messageBoxes = &boxes;
     }
+    void TearDown() override { test::ResetModuleState(); }
     QStringList parse(const QString& text, bool quotes = true, std::int16_t max = 10)
     {
         SetCommandLineText(text);

@@ -11,6 +11,7 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/faulty_file_system.h"
+#include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
@@ -27,31 +28,12 @@ namespace {
 
 using test::FaultyFileSystem;
 
-// A remote-access service with fixed entries and no connection.
-class IdleBackend final : public RemoteAccessBackend {
-public:
-    explicit IdleBackend(std::vector<std::string> names) : names_(std::move(names)) {}
-    std::string name() const override { return "idle"; }
-    int entries(std::vector<std::string>& names) override { names = names_; return 0; }
-    int connections(std::vector<BackendConnection>& active) override { active.clear(); return 0; }
-    int state(std::uint32_t, LinkState& s) override { s = LinkState::Disconnected; return 0; }
-    int statistics(std::uint32_t, LinkCounters&) override { return 6; }
-    int dialParams(const std::string&, DialCredentials&) override { return 0; }
-    int dial(const std::string&, const DialCredentials&, std::uint32_t& id) override { id = 0; return 678; }
-    int hangUp(std::uint32_t) override { return 0; }
-
-private:
-    std::vector<std::string> names_;
-};
-
 class StartUpTest : public test::StoreFixture {
 protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        ResetStartUpState();
         SetDefaultInstanceName(QUuid::createUuid().toString());
-        SetCommandLineText(QString());
         InstallSettingsControlsHook();
         useEntries({"Test ISP"});
     }
@@ -59,15 +41,17 @@ protected:
     {
         DestroyWindows();
         UnregisterApp();
-        ResetStartUpState();
-        SetBackendFactory({});
-        SetRemoteAccessBackend(nullptr);
-        SetDefaultInstanceName(QString());
         StoreFixture::TearDown();
     }
+    // A remote-access service with these entries and no connection; a dial fails.
     void useEntries(std::vector<std::string> names)
     {
-        SetBackendFactory([names](const QString&, QString&) { return std::make_unique<IdleBackend>(names); });
+        SetBackendFactory([names](const QString&, QString&) {
+            auto backend = std::make_unique<test::ScriptedBackend>();
+            backend->entryNames = names;
+            backend->dialError = 678;
+            return backend;
+        });
     }
     // The keys of a section in file order.
     QStringList keysOf(const QByteArray& file, const QString& section) const

@@ -3,6 +3,7 @@
 #include "calendar/date_calc.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
+#include "support/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,11 @@ class DateCalcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        test::ResetModuleState();
         platform().messageBoxes = &boxes;
         platform().clock = &clock;
     }
-    void TearDown() override
-    {
-        platform().messageBoxes = nullptr;
-        platform().clock = nullptr;
-    }
+    void TearDown() override { test::ResetModuleState(); }
     test::FakeMessageBoxes boxes;
     test::FakeClock clock;
 };

@@ -27,14 +27,6 @@ protected:
     {
         StoreFixture::SetUp();
         SetMonitorUi(&ui);
-        ResetPollState();
-    }
-    void TearDown() override
-    {
-        SetMonitorUi(nullptr);
-        SetRemoteAccessBackend(nullptr);
-        ResetPollState();
-        StoreFixture::TearDown();
     }
 
     // A record of earlier runs with these totals, newest in the file.

@@ -38,17 +38,8 @@ void MonitorFixture::SetUp()
     StoreFixture::SetUp();
     backend = &InstallScriptedBackend();
     SetMonitorUi(&ui);
-    ResetPollState();
     RasConnections.assign(2, ras::RASCONNA{});
     MonitorState.MonitoringActive = true;
-}
-
-void MonitorFixture::TearDown()
-{
-    SetMonitorUi(nullptr);
-    SetRemoteAccessBackend(nullptr);
-    ResetPollState();
-    StoreFixture::TearDown();
 }
 
 void MonitorFixture::poll() { timUpdateStats_Timer(); }

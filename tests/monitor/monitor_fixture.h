@@ -1,7 +1,7 @@
 #pragma once
 
 #include "monitor/monitor_ui.h"
-#include "scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 
 #include <QString>
@@ -45,7 +45,6 @@ public:
 class MonitorFixture : public StoreFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // One tick of the poll timer.
     void poll();

@@ -2,7 +2,8 @@
 
 #include "monitor/ras/ras_api.h"
 #include "monitor/ras/ras_error_codes.h"
-#include "scripted_backend.h"
+#include "support/module_state.h"
+#include "support/scripted_backend.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +23,12 @@ using test::ScriptedBackend;
 
 class RasShim : public ::testing::Test {
 protected:
-    void SetUp() override { backend = &InstallScriptedBackend(); }
-    void TearDown() override { SetRemoteAccessBackend(nullptr); }
+    void SetUp() override
+    {
+        test::ResetModuleState();
+        backend = &InstallScriptedBackend();
+    }
+    void TearDown() override { test::ResetModuleState(); }
     ScriptedBackend* backend = nullptr;
 };
 

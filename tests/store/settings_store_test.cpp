@@ -150,7 +150,7 @@ TEST_F(SettingsStoreTest, EverySettingReadsBackAsWritten)
     s.TransferTickerValue = 42;
     const SettingsRecord saved = s;
     ASSERT_TRUE(SaveState());
-    ResetStoreState();
+    restart();
     RecordingHook hook;
     SetSettingsLoadHook(&hook);
     ASSERT_TRUE(LoadState());

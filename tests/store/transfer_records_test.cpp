@@ -90,7 +90,7 @@ TEST_F(TransferRecordsTest, TotalsBeyondThirtyTwoBitsSurviveARestart)
     setTotals(big, big + 1, big + 2);
     MonitorState.BytesRcvdCurrent = 5'000'000'000LL;
     ASSERT_TRUE(SaveState());
-    ResetStoreState();
+    restart();
     ASSERT_TRUE(LoadState());
     EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(big));
     EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(big + 1 + 5'000'000'000LL));

@@ -1,28 +1,31 @@
 #include "support/store_fixture.h"
 
 #include "platform/platform.h"
-#include "store/monitor_state.h"
 #include "store/profile_file.h"
-#include "store/settings_record.h"
+#include "support/module_state.h"
 
 #include <QFile>
 
 namespace nettal::test {
-
-void ResetStoreState()
-{
-    Settings = SettingsRecord{};
-    MonitorState = MonitorStateRecord{};
-    IniFileName.clear();
-    ClearProfileCache();
-    SetSettingsLoadHook(nullptr);
-}
 
 void StoreFixture::SetUp()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
     programFolder_ = std::make_unique<FixedProgramFolder>(dir_->path());
+    restart();
+}
+
+void StoreFixture::TearDown() { ResetModuleState(); }
+
+void StoreFixture::restart()
+{
+    ResetModuleState();
+    installPlatform();
+}
+
+void StoreFixture::installPlatform()
+{
     Platform& p = platform();
     p.messageBoxes = &boxes;
     p.clock = &clock;
@@ -33,21 +36,6 @@ void StoreFixture::SetUp()
     p.internetState = &internetState;
     p.fileDialogs = &fileDialogs;
     p.locale = QLocale::system();
-    ResetStoreState();
-}
-
-void StoreFixture::TearDown()
-{
-    ResetStoreState();
-    Platform& p = platform();
-    p.messageBoxes = nullptr;
-    p.clock = nullptr;
-    p.beeper = nullptr;
-    p.programFolder = nullptr;
-    p.fileSystem = nullptr;
-    p.hostResolver = nullptr;
-    p.internetState = nullptr;
-    p.fileDialogs = nullptr;
 }
 
 QByteArray StoreFixture::readFile(const QString& path) const

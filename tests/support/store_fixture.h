@@ -23,6 +23,8 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The program as after a restart: every module-wide record fresh, the same folder and doubles.
+    void restart();
 
     QString folder() const { return dir_->path(); }
     QString iniPath() const { return folder() + QStringLiteral("/Nettal.ini"); }
@@ -41,9 +43,9 @@ protected:
     FakeInternetState internetState;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<FixedProgramFolder> programFolder_;
-};
 
-// Sets every module-wide record of the store to its start state.
-void ResetStoreState();
+private:
+    void installPlatform();
+};
 
 } // namespace nettal::test

@@ -2,6 +2,7 @@
 #include "app/core/text_tools.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
+#include "support/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,12 @@ namespace {
 
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform().messageBoxes = &boxes; }
-    void TearDown() override { platform().messageBoxes = nullptr; }
+    void SetUp() override
+    {
+        test::ResetModuleState();
+        platform().messageBoxes = &boxes;
+    }
+    void TearDown() override { test::ResetModuleState(); }
     test::FakeMessageBoxes boxes;
 };
 

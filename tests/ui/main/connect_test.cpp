@@ -46,7 +46,7 @@ TEST_F(ConnectTest, DisconnectWithNoConnectionUpDoesNothingVisible)
 
 TEST_F(ConnectTest, DisconnectHangsUpTheConnectionThatIsUp)
 {
-    backend->up.push_back({3, "MyISP", "modem", "Standard Modem"});
+    backend->addLink(3, "MyISP");
     main->cmdDisconnect->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{3});

@@ -1,6 +1,5 @@
 #include "main_window_fixture.h"
 
-#include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "ui/forms.h"
 #include "ui/history/frm_history.h"
@@ -17,11 +16,9 @@ void MainWindowFixture::SetUp()
 {
     StoreFixture::SetUp();
     shell::SetNotificationArea(&area);
-    auto fake = std::make_unique<EntriesBackend>();
-    backend = fake.get();
-    SetRemoteAccessBackend(std::move(fake));
-    RasConnections.clear();
-    ResetPollState();
+    backend = &InstallScriptedBackend();
+    backend->dialHandle = 7;
+    backend->dialConnects = true;
 
     main = std::make_unique<frmMain>();
     options = std::make_unique<frmOptions>();
@@ -44,9 +41,6 @@ void MainWindowFixture::TearDown()
     history.reset();
     options.reset();
     main.reset();
-    RasConnections.clear();
-    SetRemoteAccessBackend(nullptr);
-    shell::SetNotificationArea(nullptr);
     StoreFixture::TearDown();
 }
 

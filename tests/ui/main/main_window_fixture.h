@@ -1,8 +1,8 @@
 #pragma once
 
+#include "support/recording_notification_area.h"
+#include "support/scripted_backend.h"
 #include "support/store_fixture.h"
-#include "../tray/recording_notification_area.h"
-#include "fake_backend.h"
 
 #include "ui/history/frm_history.h"
 #include "ui/main/frm_main.h"
@@ -15,7 +15,7 @@
 namespace nettal::test {
 
 // All windows the main window talks to, created offscreen, with a recording notification
-// area and a back end of phone-book entries.
+// area and a scripted back end whose dials connect.
 class MainWindowFixture : public StoreFixture {
 protected:
     void SetUp() override;
@@ -27,7 +27,7 @@ protected:
     void answer(MsgAnswer a) { boxes.answerNext(a); }
 
     RecordingNotificationArea area;
-    EntriesBackend* backend = nullptr;
+    ScriptedBackend* backend = nullptr;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmOptions> options;
     std::unique_ptr<frmHistory> history;

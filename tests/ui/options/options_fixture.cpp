@@ -25,7 +25,6 @@ void OptionsFixture::TearDown()
 {
     delete options;
     delete main;
-    forms() = Forms{};
     StoreFixture::TearDown();
 }
 

@@ -1,7 +1,6 @@
-#include "recording_notification_area.h"
-#include "../main/fake_backend.h"
-
 #include "store/monitor_state.h"
+#include "support/recording_notification_area.h"
+#include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
@@ -28,9 +27,9 @@ protected:
     {
         StoreFixture::SetUp();
         SetNotificationArea(&area);
-        auto fake = std::make_unique<test::EntriesBackend>();
-        backend = fake.get();
-        SetRemoteAccessBackend(std::move(fake));
+        backend = &test::InstallScriptedBackend();
+        backend->dialHandle = 7;
+        backend->dialConnects = true;
         main = std::make_unique<frmMain>();
         forms().main = main.get();
     }
@@ -39,8 +38,6 @@ protected:
         forms() = Forms{};
         tray.reset();
         main.reset();
-        SetRemoteAccessBackend(nullptr);
-        SetNotificationArea(nullptr);
         StoreFixture::TearDown();
     }
     // The form decides on balloons when it is created.
@@ -53,7 +50,7 @@ protected:
     }
 
     test::RecordingNotificationArea area;
-    test::EntriesBackend* backend = nullptr;
+    test::ScriptedBackend* backend = nullptr;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmSysTray> tray;
 };

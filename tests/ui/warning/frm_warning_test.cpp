@@ -1,7 +1,7 @@
 // The limit warning window: its texts and its three buttons.
 
-#include "monitor/backends/backend.h"
 #include "store/monitor_state.h"
+#include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/warning/frm_warning.h"
 
@@ -18,42 +18,23 @@
 namespace nettal::test {
 namespace {
 
-// One connected link; records the hang-ups.
-class OneLinkBackend final : public RemoteAccessBackend {
-public:
-    explicit OneLinkBackend(std::vector<std::uint32_t>& hungUp) : hungUp_(hungUp) {}
-    std::string name() const override { return "one link"; }
-    int entries(std::vector<std::string>& names) override { names = {"MyISP"}; return 0; }
-    int connections(std::vector<BackendConnection>& active) override
-    {
-        active = {BackendConnection{1, "MyISP", "modem", "Modem"}};
-        return 0;
-    }
-    int state(std::uint32_t, LinkState& s) override { s = LinkState::Connected; return 0; }
-    int statistics(std::uint32_t, LinkCounters&) override { return 0; }
-    int dialParams(const std::string&, DialCredentials&) override { return 0; }
-    int dial(const std::string&, const DialCredentials&, std::uint32_t&) override { return 0; }
-    int hangUp(std::uint32_t id) override { hungUp_.push_back(id); return 0; }
-
-private:
-    std::vector<std::uint32_t>& hungUp_;
-};
-
 class WarningWindow : public StoreFixture {
 protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        SetRemoteAccessBackend(std::make_unique<OneLinkBackend>(hungUp));
+        // One connected link.
+        backend = &InstallScriptedBackend();
+        backend->entryNames = {"MyISP"};
+        backend->addLink(1, "MyISP");
         window = std::make_unique<frmWarning>();
     }
     void TearDown() override
     {
         window.reset();
-        SetRemoteAccessBackend(nullptr);
         StoreFixture::TearDown();
     }
-    std::vector<std::uint32_t> hungUp;
+    ScriptedBackend* backend = nullptr;
     std::unique_ptr<frmWarning> window;
 };
 
@@ -148,7 +129,7 @@ TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
 {
     window->ShowWarning();
     QTest::mouseClick(window->cmdDisconnect, Qt::LeftButton);
-    EXPECT_EQ(hungUp, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{1});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(MonitorState.LimitWarningArmed);
 }

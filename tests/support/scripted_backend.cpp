@@ -1,4 +1,4 @@
-#include "scripted_backend.h"
+#include "support/scripted_backend.h"
 
 #include "monitor/ras/ras_error_codes.h"
 
@@ -67,6 +67,8 @@ int ScriptedBackend::dial(const std::string& entry, const DialCredentials& crede
     id = dialHandle;
     if (dialError)
         return dialError;
+    if (dialConnects)
+        addLink(dialHandle, entry);
     if (onDial)
         onDial(*this);
     return 0;

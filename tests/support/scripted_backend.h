@@ -2,15 +2,15 @@
 
 #include "monitor/backends/backend.h"
 
+#include <deque>
 #include <functional>
 #include <string>
-#include <deque>
 #include <vector>
 
 namespace nettal::test {
 
-// A back end that answers from a script and records what it was asked, for forcing the
-// failures and answers a real back end gives only rarely.
+// The one remote-access double: answers from a script and records what it was asked, for
+// the windows' tests and for forcing the failures a real back end gives only rarely.
 class ScriptedBackend final : public RemoteAccessBackend {
 public:
     struct Link {
@@ -32,7 +32,7 @@ public:
     int hangUp(std::uint32_t id) override;
     InternetConnectedState* internetState() override { return ownInternetState; }
 
-    // Adds a connection; returns it for further changes.
+    // Adds a connection (a modem link of the entry); returns it for further changes.
     Link& addLink(std::uint32_t id, const std::string& entry, LinkState linkState = LinkState::Connected,
                   std::uint64_t sent = 0, std::uint64_t rcvd = 0, std::uint64_t durationMs = 0);
     Link* link(std::uint32_t id);
@@ -52,6 +52,7 @@ public:
     std::function<void(ScriptedBackend&)> beforeEntries;       // runs at the start of each entries()
     std::function<void(ScriptedBackend&)> beforeConnections;   // runs at the start of each connections()
     std::function<void(ScriptedBackend&)> onDial;              // runs inside a successful dial
+    bool dialConnects = false;   // a successful dial brings up a link of the entry with dialHandle
 
     // Record.
     int connectionsCalls = 0;
