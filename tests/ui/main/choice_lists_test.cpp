@@ -104,7 +104,7 @@ TEST_F(ChoiceListsTest, PreInitGuiFillsEveryListInCodeOrder)
               QStringList({QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid")}));
     EXPECT_EQ(main->cboConnections->currentIndex(), -1);
     // The user can see which back end the entries come from.
-    EXPECT_TRUE(main->cboConnections->toolTip().endsWith(QStringLiteral("\nBack end: entries")))
+    EXPECT_TRUE(main->cboConnections->toolTip().endsWith(QStringLiteral("\nBack end: scripted")))
         << main->cboConnections->toolTip().toStdString();
 
     EXPECT_EQ(Entries(options->cboUnitTransferCurrent), TransferUnits);
