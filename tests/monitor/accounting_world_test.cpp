@@ -139,7 +139,6 @@ protected:
     void startAfresh()
     {
         QFile::remove(iniPath());
-        ResetStoreState();
         backend->links.clear();
         backend->hungUp.clear();
         boxes.clear();

@@ -5,7 +5,7 @@
 
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/derived_connected_state.h"
-#include "scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/fake_internet_state.h"
 
 #include <QCoreApplication>

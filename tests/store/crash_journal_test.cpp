@@ -124,7 +124,7 @@ TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetStoreState();
+        restart();
         writeIni(file);
         writeFile(JournalPath(), c.journal);
         ASSERT_TRUE(LoadState());

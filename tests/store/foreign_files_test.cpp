@@ -65,7 +65,7 @@ TEST_F(ForeignFilesTest, ADamagedIndexIsCountedFromTheDateStampKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetStoreState();
+        restart();
         writeIni(ThreeRecords(QByteArray("LastState=r3\r\n") + c.index));
         ASSERT_TRUE(LoadState());
         EXPECT_EQ(GetNumRecords(), 3);
@@ -93,7 +93,7 @@ TEST_F(ForeignFilesTest, ALastStateThatNamesNoSectionFallsBackToTheNewestRecord)
         {"[Settings]\r\nLastState=gone\r\n", 0},
     };
     for (const auto& c : cases) {
-        ResetStoreState();
+        restart();
         writeIni(c.file);
         ASSERT_TRUE(LoadState());
         EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(c.sent)) << c.file.constData();
