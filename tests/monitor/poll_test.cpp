@@ -230,6 +230,36 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
     EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
 }
 
+TEST_F(Poll, TheLimitsAndTheTickerSeeEveryConnectionOnce)
+{
+    Settings.TransferTicker = 1;
+    Settings.TransferTickerValue = 1;   // a balloon every megabyte
+    Settings.TransferLimit = 1;
+    Settings.TransferLimitValue = Fixed64::fromInt(1000000);
+    Settings.TransferLimitWarning = 1;
+    Settings.TransferLimitHangUp = 1;
+    auto& a = backend->addLink(1, "a", LinkState::Connected, 100000, 500000, 1000);
+    poll();
+    backend->addLink(2, "b", LinkState::Connected, 50000, 50000, 1000);
+    poll();
+    setCounters(a, 100000, 600000, 2000);
+    poll();
+    EXPECT_EQ(recordedRcvd() + recordedSent(), 800000);
+    EXPECT_TRUE(ui.balloons.empty());
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);
+    EXPECT_TRUE(backend->hungUp.empty());
+
+    // Past the megabyte, once: one balloon with the true total, the warning, both hung up.
+    setCounters(a, 100000, 900000, 3000);
+    poll();
+    ASSERT_EQ(ui.balloons.size(), 1u);
+    EXPECT_TRUE(ui.balloons[0].message.endsWith(QStringLiteral("1100000 bytes transferred in total.")))
+        << ui.balloons[0].message.toStdString();
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 1);
+    EXPECT_EQ(backend->hungUp, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_FALSE(MonitorState.ConnectionActive);
+}
+
 TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
 {
     MonitorState.FirstPoll = true;
