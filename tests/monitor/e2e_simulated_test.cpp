@@ -106,6 +106,29 @@ TEST_F(SimulatedEndToEnd, LineUpAtStartIsAskedAboutOnceAndNoCountsOnlyWhatFollow
     EXPECT_TRUE(readIni().contains("[RemoteAccess]\r\nBackend=simulated\r\n"));
 }
 
+TEST_F(SimulatedEndToEnd, TwoLinesAndWallClockStepsAreEachCountedOnce)
+{
+    startProgram("DurationLimit=1\r\nDurationLimitHr=0\r\nDurationLimitMin=1\r\nTransferLimitWarning=1\r\n");
+    const QByteArray now = QByteArray::number(clock.now().toMSecsSinceEpoch());
+    writeIni(readIni().replace("SimDialDelayMs=0", "SimDialDelayMs=0\r\nSimEntries=ISP A;ISP B"));
+    QString error;
+    SetRemoteAccessBackend(CreateRemoteAccessBackend(folder(), error));
+    writeFile(SimulatedLineFileIn(folder()), "[Lines]\r\nISP A=connected " + now + "\r\nISP B=connected " + now + "\r\n");
+
+    boxes.answerNext(MsgAnswer::Yes);
+    pollAfter(1000);   // each line: 4000 sent, 40000 received, 1000 ms
+    expectRecorded(8000, 80000, 2000);
+    // NTP steps the clock back an hour, then a day forward: the lines carry on as before.
+    clock.set(clock.now().addSecs(-3600));
+    pollAfter(1000);
+    expectRecorded(16000, 160000, 4000);
+    clock.set(clock.now().addSecs(86400));
+    pollAfter(1000);
+    expectRecorded(24000, 240000, 6000);
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);   // 6 s online, below the minute
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(SimulatedEndToEnd, LimitWarnsAndHangsUpTheLineThatWasDialledHere)
 {
     startProgram("TransferLimit=1\r\nTransferLimitValue=100000\r\nTransferLimitWarning=1\r\nTransferLimitHangUp=1\r\n");
