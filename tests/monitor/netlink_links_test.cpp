@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <linux/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -80,14 +87,21 @@ TEST(NetlinkLinks, CountersAgreeWithSysfs)
         for (const Counter& counter : counters) {
             const std::uint64_t before = SysfsCounter(named.name, counter.file);
             const auto links = DumpKernelLinks(error);
+            std::vector<std::pair<int, netdev::KernelLinkCounters>> alone;
+            const bool countersDumped = netdev::DumpKernelLinkCounters(alone, error);
             const std::uint64_t after = SysfsCounter(named.name, counter.file);
             ASSERT_TRUE(links.has_value()) << error;
+            ASSERT_TRUE(countersDumped) << error;
             for (const KernelLink& link : *links) {
                 if (link.name != named.name)
                     continue;
                 EXPECT_GE(link.counters.*counter.field, before) << link.name << " " << counter.file;
                 EXPECT_LE(link.counters.*counter.field, after) << link.name << " " << counter.file;
             }
+            const auto own = std::find_if(alone.begin(), alone.end(), [&](const auto& c) { return c.first == named.index; });
+            ASSERT_NE(own, alone.end()) << named.name;
+            EXPECT_GE(own->second.*counter.field, before) << named.name << " " << counter.file;
+            EXPECT_LE(own->second.*counter.field, after) << named.name << " " << counter.file;
         }
     }
 }
@@ -111,6 +125,41 @@ TEST(NetlinkLinks, OperationalStateMatchesSysfs)
             EXPECT_EQ(static_cast<std::uint32_t>(*ups), *link.carrierUpCount) << link.name;
         }
     }
+}
+
+// In a network namespace of its own (a forked child, root only), a link that changes its flags
+// is noticed once, and quiet links are not.
+TEST(NetlinkLinks, TheWatchSeesALinkChangeOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a network namespace of its own needs root";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0)
+            ::_exit(77);
+        netdev::KernelLinkWatch watch;
+        const bool quietAtFirst = !watch.changed();
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request {};
+        std::strcpy(request.ifr_name, "lo");
+        request.ifr_flags = IFF_UP;
+        const bool raised = fd >= 0 && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+        bool seen = false;
+        for (int i = 0; i < 200 && !seen; ++i) {
+            seen = watch.changed();
+            if (!seen)
+                ::usleep(5000);
+        }
+        const bool quietAfter = !watch.changed();
+        ::_exit(quietAtFirst && raised && seen && quietAfter ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

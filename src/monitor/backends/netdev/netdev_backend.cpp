@@ -66,6 +66,8 @@ NetdevBackend::NetdevBackend(NetdevConfig config)
     if (!config_.setLinkUp)
         config_.setLinkUp = netdev::SetLinkUp;
     if (config_.sysClassNet == KernelSysClassNet) {
+        // Watch before the first dump, so no change between the two goes unseen.
+        linkWatch_ = std::make_unique<netdev::KernelLinkWatch>();
         std::string error;
         useNetlink_ = netdev::DumpKernelLinks(error).has_value();
     }
@@ -103,7 +105,24 @@ void NetdevBackend::refreshKernelLinks() const
     if (!useNetlink_)
         return;
     std::string error;
-    if (auto links = netdev::DumpKernelLinks(error)) {
+    // Links and their states change rarely and are announced; counters change all the time unannounced.
+    const bool linksChanged = linkWatch_->changed();
+    if (!linksChanged && !kernelLinksStale_ && netdev::DumpKernelLinkCounters(counterScratch_, error)) {
+        for (const auto& [index, counters] : counterScratch_) {
+            for (netdev::KernelLink& link : kernelLinks_) {
+                if (link.index == index) {
+                    link.counters = counters;
+                    link.hasCounters = true;
+                    break;
+                }
+            }
+        }
+        kernelLinksTaken_ = std::chrono::steady_clock::now();
+        return;
+    }
+    auto links = netdev::DumpKernelLinks(error);
+    kernelLinksStale_ = !links;
+    if (links) {
         kernelLinks_ = std::move(*links);
         kernelLinksTaken_ = std::chrono::steady_clock::now();
     }

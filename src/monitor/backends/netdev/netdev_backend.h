@@ -29,9 +29,10 @@
 // overrun = rx_over_errors. Bits per second = `speed` (Mbit/s) x 1e6, 0 when unknown.
 //
 // Reads: on the real sysfs folder, every link's state, type and counters come from one
-// rtnetlink dump per enumeration instead of a dozen sysfs files per interface; the dump is
-// reused by the status and statistics calls that follow within a few milliseconds (the rest of
-// the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file by
+// rtnetlink dump instead of a dozen sysfs files per interface. While the kernel's link
+// notifications tell of no change, only the counters are dumped (a fifth of the cost per
+// link). Each dump serves the status and statistics calls that follow within a few
+// milliseconds (the rest of the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file by
 // file, as is the real one when netlink cannot be used.
 
 #include "monitor/backends/backend.h"
@@ -41,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +112,10 @@ private:
 
     NetdevConfig config_;
     bool useNetlink_ = false;
+    std::unique_ptr<netdev::KernelLinkWatch> linkWatch_;
     mutable std::vector<netdev::KernelLink> kernelLinks_;
+    mutable bool kernelLinksStale_ = true;   // the last full dump failed or none was taken
+    mutable std::vector<std::pair<int, netdev::KernelLinkCounters>> counterScratch_;
     mutable std::chrono::steady_clock::time_point kernelLinksTaken_ {};
     std::map<int, Memory> memory_;   // by ifindex
 };

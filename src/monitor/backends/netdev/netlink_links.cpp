@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace nettal::netdev {
 
@@ -103,17 +104,17 @@ KernelLink ReadLink(const nlmsghdr* header)
     return link;
 }
 
-bool SendDumpRequest(int fd, std::uint32_t sequence)
+template <typename Body> bool SendDumpRequest(int fd, std::uint16_t type, std::uint32_t sequence, const Body& body)
 {
     struct {
         nlmsghdr header;
-        ifinfomsg info;
+        Body body;
     } request {};
-    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(ifinfomsg));
-    request.header.nlmsg_type = RTM_GETLINK;
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(Body));
+    request.header.nlmsg_type = type;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     request.header.nlmsg_seq = sequence;
-    request.info.ifi_family = AF_UNSPEC;
+    request.body = body;
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
     return ::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr*>(&kernel),
@@ -121,22 +122,18 @@ bool SendDumpRequest(int fd, std::uint32_t sequence)
         == static_cast<ssize_t>(request.header.nlmsg_len);
 }
 
-} // namespace
-
-std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
+// Sends a dump request and hands each answer of the given type to take, until the dump ends.
+template <typename Body>
+bool RunDump(std::uint16_t request, const Body& body, std::uint16_t answer,
+             const std::function<void(const nlmsghdr*)>& take, std::string& error)
 {
     error.clear();
     NetlinkSocket socket;
-    if (socket.fd() < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
     constexpr std::uint32_t sequence = 1;
-    if (!SendDumpRequest(socket.fd(), sequence)) {
+    if (socket.fd() < 0 || !SendDumpRequest(socket.fd(), request, sequence, body)) {
         error = std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
-    std::vector<KernelLink> links;
     // 32 KiB holds dozens of links per datagram; the dump spans as many datagrams as it needs.
     alignas(nlmsghdr) static thread_local std::array<char, 32768> buffer;
     for (;;) {
@@ -145,7 +142,11 @@ std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
             if (errno == EINTR)
                 continue;
             error = std::strerror(errno);
-            return std::nullopt;
+            return false;
+        }
+        if (received == 0) {
+            error = "the kernel closed the netlink socket";
+            return false;
         }
         int left = static_cast<int>(received);
         for (const auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
@@ -153,19 +154,91 @@ std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
             if (header->nlmsg_seq != sequence)
                 continue;
             if (header->nlmsg_type == NLMSG_DONE)
-                return links;
+                return true;
             if (header->nlmsg_type == NLMSG_ERROR) {
-                const auto* failure = MessageData<nlmsgerr>(header);
-                error = std::strerror(-failure->error);
-                return std::nullopt;
+                error = std::strerror(-MessageData<nlmsgerr>(header)->error);
+                return false;
             }
-            if (header->nlmsg_type == RTM_NEWLINK)
-                links.push_back(ReadLink(header));
+            if (header->nlmsg_type == answer)
+                take(header);
         }
-        if (received == 0) {
-            error = "the kernel closed the netlink socket";
-            return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
+{
+    std::vector<KernelLink> links;
+    ifinfomsg all {};
+    all.ifi_family = AF_UNSPEC;
+    if (!RunDump(RTM_GETLINK, all, RTM_NEWLINK, [&](const nlmsghdr* header) { links.push_back(ReadLink(header)); },
+                 error))
+        return std::nullopt;
+    return links;
+}
+
+bool DumpKernelLinkCounters(std::vector<std::pair<int, KernelLinkCounters>>& counters, std::string& error)
+{
+    counters.clear();
+    if_stats_msg wanted {};
+    wanted.family = AF_UNSPEC;
+    wanted.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+    return RunDump(
+        RTM_GETSTATS, wanted, RTM_NEWSTATS,
+        [&](const nlmsghdr* header) {
+            const auto* message = MessageData<if_stats_msg>(header);
+            const auto* attribute = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(message)
+                                                                    + NLMSG_ALIGN(sizeof(if_stats_msg)));
+            int left = static_cast<int>(header->nlmsg_len) - static_cast<int>(NLMSG_LENGTH(sizeof(if_stats_msg)));
+            for (; RTA_OK(attribute, left); attribute = RTA_NEXT(attribute, left)) {
+                if (attribute->rta_type != IFLA_STATS_LINK_64)
+                    continue;
+                KernelLink link;
+                ReadCounters(attribute, link);
+                counters.emplace_back(static_cast<int>(message->ifindex), link.counters);
+            }
+        },
+        error);
+}
+
+KernelLinkWatch::KernelLinkWatch()
+{
+    fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+    if (fd_ < 0)
+        return;
+    sockaddr_nl local {};
+    local.nl_family = AF_NETLINK;
+    local.nl_groups = RTMGRP_LINK;
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+KernelLinkWatch::~KernelLinkWatch()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool KernelLinkWatch::changed()
+{
+    if (fd_ < 0)
+        return true;
+    bool any = false;
+    alignas(nlmsghdr) std::array<char, 8192> buffer;
+    for (;;) {
+        const ssize_t received = ::recv(fd_, buffer.data(), buffer.size(), 0);
+        if (received > 0) {
+            any = true;
+            continue;
         }
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return any;
+        return true;   // ENOBUFS (notifications lost) or anything else: look again
     }
 }
 

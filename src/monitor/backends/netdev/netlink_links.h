@@ -42,4 +42,24 @@ struct KernelLink {
 // All links, in the kernel's order (by index), or nullopt with errno-style text in error.
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error);
 
+// Only the 64-bit counters of every link (RTM_GETSTATS), by index: a fifth of the full dump's
+// cost per link. False with errno-style text in error.
+bool DumpKernelLinkCounters(std::vector<std::pair<int, KernelLinkCounters>>& counters, std::string& error);
+
+// Tells whether any link was added, removed or changed its flags, state or carrier since the
+// last question, from the kernel's link notifications. Counters change without notice.
+class KernelLinkWatch {
+public:
+    KernelLinkWatch();
+    ~KernelLinkWatch();
+    KernelLinkWatch(const KernelLinkWatch&) = delete;
+    KernelLinkWatch& operator=(const KernelLinkWatch&) = delete;
+
+    // True after a notification, a lost one (full socket buffer) or without a watch at all.
+    bool changed();
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace nettal::netdev
