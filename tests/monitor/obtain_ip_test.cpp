@@ -1,7 +1,14 @@
 // The host lookup against a scripted sockets library: every message and result of the
 // lookup, and the poll's first online lookup.
 
+#include "monitor/backends/backend_factory.h"
 #include "monitor/mdl_obtain_ip.h"
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "monitor_fixture.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/transfer_records.h"
 #include "platform/platform.h"
 #include "platform/system_host_resolver.h"
 #include "support/store_fixture.h"
@@ -9,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <unistd.h>
 
 #include <functional>
@@ -129,6 +137,58 @@ TEST_F(ObtainIp, ThisMachinesNameWithTheSystemResolver)
             EXPECT_FALSE(address.startsWith(QStringLiteral("127."))) << "loopback although the machine has others";
         }
     }
+}
+
+// The whole way, as a user meets it: the real resolver, the simulated line, the poll and the
+// record written at shutdown.
+TEST_F(ObtainIp, TheRecordWrittenAtShutdownHoldsThisMachinesAddresses)
+{
+    SystemHostResolver system;
+    platform().hostResolver = &system;
+    RecordingMonitorUi ui;
+    SetMonitorUi(&ui);
+    ResetPollState();
+    writeIni("[Settings]\r\nLogIPAddress=1\r\n[RemoteAccess]\r\nBackend=simulated\r\nSimDialDelayMs=0\r\n");
+    writeFile(SimulatedLineFileIn(folder()), "[Lines]\r\nSimulated ISP=connected "
+                                                 + QByteArray::number(clock.now().toMSecsSinceEpoch() - 5000) + "\r\n");
+    ASSERT_TRUE(LoadState());
+    ASSERT_EQ(Settings.LogIPAddress, 1);
+    QString error;
+    SetRemoteAccessBackend(CreateRemoteAccessBackend(folder(), error));
+    ASSERT_TRUE(GetRemoteAccessBackend()) << error.toStdString();
+    MonitorState.MonitoringActive = true;
+    MonitorState.DialedHere = true;
+
+    clock.advanceMs(1000);
+    UpdateStats();
+    clock.advanceMs(1000);
+    UpdateStats();
+    ASSERT_TRUE(MonitorState.ConnectionActive);
+    ASSERT_TRUE(SaveState());
+
+    QString host;
+    const QString lookedUpNow = ObtainIP(host);
+    SetMonitorUi(nullptr);
+    SetRemoteAccessBackend(nullptr);
+    ResetPollState();
+    platform().hostResolver = &resolver;
+
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
+    const QString recorded = GetIPAddress(GetNumRecords());
+    ASSERT_FALSE(recorded.isEmpty()) << readIni().toStdString();
+    const std::vector<Ipv4Address> interfaces = InterfaceAddresses();
+    for (const QString& address : recorded.split(QLatin1Char(';'))) {
+        SCOPED_TRACE(address.toStdString());
+        in_addr parsed {};
+        ASSERT_EQ(::inet_pton(AF_INET, address.toLatin1().constData(), &parsed), 1);
+        Ipv4Address bytes {};
+        std::memcpy(bytes.data(), &parsed.s_addr, 4);
+        // Debian-style names resolve to loopback: the interfaces' addresses stand for them.
+        if (bytes[0] == 127) {
+            EXPECT_TRUE(interfaces.empty());
+        }
+    }
+    EXPECT_EQ(recorded, lookedUpNow) << "the same lookup as at any other moment";
 }
 
 } // namespace
