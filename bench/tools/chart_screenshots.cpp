@@ -124,6 +124,8 @@ int main(int argc, char** argv)
         {"chart-duration-minutes.png", 45, 3, 0, 4, 2},
         {"chart-10000-records-line.png", 10000, 0, 0, 0, 3},
         {"chart-10000-records-bars.png", 10000, 1, 1, 0, 2},
+        {"chart-10000-records-area.png", 10000, 2, 0, 0, 3},
+        {"chart-32767-records-step.png", 32767, 3, 0, 4, 3},
     };
     for (const Shot& s : shots) {
         data.HistoryEntries = SyntheticHistory(s.records);

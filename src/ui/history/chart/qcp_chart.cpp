@@ -5,6 +5,7 @@
 #include "ui/history/chart/value_scale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nettal {
 
@@ -19,6 +20,94 @@ QPen GridPenOf(GridPen pen)
         return Qt::NoPen;
     return QPen(QColor(150, 150, 150), 0, Qt::DotLine);
 }
+
+// Rows that crowd more than two to a pixel column cost the painter dearly as shapes of their
+// own (a polygon of thousands of nearly vertical edges, thousands of bars). The same pixels are
+// covered, once each, by one line per column from zero to the farthest value on either side.
+class ColumnSpans {
+public:
+    ColumnSpans(const QRect& area, double zero)
+        : left_(area.left()), zero_(zero), above_(area.width() + 2, zero), below_(area.width() + 2, zero)
+    {
+    }
+
+    static bool Crowded(const QRect& area, qsizetype points) { return area.width() > 0 && points >= 2 * area.width(); }
+
+    void add(double x, double y)
+    {
+        const qsizetype column = static_cast<qsizetype>(std::floor(x)) - left_ + 1;
+        if (column < 0 || column >= above_.size())
+            return;
+        above_[column] = std::min(above_[column], y);
+        below_[column] = std::max(below_[column], y);
+    }
+
+    void paint(QCPPainter* painter, const QColor& colour) const
+    {
+        QVector<QLineF> spans;
+        spans.reserve(2 * above_.size());
+        for (qsizetype column = 0; column < above_.size(); ++column) {
+            const double x = static_cast<double>(left_ + column) - 0.5;
+            if (above_[column] < zero_)
+                spans.append(QLineF(x, zero_, x, above_[column]));
+            if (below_[column] > zero_)
+                spans.append(QLineF(x, zero_, x, below_[column]));
+        }
+        const QPen pen = painter->pen();
+        painter->setAntialiasing(false);
+        painter->setPen(QPen(colour, 0));
+        painter->drawLines(spans);
+        painter->setPen(pen);
+    }
+
+private:
+    int left_;
+    double zero_;
+    QVector<double> above_;
+    QVector<double> below_;
+};
+
+// An area graph that fills crowded rows column by column.
+class AreaGraph final : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawFill(QCPPainter* painter, QVector<QPointF>* lines) const override
+    {
+        const QRect area = keyAxis()->axisRect()->rect();
+        if (!ColumnSpans::Crowded(area, lines->size()) || channelFillGraph()
+            || keyAxis()->orientation() != Qt::Horizontal) {
+            QCPGraph::drawFill(painter, lines);
+            return;
+        }
+        ColumnSpans spans(area, valueAxis()->coordToPixel(0));
+        for (const QPointF& p : std::as_const(*lines))
+            spans.add(p.x(), p.y());
+        spans.paint(painter, painter->brush().color());
+    }
+};
+
+// Bars that paint crowded rows column by column.
+class CrowdedBars final : public QCPBars {
+public:
+    using QCPBars::QCPBars;
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        const QRect area = keyAxis()->axisRect()->rect();
+        if (!ColumnSpans::Crowded(area, dataCount()) || barBelow() || barAbove()
+            || keyAxis()->orientation() != Qt::Horizontal) {
+            QCPBars::draw(painter);
+            return;
+        }
+        ColumnSpans spans(area, valueAxis()->coordToPixel(baseValue()));
+        for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it)
+            spans.add(keyAxis()->coordToPixel(it->key), valueAxis()->coordToPixel(it->value));
+        spans.paint(painter, brush().color());
+    }
+};
 
 } // namespace
 
@@ -152,7 +241,6 @@ QImage QcpChart::render(QSize size)
     updateLayout();
     {
         QCPPainter painter(&image);
-        painter.setMode(QCPPainter::pmNoCaching);
         draw(&painter);
     }
     setViewport(widgetViewport);
@@ -211,7 +299,8 @@ void QcpChart::addLineSeries(int column, const QColor& colour)
         keys.append(static_cast<double>(rows) + 0.5);
         values.append(values.last());
     }
-    QCPGraph* graph = addGraph();
+    // An area graph fills crowded rows column by column; the plot owns it like any graph.
+    QCPGraph* graph = type_ == ChartType::Area2d ? new AreaGraph(xAxis, yAxis) : addGraph();
     graph->setName(series.name);
     graph->setLineStyle(step ? QCPGraph::lsStepLeft : QCPGraph::lsLine);
     graph->setPen(QPen(colour, 1.5));
@@ -235,7 +324,7 @@ void QcpChart::addBarSeries(int column, const QColor& colour, QCPBarsGroup* grou
         keys.append(static_cast<double>(i + 1));
         values.append(series.values.at(i).toDouble());
     }
-    auto* bars = new QCPBars(xAxis, yAxis);
+    auto* bars = new CrowdedBars(xAxis, yAxis);
     bars->setName(series.name);
     // The bars of one row share 80 % of its category.
     bars->setWidth(0.8 / (group ? 2 : 1));

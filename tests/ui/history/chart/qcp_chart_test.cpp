@@ -100,32 +100,48 @@ TEST_F(QcpChartTest, TheValueAxisHasExactlyTenEqualDivisionsAndTheCategoryAxisSh
     }
 }
 
-TEST_F(QcpChartTest, BarsNarrowerThanAPixelStayVisible)
+TEST_F(QcpChartTest, BarsAndAreasNarrowerThanAPixelStayVisible)
 {
-    control->setChartType(ChartType::Bar2d);
-    ChartData grid;
-    grid.series.resize(1);
-    for (int i = 1; i <= 32767; ++i) {
-        grid.rowLabels.append(QString::number(i));
-        grid.series[0].values.append(Fixed64::fromInt(100));
+    // Fewer rows than two a pixel are painted bar by bar, more are painted column by column.
+    const struct {
+        ChartType type;
+        int rows;
+    } cases[] = {{ChartType::Bar2d, 600}, {ChartType::Bar2d, 32767}, {ChartType::Area2d, 600},
+                 {ChartType::Area2d, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << c.rows);
+        control->setChartType(c.type);
+        ChartData grid;
+        grid.series.resize(1);
+        for (int i = 1; i <= c.rows; ++i) {
+            grid.rowLabels.append(QString::number(i));
+            grid.series[0].values.append(Fixed64::fromInt(100));
+        }
+        control->setData(grid);
+        const QImage image = control->render(QSize(400, 300));
+        // The plot area as laid out for the image.
+        chart->setViewport(QRect(0, 0, 400, 300));
+        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+            chart->plotLayout()->update(phase);
+        const QRect plot = chart->axisRect()->rect();
+        ASSERT_GT(plot.width(), 300);
+        // Halfway between two grid lines, which lie under a translucent area.
+        const int y = plot.top() + plot.height() * 11 / 20;
+        const QColor fill = chart->plottable(0)->brush().color();
+        // Areas are translucent: compare with the fill laid over the white background.
+        const double a = fill.alphaF();
+        const QColor expected(qRound(fill.red() * a + 255 * (1 - a)), qRound(fill.green() * a + 255 * (1 - a)),
+                              qRound(fill.blue() * a + 255 * (1 - a)));
+        int coloured = 0;
+        for (int x = plot.left() + 2; x < plot.right() - 2; ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - expected.red()) + std::abs(p.green() - expected.green())
+                    + std::abs(p.blue() - expected.blue())
+                < 60)
+                ++coloured;
+        }
+        EXPECT_GT(coloured, (plot.width() - 4) * 9 / 10);
     }
-    control->setData(grid);
-    const QImage image = control->render(QSize(400, 300));
-    // The plot area as laid out for the image.
-    chart->setViewport(QRect(0, 0, 400, 300));
-    for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
-        chart->plotLayout()->update(phase);
-    const QRect plot = chart->axisRect()->rect();
-    const int y = plot.center().y();
-    const QColor bar = chart->plottable(0)->brush().color();
-    int coloured = 0;
-    for (int x = plot.left() + 2; x < plot.right() - 2; ++x) {
-        const QColor c = image.pixelColor(x, y);
-        if (std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) + std::abs(c.blue() - bar.blue()) < 60)
-            ++coloured;
-    }
-    ASSERT_GT(plot.width(), 300);
-    EXPECT_GT(coloured, (plot.width() - 4) * 9 / 10);
 }
 
 TEST_F(QcpChartTest, GridPensOfNoneHideTheGridAndTheTitleRowShowsTheTitle)
