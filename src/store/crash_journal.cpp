@@ -27,7 +27,7 @@ struct Written {
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;
-    std::optional<std::int64_t> atMs;   // none: nothing written in this run
+    std::optional<std::int64_t> atMs;   // monotonic; none: nothing written in this run
     bool failureReported = false;
 };
 
@@ -80,7 +80,7 @@ bool Write(const JournalEntry& entry)
     w.sent = entry.sent;
     w.rcvd = entry.rcvd;
     w.duration = entry.duration;
-    w.atMs = platform().clock->now().toMSecsSinceEpoch();
+    w.atMs = platform().clock->monotonicMs();
     return true;
 }
 
@@ -155,12 +155,10 @@ void UpdateCrashJournal()
         const Fixed64 duration = m.RecordedDuration();
         if (w.sent == sent && w.rcvd == rcvd && w.duration == duration)
             return;
-        if (w.atMs) {
-            const std::int64_t elapsed = platform().clock->now().toMSecsSinceEpoch() - *w.atMs;
-            // A clock set back counts as time gone by: the journal must not stall.
-            if (elapsed >= 0 && elapsed < JournalIntervalMs)
-                return;
-        }
+        // On the monotonic clock: a wall clock set back must not stall the journal, and
+        // reading it costs far less than the local time.
+        if (w.atMs && platform().clock->monotonicMs() - *w.atMs < JournalIntervalMs)
+            return;
         Write(Current());
     });
 }
