@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-int RunNettal(int argc, char** argv)
+int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
 {
     // Answered before Qt starts, so it works without a display.
     if (const auto information = InformationRequest(argc, argv)) {
@@ -48,7 +48,7 @@ int RunNettal(int argc, char** argv)
     QtMessageBoxes boxes;
     QtFileDialogs fileDialogs;
     QtBeeper beeper;
-    platform().messageBoxes = &boxes;
+    platform().messageBoxes = answeringBoxes ? answeringBoxes : &boxes;
     platform().fileDialogs = &fileDialogs;
     platform().beeper = &beeper;
     AppMonitorUi monitorUiAdapter;

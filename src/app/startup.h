@@ -2,7 +2,11 @@
 
 namespace nettal {
 
+class MessageBoxes;
+
 // Creates the application object, runs Main and the event loop; returns the exit code.
-int RunNettal(int argc, char** argv);
+// answeringBoxes stands in for the message boxes when given (a program that runs unattended
+// under tests answers them itself).
+int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes = nullptr);
 
 } // namespace nettal

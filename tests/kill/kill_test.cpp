@@ -1,0 +1,366 @@
+// The real program on a file of 50,000 records, killed again and again at random moments of
+// monitoring and of its shutdown, with the simulated line carrying a known amount. Every next
+// start must load, keep every record and recover the totals to within the journal's interval
+// of what the line carried.
+
+#include "store/fixed64.h"
+#include "store/ini_document.h"
+#include "store/regional_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int Records = 50000;
+constexpr int Workers = 6;
+constexpr int KillsWanted = 320;
+constexpr std::int64_t RcvdPerSecond = 1000000;
+constexpr std::int64_t SentPerSecond = 100000;
+constexpr std::int64_t RefreshMs = 500;
+constexpr std::int64_t JournalMs = 10000;
+// What a kill may lose of what the line carried: the journal's interval of counted traffic,
+// the poll that had not run yet, and the scheduling of several programs on a shared machine.
+constexpr std::int64_t AllowedLossMs = JournalMs + RefreshMs + 1000;
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+struct Totals {
+    std::int64_t sent = 0;
+    std::int64_t rcvd = 0;
+    std::int64_t duration = 0;
+};
+
+QByteArray StartFile()
+{
+    const QLocale locale(QStringLiteral("en_US"));
+    const QDateTime first(QDate(2020, 1, 1), QTime(0, 0));
+    QByteArray settings = "[Settings]\r\n";
+    QByteArray sections;
+    QByteArray name;
+    for (int k = 1; k <= Records; ++k) {
+        name = nettal::RecordSectionName(first.addSecs(60LL * k), locale).toLatin1();
+        settings += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
+        sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 10) + "\r\nRcvd=" + QByteArray::number(k * 100)
+            + "\r\nDuration=" + QByteArray::number(k * 1000) + "\r\nIPAddress=\r\n";
+    }
+    settings += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(Records) + "\r\n";
+    settings += "StartUpRunMonitoring=1\r\nRefreshInterval=" + QByteArray::number(RefreshMs) + "\r\nIsLocked=0\r\n";
+    return settings + "[RemoteAccess]\r\nBackend=simulated\r\nSimRcvdPerSecond=" + QByteArray::number(RcvdPerSecond)
+        + "\r\nSimSentPerSecond=" + QByteArray::number(SentPerSecond) + "\r\n" + sections;
+}
+
+// What the file says now.
+struct FileState {
+    bool whole = false;
+    std::vector<QByteArray> names;   // DateStamp 1 to n
+    Totals newest;
+    bool locked = false;
+};
+
+std::int64_t Whole(std::optional<QByteArrayView> value)
+{
+    if (!value)
+        return -1;
+    const std::optional<nettal::Fixed64> f = nettal::Fixed64::parse(QString::fromLatin1(*value), QLocale::c());
+    return f ? f->truncated() : -1;
+}
+
+FileState ReadState(const QString& path)
+{
+    FileState state;
+    const nettal::IniDocument doc = nettal::IniDocument::parse(ReadFile(path));
+    const std::optional<QByteArrayView> count = doc.value("Settings", "LastDateStamp");
+    if (!count)
+        return state;
+    const int n = QByteArray(count->data(), count->size()).toInt();
+    for (int k = 1; k <= n; ++k) {
+        const std::optional<QByteArrayView> name = doc.value("Settings", QByteArray("DateStamp").append(QByteArray::number(k)));
+        if (!name || !doc.hasSection(*name))
+            return state;
+        state.names.emplace_back(name->data(), name->size());
+    }
+    const std::optional<QByteArrayView> last = doc.value("Settings", "LastState");
+    if (!last || n == 0 || *last != QByteArrayView(state.names.back()))
+        return state;
+    state.newest = {Whole(doc.value(*last, "Sent")), Whole(doc.value(*last, "Rcvd")), Whole(doc.value(*last, "Duration"))};
+    state.locked = doc.value("Settings", "IsLocked").value_or("0") == "1";
+    state.whole = state.newest.sent >= 0 && state.newest.rcvd >= 0 && state.newest.duration >= 0;
+    return state;
+}
+
+struct Figures {
+    std::mutex lock;
+    std::vector<std::string> failures;
+    std::atomic<int> kills{0};
+    int shutdownKills = 0;
+    int orderly = 0;
+    int recoveries = 0;
+    int rounds = 0;
+    std::int64_t worstLossMs = 0;
+    std::int64_t lossSumMs = 0;
+    int checked = 0;
+
+    void fail(const std::string& text)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (failures.size() < 20)
+            failures.push_back(text);
+    }
+};
+
+class Worker {
+public:
+    Worker(int index, const QString& folder, const QString& binary, Figures& figures)
+        : index_(index), folder_(folder), binary_(binary), figures_(figures), random_(20241218u + index)
+    {
+    }
+
+    void run()
+    {
+        std::optional<Totals> expected;
+        std::vector<QByteArray> names;
+        while (figures_.kills.load() < KillsWanted && figures_.failures.empty()) {
+            if (!round(expected, names))
+                return;
+        }
+        // One more start checks the last kill; an orderly end closes it.
+        finalRound(expected, names);
+    }
+
+private:
+    std::string where() const { return "worker " + std::to_string(index_) + " round " + std::to_string(round_); }
+    QString ini() const { return folder_ + QStringLiteral("/Nettal.ini"); }
+    QString log() const { return folder_ + QStringLiteral("/run.log"); }
+
+    pid_t start(std::int64_t& since)
+    {
+        since = NowMs();
+        WriteFile(folder_ + QStringLiteral("/NettalSim.ini"), QByteArray("[Lines]\r\nSimulated ISP=connected ").append(QByteArray::number(since)).append("\r\n"));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const QByteArray logPath = QFile::encodeName(log());
+        posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 2, 1);
+        std::vector<QByteArray> env{"QT_QPA_PLATFORM=offscreen", "LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8",
+                                    "HOME=" + QFile::encodeName(folder_), "XDG_RUNTIME_DIR=" + QFile::encodeName(folder_)};
+        std::vector<char*> envp;
+        for (QByteArray& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const QByteArray program = QFile::encodeName(binary_);
+        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Waits until the program runs its event loop; false when it ended or took too long.
+    bool waitRunning(pid_t pid)
+    {
+        for (int waited = 0; waited < 60000; waited += 10) {
+            if (ReadFile(log()).contains("NETTAL-RUNNING"))
+                return true;
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                figures_.fail(where() + ": the program ended during start-up: " + ReadFile(log()).toStdString());
+                return false;
+            }
+            ::usleep(10000);
+        }
+        figures_.fail(where() + ": no start within 60 s: " + ReadFile(log()).toStdString());
+        return false;
+    }
+
+    // The start just made loaded, kept every record and recovered what the last run counted.
+    bool checkStart(const std::optional<Totals>& expected, std::vector<QByteArray>& names)
+    {
+        const QByteArray said = ReadFile(log());
+        for (const QByteArray& line : said.split('\n'))
+            if (line.startsWith("BOX 1 ") || line.contains("could not be loaded") || line.contains("cannot be read")) {
+                figures_.fail(where() + ": " + line.toStdString());
+                return false;
+            }
+        const FileState state = ReadState(ini());
+        if (!state.whole) {
+            figures_.fail(where() + ": the settings file is not whole after the start");
+            return false;
+        }
+        if (state.names.size() < names.size() || !std::equal(names.begin(), names.end(), state.names.begin())) {
+            figures_.fail(where() + ": records lost: " + std::to_string(names.size()) + " before, "
+                          + std::to_string(state.names.size()) + " now");
+            return false;
+        }
+        names = state.names;
+        if (expected) {
+            // Every quantity runs at a known rate: the loss in milliseconds of traffic.
+            const std::int64_t lossMs = std::max({(expected->rcvd - state.newest.rcvd) * 1000 / RcvdPerSecond,
+                                                   (expected->sent - state.newest.sent) * 1000 / SentPerSecond,
+                                                   expected->duration - state.newest.duration});
+            const std::int64_t gainMs = std::max({(state.newest.rcvd - expected->rcvd) * 1000 / RcvdPerSecond,
+                                                   (state.newest.sent - expected->sent) * 1000 / SentPerSecond,
+                                                   state.newest.duration - expected->duration});
+            std::lock_guard<std::mutex> hold(figures_.lock);
+            figures_.worstLossMs = std::max(figures_.worstLossMs, lossMs);
+            figures_.lossSumMs += std::max<std::int64_t>(lossMs, 0);
+            ++figures_.checked;
+            if (said.contains("ended without saving"))
+                ++figures_.recoveries;
+            if (lossMs > AllowedLossMs || gainMs > 50) {
+                figures_.failures.push_back(where() + ": recovered totals " + std::to_string(lossMs) + " ms of traffic short, "
+                                            + std::to_string(gainMs) + " ms over what the line carried");
+                return false;
+            }
+        }
+        current_ = state.newest;
+        return true;
+    }
+
+    bool round(std::optional<Totals>& expected, std::vector<QByteArray>& names)
+    {
+        ++round_;
+        std::int64_t since = 0;
+        const pid_t pid = start(since);
+        if (pid < 0) {
+            figures_.fail(where() + ": cannot start the program");
+            return false;
+        }
+        if (!waitRunning(pid) || !checkStart(expected, names)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return false;
+        }
+        const std::size_t recordsAtStart = names.size();
+        const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
+        // Most runs end within a few polls; a few outlast the journal's interval.
+        const bool inShutdown = kind < 30;
+        const bool longRun = kind >= 97;
+        const double monitorSeconds = longRun ? std::uniform_real_distribution<double>(10.3, 11.5)(random_)
+                                              : std::uniform_real_distribution<double>(inShutdown ? 0.8 : 0.2, 1.3)(random_);
+        ::usleep(static_cast<useconds_t>(monitorSeconds * 1e6));
+        std::int64_t endMs = NowMs();
+        if (inShutdown) {
+            ::kill(pid, SIGTERM);
+            endMs = NowMs();
+            // A save of this file and the end of the program take some tens of milliseconds.
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 60000)(random_));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        {
+            std::lock_guard<std::mutex> hold(figures_.lock);
+            ++figures_.rounds;
+            if (killed && inShutdown)
+                ++figures_.shutdownKills;
+            if (!killed)
+                ++figures_.orderly;
+        }
+        if (killed)
+            ++figures_.kills;
+        const std::int64_t carriedMs = endMs - since;
+        expected = Totals{current_.sent + SentPerSecond * carriedMs / 1000, current_.rcvd + RcvdPerSecond * carriedMs / 1000,
+                          current_.duration + carriedMs};
+        if (inShutdown) {
+            // The shutdown's one rewrite: the old file with its lock, or the new record without.
+            const FileState after = ReadState(ini());
+            const bool saved = after.names.size() == recordsAtStart + 1;
+            if (!after.whole || after.locked == saved || (!saved && after.names.size() != recordsAtStart)) {
+                figures_.fail(where() + ": after a kill in the shutdown the lock flag is " + (after.locked ? "1" : "0")
+                              + " with " + std::to_string(after.names.size() - recordsAtStart) + " new records");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void finalRound(const std::optional<Totals>& expected, std::vector<QByteArray>& names)
+    {
+        ++round_;
+        std::int64_t since = 0;
+        const pid_t pid = start(since);
+        if (pid < 0)
+            return;
+        const bool ok = waitRunning(pid) && checkStart(expected, names);
+        ::kill(pid, ok ? SIGTERM : SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    int index_;
+    QString folder_;
+    QString binary_;
+    Figures& figures_;
+    std::mt19937 random_;
+    int round_ = 0;
+    Totals current_;
+};
+
+TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
+{
+    const QByteArray file = StartFile();
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    std::vector<QString> binaries;
+    for (int i = 0; i < Workers; ++i) {
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        ASSERT_TRUE(dirs.back()->isValid());
+        // The program keeps its settings beside itself when it may write there.
+        const QString binary = dirs.back()->filePath(QStringLiteral("nettal"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_ANSWERING_BINARY), binary));
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteFile(dirs.back()->filePath(QStringLiteral("Nettal.ini")), file));
+        binaries.push_back(binary);
+    }
+    Figures figures;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Workers; ++i)
+        threads.emplace_back([&, i] { Worker(i, dirs[static_cast<std::size_t>(i)]->path(), binaries[static_cast<std::size_t>(i)], figures).run(); });
+    for (std::thread& t : threads)
+        t.join();
+
+    for (const std::string& failure : figures.failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GE(figures.kills.load(), 300);
+    std::printf("kills: %d (%d in the shutdown), orderly ends: %d, rounds: %d, recoveries shown: %d\n",
+                figures.kills.load(), figures.shutdownKills, figures.orderly, figures.rounds, figures.recoveries);
+    std::printf("loss per kill in ms of traffic: worst %lld, mean %lld over %d starts\n",
+                static_cast<long long>(figures.worstLossMs),
+                static_cast<long long>(figures.checked ? figures.lossSumMs / figures.checked : 0), figures.checked);
+}
+
+} // namespace

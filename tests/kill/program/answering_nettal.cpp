@@ -1,0 +1,46 @@
+// The real program with one stand-in: its message boxes answer themselves (Yes, OK, run on)
+// and say what they showed on standard error, so that it can run unattended while a test
+// kills it. It also says when start-up is over and the event loop runs.
+
+#include "app/startup.h"
+#include "platform/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+class AnsweringBoxes final : public nettal::MessageBoxes {
+public:
+    nettal::MsgAnswer show(const QStringList& lines, nettal::MsgButtons buttons, nettal::MsgIcon icon) override
+    {
+        std::fprintf(stderr, "BOX %d %s\n", static_cast<int>(icon), lines.join(QLatin1Char('|')).toLocal8Bit().constData());
+        std::fflush(stderr);
+        switch (buttons) {
+        case nettal::MsgButtons::Ok: return nettal::MsgAnswer::Ok;
+        case nettal::MsgButtons::OkCancel: return nettal::MsgAnswer::Cancel;
+        case nettal::MsgButtons::YesNo:
+        case nettal::MsgButtons::YesNoCancel: return nettal::MsgAnswer::Yes;
+        }
+        return nettal::MsgAnswer::Ok;
+    }
+};
+
+void AnnounceRunning()
+{
+    QTimer::singleShot(0, [] {
+        std::fputs("NETTAL-RUNNING\n", stderr);
+        std::fflush(stderr);
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(AnnounceRunning)
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    AnsweringBoxes boxes;
+    return nettal::RunNettal(argc, argv, &boxes);
+}
