@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "store/ini_document.h"
 #include "store/profile_file.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
@@ -27,26 +28,17 @@ QString BackupPath(const QString& file, const QDate& today)
 // record, so it must not end up in the backup alone while the new file starts without it.
 constexpr char KeptSection[] = "RemoteAccess";
 
-// The lines of the kept section, header included, as they stand in the file; empty when the
-// file has no such section.
+// The lines of the kept section, header included, as they stand in the file (each ended with
+// CR LF); empty when the file has no such section.
 QByteArray KeptConfiguration(const QByteArray& file)
 {
-    QByteArray kept;
-    bool inside = false;
-    // Lines end in CR LF, LF or a lone CR, as the profile functions read them.
-    QByteArray normalised = file;
-    normalised.replace("\r\n", "\n").replace('\r', '\n');
-    for (const QByteArray& line : normalised.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('[') && trimmed.lastIndexOf(']') > 0) {
-            const QByteArray name = trimmed.mid(1, trimmed.lastIndexOf(']') - 1).trimmed();
-            if (inside)
-                break;
-            inside = name.compare(KeptSection, Qt::CaseInsensitive) == 0;
-        }
-        if (inside)
-            kept += line + "\r\n";
-    }
+    const IniDocument document = IniDocument::parse(file);
+    const IniSection* section = document.section(KeptSection);
+    if (!section)
+        return {};
+    QByteArray kept = section->header.text + "\r\n";
+    for (const IniLine& line : section->lines)
+        kept += line.text + "\r\n";
     return kept;
 }
 

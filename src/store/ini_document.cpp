@@ -302,4 +302,18 @@ void IniDocument::replaceSection(QByteArrayView section, const std::vector<QByte
     target->resetIndex();
 }
 
+bool IniDocument::removeKey(QByteArrayView section, QByteArrayView key)
+{
+    IniSection* target = findSection(section);
+    if (!target)
+        return false;
+    const auto removed = std::erase_if(target->lines, [key](const IniLine& line) {
+        return line.kind == IniLine::Kind::Key && EqualIgnoringCase(line.name(), key);
+    });
+    if (removed == 0)
+        return false;
+    target->resetIndex();
+    return true;
+}
+
 } // namespace nettal

@@ -61,6 +61,10 @@ public:
     void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
     // Replaces the content of the section with these lines (blank lines that end it stay).
     void replaceSection(QByteArrayView section, const std::vector<QByteArrayView>& entries);
+    // Removes every line of the key from the first such section; false when there was none.
+    bool removeKey(QByteArrayView section, QByteArrayView key);
+    // The first section of the name with its lines in file order, or null.
+    const IniSection* section(QByteArrayView name) const { return findSection(name); }
 
     int sectionCount() const { return static_cast<int>(sections_.size()); }
     bool hasSection(QByteArrayView name) const { return findSection(name) != nullptr; }

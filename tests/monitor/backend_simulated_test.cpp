@@ -292,6 +292,24 @@ TEST_F(SimulatedBackendTest, LineFileFollowsProfileRulesAndEntryOrder)
     EXPECT_NE(active[0].id, active[1].id);
 }
 
+TEST_F(SimulatedBackendTest, LineFileHasTheSettingsFileRulesForSectionsLineEndsAndRemovals)
+{
+    auto backend = start();
+    const QByteArray t = nowText();
+    // A header without its closing bracket opens no section, as in the settings file.
+    writeFile(linePath(), "[Lines\r\nSimulated ISP=connected " + t + "\r\n");
+    EXPECT_TRUE(connectionsOf(*backend).empty());
+
+    // A hang-up takes out every line of the entry; the other lines keep their own line ends.
+    writeFile(linePath(), "[Lines]\rSimulated ISP=connected " + t + "\rOther=x\nSIMULATED isp=dialling " + t + "\r");
+    const std::vector<BackendConnection> active = connectionsOf(*backend);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(stateOf(*backend, active[0].id), LinkState::Connected);
+    EXPECT_EQ(backend->hangUp(active[0].id), 0);
+    EXPECT_EQ(readFile(linePath()), QByteArray("[Lines]\rOther=x\n"));
+    EXPECT_TRUE(connectionsOf(*backend).empty());
+}
+
 TEST_F(SimulatedBackendTest, DialWritesDiallingThenConnectedAndHangUpMakesTheLineIdle)
 {
     RecordingFileSystem files;

@@ -79,6 +79,15 @@ TEST_F(BackupTest, TheBackEndConfigurationStaysInTheNewFile)
     EXPECT_TRUE(readIni().startsWith("[RemoteAccess]\r\nBackend=simulated\r\n"));
 }
 
+TEST_F(BackupTest, TheBackEndConfigurationIsFoundAfterAByteOrderMark)
+{
+    IniFileName = iniPath();
+    writeIni("\xEF\xBB\xBF[RemoteAccess]\r\nBackend=simulated\r\n[Settings]\r\nLastDateStamp=0\r\n");
+    setSent(500);
+    ASSERT_TRUE(BackupINIFile());
+    EXPECT_EQ(readIni(), QByteArray("[RemoteAccess]\r\nBackend=simulated\r\n"));
+}
+
 TEST_F(BackupTest, FailuresOfTheSaveTheCopyAndTheDeletion)
 {
     FaultyFileSystem faulty;

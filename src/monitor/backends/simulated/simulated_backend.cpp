@@ -3,6 +3,7 @@
 #include "monitor/ras/ras_error_codes.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "store/name_index.h"
 
 #include <QDateTime>
 
@@ -69,7 +70,7 @@ LinkCounters SimulatedBackend::CountersAfter(std::int64_t ms, std::uint64_t rcvd
 std::optional<std::size_t> SimulatedBackend::positionOf(const QByteArray& entry) const
 {
     for (std::size_t i = 0; i < config_.entries.size(); ++i) {
-        if (SimLineFile::SameName(QByteArray::fromStdString(config_.entries[i]), entry))
+        if (EqualIgnoringCase(QByteArrayView(config_.entries[i]), entry))
             return i;
     }
     return std::nullopt;

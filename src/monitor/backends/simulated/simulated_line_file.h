@@ -1,7 +1,7 @@
 #pragma once
 
 // The state of the simulated lines, in a profile file beside the settings file: section
-// `Lines`, one key per entry that is not idle, value "connected <ms>" or "dialling <ms>" with
+// `Lines`, one key per entry that is not idle (read and written by the settings file's rules), value "connected <ms>" or "dialling <ms>" with
 // the moment (milliseconds since the Unix epoch) the line entered that state.
 //
 // Other programs (a test, a script, the user) rewrite the file, also in place, so every call
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace nettal {
+
+class IniDocument;
 
 enum class SimLineState { Dialling, Connected };
 
@@ -41,12 +43,9 @@ public:
     // Makes the entry's line idle.
     bool remove(const QByteArray& entry);
 
-    // Profile-file rules: names match without regard to letter case.
-    static bool SameName(const QByteArray& a, const QByteArray& b);
-
 private:
     QByteArray load() const;
-    bool store(const std::vector<QByteArray>& lines) const;
+    bool store(const IniDocument& document) const;
 
     struct Parsed {
         bool valid = false;
