@@ -11,7 +11,9 @@ packages=(
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
   iproute2 dbus python3-dbusmock ppp
+  # the install check: desktop validators, the Debian package tools
   desktop-file-utils appstream dpkg-dev file
+  # screenshots under Xvfb: a window manager, a tray host, scripted input
   openbox trayer xdotool
 )
 
