@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace nettal::test {
 namespace {
 
@@ -54,7 +56,8 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
                                      options->cboUnitTransferTotal, options->txtTransferLimit};
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         for (QWidget* target : focusTargets) {
-            SCOPED_TRACE(QTest::toString(key));
+            const std::unique_ptr<char[]> keyName(QTest::toString(key));
+            SCOPED_TRACE(keyName.get());
             SCOPED_TRACE(target->objectName().isEmpty() ? target->metaObject()->className()
                                                         : target->objectName().toStdString().c_str());
             Settings.RefreshInterval = before;
