@@ -470,8 +470,9 @@ TEST_F(NetdevBackendTest, FactoryChoosesFromTheSettingsFile)
 {
     net.addInterface(If0, 3);
     BackendSystemPaths paths { net.sys().toStdString(), net.proc().toStdString() };
-    // No pppd peers here, so `auto` comes down to netdev.
+    // No pppd peers and no system bus here, so `auto` comes down to netdev.
     paths.pppPeers = QString(folder() + QStringLiteral("/no/peers")).toStdString();
+    paths.systemBusAddress = QString(QStringLiteral("unix:path=") + folder() + QStringLiteral("/no/bus")).toStdString();
     struct Case {
         QByteArray ini;
         const char* backend;   // null: none can start

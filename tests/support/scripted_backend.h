@@ -31,6 +31,7 @@ public:
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
     InternetConnectedState* internetState() override { return ownInternetState; }
+    std::string connectionDetails(std::uint32_t id) override { return id < details.size() ? details[id] : std::string(); }
 
     // Adds a connection (a modem link of the entry); returns it for further changes.
     Link& addLink(std::uint32_t id, const std::string& entry, LinkState linkState = LinkState::Connected,
@@ -48,6 +49,7 @@ public:
     int hangUpError = 0;
     std::uint32_t dialHandle = 0;               // the id dial answers, also when it fails
     InternetConnectedState* ownInternetState = nullptr;
+    std::vector<std::string> details;   // connectionDetails by connection id
     DialCredentials storedCredentials;
     std::function<void(ScriptedBackend&)> beforeEntries;       // runs at the start of each entries()
     std::function<void(ScriptedBackend&)> beforeConnections;   // runs at the start of each connections()

@@ -1,6 +1,7 @@
 #include "monitor/backends/backend_factory.h"
 
 #include "monitor/backends/netdev/netdev_backend.h"
+#include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/backends/simulated/simulated_backend.h"
 #include "monitor/backends/simulated/simulated_config.h"
@@ -46,7 +47,22 @@ PppdPaths PppdPathsFor(const BackendContext& c)
     return paths;
 }
 
+NetworkManagerConfig NetworkManagerConfigFor(const BackendContext& c)
+{
+    NetworkManagerConfig config;
+    config.busAddress = c.paths.systemBusAddress;
+    config.sysClassNet = c.paths.sysClassNet;
+    return config;
+}
+
 const BackendRow Rows[] = {
+    {"networkmanager", true,
+     [](const BackendContext& c, std::string& reason) {
+         return NetworkManagerBackend::CanStart(NetworkManagerConfigFor(c), reason);
+     },
+     [](const BackendContext& c) -> std::unique_ptr<RemoteAccessBackend> {
+         return std::make_unique<NetworkManagerBackend>(NetworkManagerConfigFor(c));
+     }},
     {"pppd", true,
      [](const BackendContext& c, std::string& reason) { return PppdBackend::CanStart(PppdPathsFor(c), reason); },
      [](const BackendContext& c) -> std::unique_ptr<RemoteAccessBackend> {

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "app/core/text_tools.h"
+#include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -24,6 +25,9 @@
 namespace nettal {
 
 namespace {
+
+// The active connection's tool tip as the main window sets it, before the back end's details.
+const QString ActiveConnectionToolTip = QStringLiteral("This shows the currently active connection (if any)");
 
 constexpr int TrayMonitoring = 1;
 constexpr int TrayConnect = 3;
@@ -60,6 +64,7 @@ void UpdateGUI()
             UpdateValuesInGUI(true, true, true);
             SetLabelColour(main->lblActiveConnection, ColourBlack);
             SetTextIfChanged(main->txtActiveConnection, QString());
+            main->txtActiveConnection->setToolTip(ActiveConnectionToolTip);
             EnableTrayEntry(tray, TrayDisconnect, false);
             if (MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
@@ -146,6 +151,13 @@ void SetActiveConnection(std::int32_t index)
         const QString deviceName = FieldText(connection.szDeviceName);
         SetTextIfChanged(main->txtActiveConnection,
                          deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName);
+        // What the back end knows beyond the record (NetworkManager: whether it is metered).
+        QString toolTip = ActiveConnectionToolTip;
+        if (RemoteAccessBackend* backend = GetRemoteAccessBackend())
+            if (const std::string details = backend->connectionDetails(connection.hrasconn); !details.empty())
+                toolTip += QLatin1Char('\n') + QString::fromStdString(details);
+        if (main->txtActiveConnection->toolTip() != toolTip)
+            main->txtActiveConnection->setToolTip(toolTip);
         const std::int16_t found = ElementIsInComboBox(main->cboConnections, entryName);
         if (found >= 0 && main->cboConnections->currentIndex() != found)
             main->cboConnections->setCurrentIndex(found);

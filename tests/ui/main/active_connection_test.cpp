@@ -32,6 +32,18 @@ TEST_F(ActiveConnectionTest, ShowsTheConnectionAndSelectsItsEntryIgnoringCaseAnd
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(ActiveConnectionTest, TheToolTipTellsWhatTheBackEndKnowsOfTheConnection)
+{
+    const QString plain = main->txtActiveConnection->toolTip();
+    addConnection("MyISP", "modem", "Standard Modem");
+    addConnection("Office", "lan", "eth0");
+    backend->details = {"", "", "Metered: yes"};
+    SetActiveConnection(1);
+    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain + QStringLiteral("\nMetered: yes"));
+    SetActiveConnection(0);
+    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain);
+}
+
 TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
 {
     addConnection("MyISP", "modem", "Standard Modem");
