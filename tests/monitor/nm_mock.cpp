@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -61,8 +62,13 @@ NmMock::~NmMock()
 {
     stopNetworkManager();
     QDBusConnection::disconnectFromBus(clientName_);
-    if (daemonPid_ > 0)
+    if (daemonPid_ > 0) {
         ::kill(static_cast<pid_t>(daemonPid_), SIGTERM);
+        // The daemon removes its socket as it ends; the folder goes only after that.
+        const QString socket = dir_.path() + QStringLiteral("/bus");
+        for (int i = 0; i < 200 && QFile::exists(socket); ++i)
+            QThread::msleep(10);
+    }
 }
 
 bool NmMock::waitForOwner(bool owned)

@@ -1,0 +1,220 @@
+// One poll (UpdateStats) with the NetworkManager back end, against a minimal loop that only
+// does the sysfs reads the poll needs for the same answer (the counters and the speed of the
+// connection's interface). NetworkManager is python3-dbusmock's template on a bus of our own,
+// with one active connection on the loopback interface. The ratio is printed at the end.
+
+#include "monitor/backends/backend.h"
+#include "monitor/backends/networkmanager/networkmanager_backend.h"
+#include "monitor/poll.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace nettal;
+
+class SilentBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
+        return MsgAnswer::Ok;
+    }
+};
+
+SilentBoxes boxes;
+
+// The bus and the mock for the whole run.
+struct MockNetworkManager {
+    QTemporaryDir dir;
+    QString address;
+    qint64 daemonPid = 0;
+    QProcess mock;
+    QString failure;
+
+    MockNetworkManager()
+    {
+        qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nosyslog"), QStringLiteral("--fork"),
+                      QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1"),
+                      QStringLiteral("--address=unix:path=") + dir.path() + QStringLiteral("/bus")});
+        daemon.waitForFinished(10000);
+        const QStringList lines = QString::fromLocal8Bit(daemon.readAllStandardOutput()).split(QLatin1Char('\n'));
+        if (lines.size() < 2) {
+            failure = QStringLiteral("dbus-daemon did not start");
+            return;
+        }
+        address = lines.at(0).trimmed();
+        daemonPid = lines.at(1).trimmed().toLongLong();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+        mock.setProcessEnvironment(env);
+        mock.setStandardOutputFile(QProcess::nullDevice());
+        mock.setStandardErrorFile(QProcess::nullDevice());
+        mock.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                    QStringLiteral("networkmanager")});
+        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("bench-client"));
+        const auto call = [&](const QString& path, const QString& interface, const QString& method,
+                              const QVariantList& args) {
+            QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"), path,
+                                                            interface, method);
+            m.setArguments(args);
+            return bus.call(m);
+        };
+        for (int i = 0; i < 500; ++i) {
+            QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                              QStringLiteral("/org/freedesktop/DBus"),
+                                                              QStringLiteral("org.freedesktop.DBus"),
+                                                              QStringLiteral("NameHasOwner"));
+            ask.setArguments({QStringLiteral("org.freedesktop.NetworkManager")});
+            if (bus.call(ask).arguments().value(0).toBool())
+                break;
+            QThread::msleep(20);
+        }
+        const QString mockMain = QStringLiteral("/org/freedesktop");
+        const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+        const QString device = call(mockMain, mockInterface, QStringLiteral("AddEthernetDevice"),
+                                    {QStringLiteral("eth0"), QStringLiteral("lo"), 100})
+                                   .arguments()
+                                   .value(0)
+                                   .toString();
+        QMap<QString, QVariantMap> settings;
+        settings[QStringLiteral("connection")] = {{QStringLiteral("id"), QStringLiteral("Loopback")},
+                                                  {QStringLiteral("uuid"), QStringLiteral("u-lo")},
+                                                  {QStringLiteral("type"), QStringLiteral("802-3-ethernet")}};
+        const QDBusMessage added = call(QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+                                        QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+                                        QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
+        const QString profile = qvariant_cast<QDBusObjectPath>(added.arguments().value(0)).path();
+        const QDBusMessage active = call(mockMain, mockInterface, QStringLiteral("AddActiveConnection"),
+                                         {QStringList {device}, profile, QStringLiteral("/"), QStringLiteral("0"), 2u});
+        if (active.type() != QDBusMessage::ReplyMessage)
+            failure = QStringLiteral("the mock did not take the connection: ") + active.errorMessage();
+        QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
+    }
+    ~MockNetworkManager()
+    {
+        mock.terminate();
+        mock.waitForFinished(5000);
+        if (daemonPid > 0) {
+            ::kill(static_cast<pid_t>(daemonPid), SIGTERM);
+            // The daemon removes its socket as it ends; the folder goes only after that.
+            for (int i = 0; i < 200 && QFile::exists(dir.path() + QStringLiteral("/bus")); ++i)
+                QThread::msleep(10);
+        }
+    }
+};
+
+MockNetworkManager* mockNetworkManager = nullptr;
+
+void BM_PollNetworkManager(benchmark::State& state)
+{
+    if (!mockNetworkManager->failure.isEmpty()) {
+        state.SkipWithError(qPrintable(mockNetworkManager->failure));
+        return;
+    }
+    NetworkManagerConfig config;
+    config.busAddress = mockNetworkManager->address.toStdString();
+    SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
+    ResetPollState();
+    MonitorState = MonitorStateRecord {};
+    MonitorState.MonitoringActive = true;
+    MonitorState.FirstPoll = false;   // no question box inside the loop
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UpdateStats());
+    if (!MonitorState.ConnectionActive)
+        state.SkipWithError("the connection was not seen");
+    SetRemoteAccessBackend(nullptr);
+}
+BENCHMARK(BM_PollNetworkManager);
+
+std::uint64_t ReadNumber(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    std::uint64_t value = 0;
+    if (n > 0)
+        std::from_chars(buffer, buffer + n, value);
+    return value;
+}
+
+void BM_ReadsNetworkManager(benchmark::State& state)
+{
+    static const char* const files[] = {
+        "/sys/class/net/lo/statistics/rx_bytes",       "/sys/class/net/lo/statistics/tx_bytes",
+        "/sys/class/net/lo/statistics/rx_packets",     "/sys/class/net/lo/statistics/tx_packets",
+        "/sys/class/net/lo/statistics/rx_crc_errors",  "/sys/class/net/lo/statistics/tx_aborted_errors",
+        "/sys/class/net/lo/statistics/rx_frame_errors", "/sys/class/net/lo/statistics/rx_fifo_errors",
+        "/sys/class/net/lo/statistics/rx_length_errors", "/sys/class/net/lo/statistics/rx_over_errors",
+        "/sys/class/net/lo/speed",
+    };
+    for (auto _ : state)
+        for (const char* file : files)
+            benchmark::DoNotOptimize(ReadNumber(file));
+}
+BENCHMARK(BM_ReadsNetworkManager);
+
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto p = times_.find("BM_PollNetworkManager");
+        const auto r = times_.find("BM_ReadsNetworkManager");
+        if (p != times_.end() && r != times_.end() && r->second > 0)
+            std::printf("poll / reads, networkmanager: %.2f\n", p->second / r->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    installCorePlatform();
+    platform().messageBoxes = &boxes;
+    MockNetworkManager mock;
+    mockNetworkManager = &mock;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
