@@ -1,27 +1,266 @@
 #include "ui/history/frm_history.h"
 
+#include "app/core/error_report.h"
+#include "ui/history/chart/chart_control.h"
+#include "ui/history/complete_log_model.h"
+#include "ui/history/history_diagram.h"
+#include "ui/history/mdl_list_view_ex.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace nettal {
 
+namespace {
+
+template <class Control>
+Control* Tipped(Control* control, const char* tip)
+{
+    control->setToolTip(QString::fromLatin1(tip));
+    return control;
+}
+
+QPushButton* Button(QWidget* parent, const char* caption, const char* tip)
+{
+    return Tipped(new QPushButton(QString::fromLatin1(caption), parent), tip);
+}
+
+QComboBox* ChoiceList(QWidget* parent, const char* tip)
+{
+    auto* list = Tipped(new QComboBox(parent), tip);
+    list->setEditable(false);
+    return list;
+}
+
+QLineEdit* RangeBox(QWidget* parent, const char* tip)
+{
+    auto* box = Tipped(new QLineEdit(parent), tip);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
 frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Plaskit Nettal - History"));
-    auto* form = new QFormLayout;
-    cboChartType = new QComboBox(this);
-    cboDataType = new QComboBox(this);
-    cboTransferUnit = new QComboBox(this);
-    cboDataToShow = new QComboBox(this);
-    form->addRow(QStringLiteral("Chart type:"), cboChartType);
-    form->addRow(QStringLiteral("Data type:"), cboDataType);
-    form->addRow(QStringLiteral("Unit:"), cboTransferUnit);
-    form->addRow(QStringLiteral("Data to show:"), cboDataToShow);
+    optHistory = Tipped(new QRadioButton(QStringLiteral("History"), this), "Show history graph");
+    optStatistics = Tipped(new QRadioButton(QStringLiteral("Statistics"), this), "Show statistics overview");
+    optStatisticsIP = Tipped(new QRadioButton(QStringLiteral("Statistics (IP)"), this), "Show statistics overview");
+    optHistory->setChecked(true);
+    auto* options = new QHBoxLayout;
+    options->addWidget(optHistory);
+    options->addWidget(optStatistics);
+    options->addWidget(optStatisticsIP);
+    options->addStretch();
+
+    BuildImportSetup();
+    views = new QStackedWidget(this);
+    BuildChartView();
+    BuildLogView();
+    BuildIPView();
+
+    cmdCancel = Button(this, "Cancel", "Close the history dialog");
+    auto* side = new QVBoxLayout;
+    side->addWidget(frameImportSetup);
+    side->addStretch();
+    side->addWidget(cmdCancel);
+    auto* body = new QHBoxLayout;
+    body->addWidget(views, 1);
+    body->addLayout(side);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
+    layout->addLayout(options);
+    layout->addLayout(body, 1);
+    resize(900, 560);
+
+    ConnectControls();
+    Form_Initialize();
+}
+
+frmHistory::~frmHistory() = default;
+
+void frmHistory::BuildImportSetup()
+{
+    frameImportSetup = new QGroupBox(QStringLiteral("Import/Setup:"), this);
+    cboChartType = ChoiceList(frameImportSetup, "Select the type (layout) of the chart");
+    cboDataType = ChoiceList(frameImportSetup, "Select the data type (representation) within the chart");
+    cboTransferUnit = ChoiceList(frameImportSetup, "Select the transfer unit within the chart");
+    cboDataToShow = ChoiceList(frameImportSetup, "Select the type of data to show within the chart");
+    chkShowXLines = Tipped(new QCheckBox(QStringLiteral("Show X-lines"), frameImportSetup),
+                           "Show x-axis in detail (with more lines)");
+    chkShowYLines = Tipped(new QCheckBox(QStringLiteral("Show Y-lines"), frameImportSetup),
+                           "Show y-axis in detail (with more lines)");
+    chkShowXLines->setChecked(true);
+    chkShowYLines->setChecked(true);
+    cmdImport = Button(frameImportSetup, "Import...", "Import transfer from INI-file");
+    auto* column = new QVBoxLayout(frameImportSetup);
+    for (QWidget* control : std::initializer_list<QWidget*> {cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
+                                                            chkShowXLines, chkShowYLines})
+        column->addWidget(control);
+    column->addSpacing(8);
+    column->addWidget(cmdImport);
+}
+
+void frmHistory::BuildChartView()
+{
+    frameHistory = new QFrame(views);
+    mscHistory = CreateChartControl(frameHistory);
+    auto* layout = new QVBoxLayout(frameHistory);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* chart = mscHistory->widget()) {
+        chart->setToolTip(QStringLiteral(
+            "This shows the history (recorded so far) of the bytes sent/received or the duration"));
+        layout->addWidget(chart);
+    }
+    views->addWidget(frameHistory);
+    diagram_ = std::make_unique<HistoryDiagram>(
+        data, DiagramControls {cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines,
+                               mscHistory});
+}
+
+void frmHistory::BuildLogView()
+{
+    frameStatistics = new QFrame(views);
+    lblCompleteLog = new QLabel(QStringLiteral("Complete log:"), frameStatistics);
+    lvwCompleteLog = Tipped(new QTreeView(frameStatistics),
+                            "This shows the complete list off all records within the INI file.");
+    logModel_ = new CompleteLogModel(data.HistoryEntries, this);
+    lvwCompleteLog->setModel(logModel_);
+    lvwCompleteLog->setRootIsDecorated(false);
+    lvwCompleteLog->setItemsExpandable(false);
+    lvwCompleteLog->setUniformRowHeights(true);
+    lvwCompleteLog->setAllColumnsShowFocus(true);
+    lvwCompleteLog->setSortingEnabled(false);
+    lvwCompleteLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwCompleteLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwCompleteLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwCompleteLog->header()->setStretchLastSection(false);
+    lvwCompleteLog->header()->setSectionsMovable(false);
+    lblCompleteLog->setBuddy(lvwCompleteLog);
+
+    lblCurrentStart = new QLabel(QStringLiteral("Current start:"), frameStatistics);
+    txtCurrentStart = RangeBox(frameStatistics, "This shows the record at which the history graph starts.");
+    lblCurrentStop = new QLabel(QStringLiteral("Current stop:"), frameStatistics);
+    txtCurrentStop = RangeBox(frameStatistics, "This shows the record at which the history graph stops.");
+    cmdSetStart = Button(frameStatistics, "Set start", "Set history start to selected record in list.");
+    cmdSetStop = Button(frameStatistics, "Set stop", "Set history stop to selected record in list.");
+    cmdExport = Button(frameStatistics, "Export...", "Export records in list as CSV - file.");
+
+    auto* range = new QGridLayout;
+    range->addWidget(lblCurrentStart, 0, 0);
+    range->addWidget(txtCurrentStart, 0, 1);
+    range->addWidget(cmdSetStart, 0, 2);
+    range->addWidget(lblCurrentStop, 1, 0);
+    range->addWidget(txtCurrentStop, 1, 1);
+    range->addWidget(cmdSetStop, 1, 2);
+    range->addWidget(cmdExport, 2, 2);
+    range->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(frameStatistics);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblCompleteLog);
+    layout->addWidget(lvwCompleteLog, 1);
+    layout->addLayout(range);
+    views->addWidget(frameStatistics);
+}
+
+void frmHistory::BuildIPView()
+{
+    frameStatisticsIP = new QFrame(views);
+    lblStatisticsIP = new QLabel(
+        QStringLiteral("This is a list with all different IP addresses that have been recorded:"), frameStatisticsIP);
+    txtStatisticsIP = Tipped(new QPlainTextEdit(frameStatisticsIP),
+                             "This is a list with different IP addresses that have been recorded.");
+    txtStatisticsIP->setReadOnly(true);
+    txtStatisticsIP->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtStatisticsIP->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lblStatisticsIP->setBuddy(txtStatisticsIP);
+    lblSortBy = new QLabel(QStringLiteral("Sort by:"), frameStatisticsIP);
+    cmdSortByTime = Button(frameStatisticsIP, "Time", "Click to sort list with IP addresses by time recorded.");
+    cmdSortByIP = Button(frameStatisticsIP, "IP address", "Click to sort list with IP addresses by IP address.");
+    auto* sort = new QHBoxLayout;
+    sort->addStretch();
+    sort->addWidget(lblSortBy);
+    sort->addWidget(cmdSortByTime);
+    sort->addWidget(cmdSortByIP);
+    auto* layout = new QVBoxLayout(frameStatisticsIP);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblStatisticsIP);
+    layout->addWidget(txtStatisticsIP, 1);
+    layout->addLayout(sort);
+    views->addWidget(frameStatisticsIP);
+}
+
+// The chart's handlers are connected before the lists are filled, so the fill's change
+// notifications reach them.
+void frmHistory::ConnectControls()
+{
+    HistoryDiagram* chart = diagram_.get();
+    connect(cboChartType, &QComboBox::currentIndexChanged, this, [chart] { chart->cboChartType_Change(); });
+    connect(cboDataType, &QComboBox::currentIndexChanged, this, [chart] { chart->cboDataType_Click(); });
+    connect(cboTransferUnit, &QComboBox::currentIndexChanged, this, [chart] { chart->cboTransferUnit_Click(); });
+    connect(cboDataToShow, &QComboBox::currentIndexChanged, this, [chart] { chart->cboDataToShow_Click(); });
+    connect(chkShowXLines, &QCheckBox::toggled, this, [chart] { chart->chkShowXLines_Click(); });
+    connect(chkShowYLines, &QCheckBox::toggled, this, [chart] { chart->chkShowYLines_Click(); });
+
+    connect(optHistory, &QRadioButton::toggled, this, [this](bool on) { if (on) optHistory_Click(); });
+    connect(optStatistics, &QRadioButton::toggled, this, [this](bool on) { if (on) optStatistics_Click(); });
+    connect(optStatisticsIP, &QRadioButton::toggled, this, [this](bool on) { if (on) optStatisticsIP_Click(); });
+    connect(cmdImport, &QPushButton::clicked, this, &frmHistory::cmdImport_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmHistory::cmdCancel_Click);
+    connect(cmdSetStart, &QPushButton::clicked, this, &frmHistory::cmdSetStart_Click);
+    connect(cmdSetStop, &QPushButton::clicked, this, &frmHistory::cmdSetStop_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmHistory::cmdExport_Click);
+    connect(lvwCompleteLog, &QTreeView::doubleClicked, this, &frmHistory::lvwCompleteLog_DblClick);
+    connect(cmdSortByTime, &QPushButton::clicked, this, &frmHistory::cmdSortByTime_Click);
+    connect(cmdSortByIP, &QPushButton::clicked, this, &frmHistory::cmdSortByIP_Click);
+}
+
+void frmHistory::Form_Initialize()
+{
+    Guarded("Form_Initialize", [&] {
+        data.DataImported = false;
+        diagram_->InitDiagram();
+        data.StartRecord = 0;
+        data.StopRecord = 0;
+        SetSortHeader(lvwCompleteLog, false);
+        ToggleControls(false);
+        ShowView(frameHistory);
+    });
+}
+
+void frmHistory::ShowView(QFrame* frame) { views->setCurrentWidget(frame); }
+
+void frmHistory::optHistory_Click()
+{
+    Guarded("optHistory_Click", [&] { ShowView(frameHistory); });
+}
+
+void frmHistory::optStatistics_Click()
+{
+    Guarded("optStatistics_Click", [&] { ShowView(frameStatistics); });
+}
+
+void frmHistory::optStatisticsIP_Click()
+{
+    Guarded("optStatisticsIP_Click", [&] { ShowView(frameStatisticsIP); });
+}
+
+void frmHistory::cmdCancel_Click()
+{
+    Guarded("cmdCancel_Click", [&] { hide(); });
 }
 
 } // namespace nettal

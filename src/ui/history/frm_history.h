@@ -1,22 +1,116 @@
 #pragma once
 
+#include "ui/history/history_entry.h"
+
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeView;
 
 namespace nettal {
 
-// The history window. This release places its choice lists; the chart, log and exports
-// follow.
+class ChartControl;
+class CompleteLogModel;
+class HistoryDiagram;
+
+// The history window, caption "Plaskit Nettal - History": imported transfer records as a
+// chart, a complete log with the charted range and the CSV export, and the recorded IP
+// addresses. Modeless, created once and only hidden until shutdown, so the imported data and
+// every choice survive hiding. Controls are public so the module procedures reach them.
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
     explicit frmHistory(QWidget* parent = nullptr);
+    ~frmHistory() override;
 
+    void Form_Initialize();
+    void cmdImport_Click();
+    void cmdCancel_Click();
+    void optHistory_Click();
+    void optStatistics_Click();
+    void optStatisticsIP_Click();
+    bool ImportHistory(std::int32_t count);
+    void ToggleControls(bool enabled);
+
+    void cmdSetStart_Click();
+    void cmdSetStop_Click();
+    void lvwCompleteLog_DblClick();
+    void UpdateStartStop();
+
+    void cmdExport_Click();
+
+    void UpdateIPAddresses(bool sortByIP);
+    void cmdSortByTime_Click();
+    void cmdSortByIP_Click();
+
+    // The imported records, the distinct IP texts, DataImported and the charted range.
+    HistoryData data;
+    // The file the last import read from; an import never changes the program's own file.
+    QString ImportFileName;
+
+    QRadioButton* optHistory = nullptr;
+    QRadioButton* optStatistics = nullptr;
+    QRadioButton* optStatisticsIP = nullptr;
+
+    QGroupBox* frameImportSetup = nullptr;
     QComboBox* cboChartType = nullptr;
     QComboBox* cboDataType = nullptr;
     QComboBox* cboTransferUnit = nullptr;
     QComboBox* cboDataToShow = nullptr;
+    QCheckBox* chkShowXLines = nullptr;
+    QCheckBox* chkShowYLines = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    QStackedWidget* views = nullptr;
+    QFrame* frameHistory = nullptr;
+    ChartControl* mscHistory = nullptr;
+
+    QFrame* frameStatistics = nullptr;
+    QLabel* lblCompleteLog = nullptr;
+    QTreeView* lvwCompleteLog = nullptr;
+    QLabel* lblCurrentStart = nullptr;
+    QLineEdit* txtCurrentStart = nullptr;
+    QLabel* lblCurrentStop = nullptr;
+    QLineEdit* txtCurrentStop = nullptr;
+    QPushButton* cmdSetStart = nullptr;
+    QPushButton* cmdSetStop = nullptr;
+    QPushButton* cmdExport = nullptr;
+
+    QFrame* frameStatisticsIP = nullptr;
+    QLabel* lblStatisticsIP = nullptr;
+    QPlainTextEdit* txtStatisticsIP = nullptr;
+    QLabel* lblSortBy = nullptr;
+    QPushButton* cmdSortByTime = nullptr;
+    QPushButton* cmdSortByIP = nullptr;
+
+    HistoryDiagram& diagram() { return *diagram_; }
+
+private:
+    void BuildImportSetup();
+    void BuildChartView();
+    void BuildLogView();
+    void BuildIPView();
+    void ConnectControls();
+    void ShowView(QFrame* frame);
+    // The record of the selected log line (the first line when none is selected); 0 when the
+    // log holds no line.
+    std::int32_t SelectedRecord() const;
+
+    CompleteLogModel* logModel_ = nullptr;
+    std::unique_ptr<HistoryDiagram> diagram_;
 };
 
 } // namespace nettal

@@ -1,0 +1,57 @@
+#include "ui/history/csv_export.h"
+
+#include "app/core/run_time_error.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+#include "ui/history/history_texts.h"
+#include "ui/main/format/value_format.h"
+
+namespace nettal {
+
+QString ExportFileName(const QString& chosen, int filterIndex)
+{
+    // Blanks typed around the name go, also where the dialog put the folder before it.
+    QString name = chosen.trimmed();
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        name = name.left(slash + 1) + name.mid(slash + 1).trimmed();
+    if (filterIndex == 1 && (name.size() < 5 || !name.right(4).toLower().endsWith(QLatin1String(".csv"))))
+        name += QStringLiteral(".csv");
+    return name;
+}
+
+QString FormulaSafe(const QString& field)
+{
+    if (!field.isEmpty()) {
+        const QChar first = field.front();
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+            || first == QLatin1Char('@'))
+            return QLatin1Char('\'') + field;
+    }
+    return field;
+}
+
+QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
+{
+    QString text = QStringLiteral(
+        "\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n");
+    text.reserve(text.size() + entries.size() * 72);
+    const QChar sep = QLatin1Char(';');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const HistoryEntry& e = entries.at(i);
+        text += QString::number(i + 1) + sep + FormulaSafe(e.Date) + sep + FormulaSafe(e.Time) + sep
+            + FinaliseTime(e.Duration) + sep + PlainNumber(e.Sent) + sep + PlainNumber(e.Rcvd) + sep
+            + FormulaSafe(e.IPAddress) + QStringLiteral("\r\n");
+    }
+    return text.toLocal8Bit();
+}
+
+void WriteHistoryCsv(const QString& path, const QList<HistoryEntry>& entries)
+{
+    const QByteArray data = HistoryCsv(entries);
+    QString reason;
+    if (!platform().fileSystem->writeAtomic(path, data, &reason))
+        raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+}
+
+} // namespace nettal

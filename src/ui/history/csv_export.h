@@ -1,0 +1,29 @@
+#pragma once
+
+// The CSV file of the history: quoted header, unquoted data, ";" between fields, CR LF after
+// every line, no byte-order mark.
+
+#include "ui/history/history_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace nettal {
+
+// The chosen name without surrounding blanks (around its last part too); with the CSV filter (index 1) ".csv" is
+// appended unless the name already ends so (in any case) and is at least 5 characters long.
+QString ExportFileName(const QString& chosen, int filterIndex);
+
+// A text field that a spreadsheet would run as a formula (leading "=", "+", "-" or "@")
+// gets a leading "'"; anything else stays as it is.
+QString FormulaSafe(const QString& field);
+
+// The whole file for the entries, record 1 first, in the 8-bit encoding of the system.
+QByteArray HistoryCsv(const QList<HistoryEntry>& entries);
+
+// Writes the file at once, so that a failure leaves no partial file; raises the file error
+// with the system's reason when it cannot be written.
+void WriteHistoryCsv(const QString& path, const QList<HistoryEntry>& entries);
+
+} // namespace nettal

@@ -1,0 +1,96 @@
+#include "ui/history/frm_history.h"
+
+#include "app/core/error_report.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/settings_store.h"
+#include "store/transfer_records.h"
+#include "ui/history/complete_log_model.h"
+#include "ui/history/history_diagram.h"
+#include "ui/history/history_import.h"
+#include "ui/history/mdl_list_view_ex.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace nettal {
+
+namespace {
+
+// Ends the log's change however the reading ends, so the view shows what was read.
+class LogChange {
+public:
+    explicit LogChange(CompleteLogModel& model) : model_(model) { model_.beginChange(); }
+    ~LogChange() { model_.endChange(); }
+    LogChange(const LogChange&) = delete;
+    LogChange& operator=(const LogChange&) = delete;
+
+private:
+    CompleteLogModel& model_;
+};
+
+} // namespace
+
+void frmHistory::cmdImport_Click()
+{
+    Guarded("cmdImport_Click", [&] {
+        MessageBoxes& boxes = *platform().messageBoxes;
+        const MsgAnswer answer = boxes.show({QStringLiteral("Ok to import recorded transfers from the"),
+                                             QStringLiteral("INI-file located in the application folder?"), QString(),
+                                             QStringLiteral("(Press \"No\" to select another file.)")},
+                                            MsgButtons::YesNoCancel, MsgIcon::Question);
+        if (answer == MsgAnswer::Cancel)
+            return;
+        // Only this window's source changes: the program keeps reading and writing its own file.
+        ImportFileName = LocateIniFile(false, answer == MsgAnswer::No, ImportFileName);
+        const std::int32_t n = GetNumRecords(ImportFileName);
+        if (n < 1) {
+            data.DataImported = false;
+            ToggleControls(false);
+            boxes.show({QStringLiteral("Error: The INI-File does not contain any recorded transfers.")}, MsgButtons::Ok,
+                       MsgIcon::Exclamation);
+            return;
+        }
+        data.DataImported = ImportHistory(n);
+        ToggleControls(data.DataImported);
+        if (data.DataImported) {
+            diagram_->PlotRows();
+            UpdateStartStop();
+        }
+    });
+}
+
+bool frmHistory::ImportHistory(std::int32_t count)
+{
+    bool imported = false;
+    Guarded("ImportHistory", [&] {
+        {
+            const LogChange change(*logModel_);
+            ReadHistoryRecords(ImportFileName, count, data);
+        }
+        UpdateIPAddresses(false);
+        data.StartRecord = 1;
+        data.StopRecord = count;
+        imported = true;
+    });
+    return imported;
+}
+
+void frmHistory::ToggleControls(bool enabled)
+{
+    Guarded("ToggleControls", [&] {
+        for (QWidget* control : std::initializer_list<QWidget*> {
+                 cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines,
+                 lvwCompleteLog, cmdSetStart, cmdSetStop, cmdExport, txtCurrentStart, txtCurrentStop, txtStatisticsIP,
+                 cmdSortByIP, cmdSortByTime})
+            control->setEnabled(enabled);
+        if (enabled)
+            SetOptimalHeaderWidth(lvwCompleteLog, false);
+    });
+}
+
+} // namespace nettal

@@ -1,0 +1,149 @@
+#include "history_fixture.h"
+
+#include "platform/platform.h"
+
+#include "store/faulty_file_system.h"
+#include "ui/history/csv_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+using test::HistoryFixture;
+
+const QString Exported = QStringLiteral("All records have been successfully exported.");
+
+class HistoryExportTest : public HistoryFixture {
+protected:
+    void SetUp() override
+    {
+        HistoryFixture::SetUp();
+        writeIni(test::RecordsFile({{"18.03.2024|10:00:00", "1024", "2048", "3725123", "10.0.0.1"},
+                                    {"|", "0", "5", "0", ""},
+                                    {"=HYPERLINK(\"x\")|+1", "1", "2", "3", "@SUM(A1);-2"}}));
+        importRunningFile();
+        ASSERT_TRUE(history->data.DataImported);
+        boxes.clear();
+    }
+    QString target(const char* name) const { return folder() + QLatin1Char('/') + QLatin1String(name); }
+};
+
+TEST_F(HistoryExportTest, TheWholeFileByteForByte)
+{
+    // Only part of the records charted: the export still writes them all.
+    test::HistoryFixture::selectRecord(2);
+    history->cmdSetStart_Click();
+    boxes.clear();
+    fileDialogs.nextFileName(target("report"));
+    history->show();
+    QTest::mouseClick(history->cmdExport, Qt::LeftButton);
+
+    ASSERT_EQ(fileDialogs.asked.size(), 1u);
+    const FileDialogRequest& asked = fileDialogs.asked[0];
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.title, QStringLiteral("Export history as CSV..."));
+    EXPECT_EQ(asked.folder, folder());
+    EXPECT_EQ(asked.flags, 0x80000u | 0x8u | 0x4u | 0x2u);
+    EXPECT_TRUE(asked.defaultExt.isEmpty());
+    ASSERT_EQ(asked.filters.size(), 2);
+    EXPECT_EQ(asked.filters[0].description, QStringLiteral("CSV files *.csv"));
+    EXPECT_EQ(asked.filters[1].patterns, QStringList {QStringLiteral("*.*")});
+
+    EXPECT_EQ(readFile(target("report.csv")),
+              QByteArray("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n"
+                         "1;18.03.2024;10:00:00;01:02:05:123;1024;2048;10.0.0.1\r\n"
+                         "2;;;00:00:00:000;0;5;\r\n"
+                         "3;'=HYPERLINK(\"x\");'+1;00:00:00:003;1;2;'@SUM(A1);-2\r\n"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines, QStringList {Exported});
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
+    EXPECT_FALSE(QFile::exists(target("report")));
+}
+
+TEST_F(HistoryExportTest, TheNameRules)
+{
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"report", 1, "report.csv"},
+        {"REPORT.CSV", 1, "REPORT.CSV"},
+        {"a.cs", 1, "a.cs.csv"},
+        {"data.txt", 1, "data.txt.csv"},
+        {"data.txt", 2, "data.txt"},
+        {"  spaced.csv  ", 1, "spaced.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExportFileName(QString::fromLatin1(c.typed), c.filter), QString::fromLatin1(c.written)) << c.typed;
+        EXPECT_EQ(ExportFileName(folder() + QLatin1Char('/') + QString::fromLatin1(c.typed), c.filter),
+                  folder() + QLatin1Char('/') + QString::fromLatin1(c.written));
+    }
+    fileDialogs.nextFileName(target("data.txt"), 2);
+    history->cmdExport_Click();
+    EXPECT_TRUE(QFile::exists(target("data.txt")));
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+}
+
+TEST_F(HistoryExportTest, ACancelOrAFailedDialogWritesNothing)
+{
+    fileDialogs.nextCancel();
+    history->cmdExport_Click();
+    EXPECT_TRUE(boxes.shown.empty());
+    fileDialogs.nextFailure(0x3002);
+    history->cmdExport_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines, QStringList {QStringLiteral("Assertion failure in function \"cmdExport_Click\".")});
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList {QStringLiteral("Nettal.ini")});
+}
+
+TEST_F(HistoryExportTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
+{
+    const QByteArray before = "older export\r\n";
+    writeFile(target("old.csv"), before);
+    test::FaultyFileSystem faulty;
+    faulty.failWrites = true;
+    platform().fileSystem = &faulty;
+    fileDialogs.nextFileName(target("old.csv"));
+    history->cmdExport_Click();
+    platform().fileSystem = &fileSystem;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines.value(0), QStringLiteral("Error 75 (No space left on device)"));
+    EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"cmdExport_Click\"."));
+    EXPECT_EQ(readFile(target("old.csv")), before);
+
+    // A folder in the way, on the real file system: reported, and no file left beside it.
+    boxes.clear();
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("taken.csv")));
+    fileDialogs.nextFileName(target("taken.csv"));
+    history->cmdExport_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].lines.value(0).startsWith(QStringLiteral("Error 75 (")));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+              (QStringList {QStringLiteral("Nettal.ini"), QStringLiteral("old.csv")}));
+}
+
+TEST(CsvFields, OnlyFormulaStartsAreGuarded)
+{
+    struct Case {
+        const char* field;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"=1+1", "'=1+1"}, {"+1", "'+1"}, {"-1", "'-1"}, {"@A1", "'@A1"},
+        {"", ""}, {"18.03.2024", "18.03.2024"}, {"1:00:00 PM", "1:00:00 PM"}, {"a=b", "a=b"}, {"'x", "'x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormulaSafe(QString::fromLatin1(c.field)), QString::fromLatin1(c.written)) << c.field;
+}
+
+} // namespace
+} // namespace nettal
