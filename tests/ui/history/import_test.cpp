@@ -1,11 +1,13 @@
 #include "history_fixture.h"
 
+#include "app/core/run_time_error.h"
 #include "platform/platform.h"
 
 #include "store/faulty_file_system.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
+#include "ui/history/history_import.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -190,8 +192,12 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
         {"values that are no numbers or too large",
          RecordsFile({{"a|1", "lots", "999999999999999999999999", "-5x"}}), true, 1, QString()},
         {"a name without a bar", RecordsFile({{"a|1"}, {"no bar"}, {"c|3"}}), false, 1, report},
-        {"a count far beyond the keys", RecordsFile(two, 2000000000), false, 2, report},
-        {"a negative count", RecordsFile(two, -3), false, 1, NoRecords},
+        // A count the keys do not back is taken from the keys present.
+        {"a count far beyond the keys", RecordsFile(two, 2000000000), true, 2, QString()},
+        {"a negative count", RecordsFile(two, -3), true, 2, QString()},
+        {"a record key missing inside the count",
+         "[Settings]\r\nLastDateStamp=3\r\nDateStamp1=a|1\r\nDateStamp3=c|3\r\n[a|1]\r\nSent=1\r\n", false, 1, report},
+        {"no count and no keys", "[Settings]\r\nLastDateStamp=x\r\n", false, 1, NoRecords},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -235,6 +241,20 @@ TEST_F(HistoryImportTest, AnUnreadableFileFindsNoRecords)
     EXPECT_EQ(lastBox(), QStringList {NoRecords});
     EXPECT_FALSE(history->data.DataImported);
     platform().fileSystem = &fileSystem;
+}
+
+// A count of two thousand million records over a file of two: the entries grow only with
+// the records read, and the first missing one ends the reading.
+TEST_F(HistoryImportTest, ACountTheFileCannotHoldCostsNoMemory)
+{
+    const QString other = folder() + QStringLiteral("/other.ini");
+    writeFile(other, RecordsFile({{"a|1", "1"}, {"b|2", "2", "0", "0", "10.0.0.1"}}, 2000000000));
+    HistoryData data;
+    data.DistinctIPAddresses = Texts({"stale"});
+    EXPECT_THROW(ReadHistoryRecords(other, 2000000000, data), RunTimeError);
+    EXPECT_EQ(data.HistoryEntries.size(), 2);
+    EXPECT_LT(data.HistoryEntries.capacity(), 1000);
+    EXPECT_EQ(data.DistinctIPAddresses, Texts({"10.0.0.1"}));
 }
 
 } // namespace
