@@ -2,12 +2,14 @@
 
 #include "app/core/error_report.h"
 
-#include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace nettal {
 
@@ -20,24 +22,61 @@ QTreeView* ReportView(QAbstractItemView* list)
     return view && view->header() ? view : nullptr;
 }
 
-// The widest text of the column, measured once per distinct text; the item delegate adds
-// its focus-frame margin on both sides.
+// The widest text of the column plus the item delegate's focus-frame margin on both sides.
+// Measuring every text of a long list is slow, so each is first estimated from the widths
+// of its characters; only the texts that may be the widest are then measured exactly.
 int WidestCellText(const QTreeView& view, int column)
 {
     const QAbstractItemModel* model = view.model();
     const QFontMetrics metrics(view.font());
-    QHash<QString, int> measured;
-    int widest = 0;
     const int rows = model->rowCount(view.rootIndex());
+    if (rows <= 0)
+        return 0;
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    int widestChar = 0;
+    auto estimate = [&](const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            int w;
+            if (c.unicode() < latin1.size()) {
+                int& known = latin1[c.unicode()];
+                if (known < 0)
+                    known = metrics.horizontalAdvance(c);
+                w = known;
+            } else {
+                w = metrics.horizontalAdvance(c);
+            }
+            widestChar = std::max(widestChar, w);
+            width += w;
+        }
+        return width;
+    };
+    auto cell = [&](int row) { return model->index(row, column, view.rootIndex()).data().toString(); };
+    std::vector<int> estimates(static_cast<size_t>(rows));
+    int widestEstimate = 0;
     for (int row = 0; row < rows; ++row) {
-        const QString text = model->index(row, column, view.rootIndex()).data().toString();
-        auto it = measured.constFind(text);
-        if (it == measured.cend())
-            it = measured.insert(text, metrics.horizontalAdvance(text));
-        widest = std::max(widest, it.value());
+        estimates[static_cast<size_t>(row)] = estimate(cell(row));
+        widestEstimate = std::max(widestEstimate, estimates[static_cast<size_t>(row)]);
+    }
+    // Kerning and shaping move a text's width by a little; a generous allowance keeps every
+    // candidate for the widest.
+    const int allowance = 2 * widestChar + widestEstimate / 20;
+    QSet<QString> measured;
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (estimates[static_cast<size_t>(row)] + allowance < widestEstimate)
+            continue;
+        const QString text = cell(row);
+        if (measured.size() < 4096 && !measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
     }
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    return rows > 0 ? widest + 2 * margin : 0;
+    // Past the cap of measured texts the estimate stands in for those left unmeasured.
+    const int width = measured.size() >= 4096 ? std::max(widest, widestEstimate) : widest;
+    return width + 2 * margin;
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+// The history window on a settings file of 50,000 transfer records: the whole import as the
+// user starts it (question answered Yes, records read, log filled and sized, chart drawn) and
+// the log shown, cold and warm; and the reading alone for comparison.
+
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "platform/program_folder.h"
+#include "store/profile_file.h"
+#include "store/regional_format.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "ui/forms.h"
+#include "ui/history/frm_history.h"
+#include "ui/history/history_import.h"
+#include "ui/main/mdl_gui.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace nettal;
+
+constexpr int RecordCount = 50000;
+
+// Yes to the import question; anything else is unexpected.
+class YesBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon) override
+    {
+        if (buttons != MsgButtons::YesNoCancel)
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
+        return MsgAnswer::Yes;
+    }
+};
+
+struct Environment {
+    QTemporaryDir dir;
+    std::unique_ptr<FixedProgramFolder> folder;
+    PosixFileSystem fileSystem;
+    YesBoxes boxes;
+    std::unique_ptr<frmHistory> window;
+
+    Environment()
+    {
+        folder = std::make_unique<FixedProgramFolder>(dir.path());
+        Platform& p = platform();
+        p.programFolder = folder.get();
+        p.fileSystem = &fileSystem;
+        p.messageBoxes = &boxes;
+        p.locale = QLocale(QStringLiteral("de_DE"));
+        fileSystem.writeAtomic(OwnIniFilePath(), generate());
+        IniFileName = OwnIniFilePath();
+        window = std::make_unique<frmHistory>();
+        forms().history = window.get();
+        PreInitHistory();
+        window->show();
+        window->optStatistics->setChecked(true);
+        QApplication::processEvents();
+    }
+
+    // Records as the program writes them, with a few hundred different addresses.
+    static QByteArray generate()
+    {
+        const QLocale& locale = platform().locale;
+        QByteArray sections;
+        QByteArray bookkeeping = "[Settings]\r\n";
+        QDateTime moment(QDate(2001, 1, 1), QTime(8, 0));
+        QByteArray name;
+        for (int k = 1; k <= RecordCount; ++k) {
+            moment = moment.addSecs(3 * 3600 + 17);
+            name = RecordSectionName(moment, locale).toLocal8Bit();
+            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL) + "\r\nRcvd="
+                + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
+                + "\r\nIPAddress=10.0." + QByteArray::number(k % 300) + ".1\r\n";
+            bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
+        }
+        bookkeeping += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(RecordCount) + "\r\n";
+        return sections + bookkeeping;
+    }
+};
+
+Environment& env()
+{
+    static Environment instance;
+    return instance;
+}
+
+void ImportAndShow(benchmark::State& state, bool coldCache)
+{
+    frmHistory& window = *env().window;
+    for (auto _ : state) {
+        if (coldCache) {
+            state.PauseTiming();
+            ClearProfileCache();
+            state.ResumeTiming();
+        }
+        window.cmdImport_Click();
+        window.lvwCompleteLog->repaint();
+        QApplication::processEvents();
+        if (window.data.HistoryEntries.size() != RecordCount || !window.data.DataImported)
+            state.SkipWithError("records missing");
+    }
+    state.counters["records"] = static_cast<double>(window.data.HistoryEntries.size());
+}
+
+void BM_ImportAndShowLogColdCache(benchmark::State& state) { ImportAndShow(state, true); }
+BENCHMARK(BM_ImportAndShowLogColdCache)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAndShowLog(benchmark::State& state) { ImportAndShow(state, false); }
+BENCHMARK(BM_ImportAndShowLog)->Unit(benchmark::kMillisecond);
+
+void BM_SizeLogColumns(benchmark::State& state)
+{
+    frmHistory& window = *env().window;
+    for (auto _ : state)
+        window.ToggleControls(true);
+}
+BENCHMARK(BM_SizeLogColumns)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRecordsOnly(benchmark::State& state)
+{
+    HistoryData data;
+    for (auto _ : state) {
+        ReadHistoryRecords(OwnIniFilePath(), RecordCount, data);
+        benchmark::DoNotOptimize(data.HistoryEntries.size());
+    }
+}
+BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    env().window.reset();
+    forms() = Forms {};
+    benchmark::Shutdown();
+    return 0;
+}
