@@ -1,6 +1,7 @@
 #include "ui/history/frm_history.h"
 
 #include "app/core/error_report.h"
+#include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/complete_log_model.h"
 #include "ui/history/history_diagram.h"
@@ -91,6 +92,16 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 frmHistory::~frmHistory() = default;
+
+// Placed at the screen's centre when first shown; afterwards it stays where the user put it.
+void frmHistory::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        CentreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
 
 void frmHistory::BuildImportSetup()
 {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QStackedWidget;
 class QTreeView;
 
@@ -98,6 +99,9 @@ public:
 
     HistoryDiagram& diagram() { return *diagram_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildImportSetup();
     void BuildChartView();
@@ -110,6 +114,7 @@ private:
     std::int32_t SelectedRecord() const;
 
     CompleteLogModel* logModel_ = nullptr;
+    bool placed_ = false;
     std::unique_ptr<HistoryDiagram> diagram_;
 };
 

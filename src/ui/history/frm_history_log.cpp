@@ -80,8 +80,11 @@ void frmHistory::UpdateStartStop()
         const std::int32_t stop = data.StopRecord;
         if (start < 1 || start > entries.size() || stop < 1 || stop > entries.size())
             raiseSubscript();
+        // Each box shows its text from the start, the record number first.
         txtCurrentStart->setText(RangeBoxText(start, entries.at(start - 1)));
+        txtCurrentStart->setCursorPosition(0);
         txtCurrentStop->setText(RangeBoxText(stop, entries.at(stop - 1)));
+        txtCurrentStop->setCursorPosition(0);
     });
 }
 

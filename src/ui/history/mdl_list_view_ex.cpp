@@ -4,7 +4,9 @@
 
 #include <QSet>
 #include <QHeaderView>
+#include <QAbstractItemDelegate>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include <algorithm>
@@ -20,6 +22,21 @@ QTreeView* ReportView(QAbstractItemView* list)
 {
     auto* view = qobject_cast<QTreeView*>(list);
     return view && view->header() ? view : nullptr;
+}
+
+// What the item delegate adds around a cell's text (margins, focus frame), from the first cell.
+int DelegatePadding(const QTreeView& view, int column, const QFontMetrics& metrics)
+{
+    const QModelIndex index = view.model()->index(0, column, view.rootIndex());
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+    if (!delegate)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = metrics;
+    const int padding = delegate->sizeHint(option, index).width() - metrics.horizontalAdvance(index.data().toString());
+    return std::max(padding, 0);
 }
 
 // The widest text of the column plus the item delegate's focus-frame margin on both sides.
@@ -73,10 +90,10 @@ int WidestCellText(const QTreeView& view, int column)
             widest = std::max(widest, metrics.horizontalAdvance(text));
         }
     }
-    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     // Past the cap of measured texts the estimate stands in for those left unmeasured.
     const int width = measured.size() >= 4096 ? std::max(widest, widestEstimate) : widest;
-    return width + 2 * margin;
+    // Painting lays text out with fractional advances; two pixels keep it from being elided.
+    return width + DelegatePadding(view, column, metrics) + 2;
 }
 
 } // namespace
@@ -95,6 +112,8 @@ void SetOptimalHeaderWidth(QAbstractItemView* list, bool includeHeader)
         QTreeView* view = ReportView(list);
         if (!view || !view->model())
             return;
+        // A list not shown yet gets its style's font now, so the widths fit the painted text.
+        view->ensurePolished();
         QHeaderView* header = view->header();
         for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
             int width = WidestCellText(*view, column);
