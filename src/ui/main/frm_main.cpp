@@ -11,6 +11,7 @@
 #include "ui/main/format/value_format.h"
 #include "ui/main/widget_setters.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/main/opaque_field.h"
 #include "ui/options/frm_options.h"
 #include "ui/statistics/frm_statistics.h"
 #include "ui/window_placement.h"
@@ -35,7 +36,7 @@ namespace {
 
 QLineEdit* ValueField(QWidget* parent, const QString& text, const QString& toolTip)
 {
-    auto* field = new QLineEdit(text, parent);
+    auto* field = new OpaqueField(text, parent);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setToolTip(toolTip);
@@ -113,7 +114,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     cmdStatistics = Button(frameStatus, QStringLiteral("&Statistics..."), QStringLiteral("Show statistics about the current connection"));
     lblActiveConnection = new QLabel(QStringLiteral("Active connection to:"), frameStatus);
     SetLabelColour(lblActiveConnection, ColourBlack);
-    txtActiveConnection = new QLineEdit(frameStatus);
+    txtActiveConnection = new OpaqueField(QString(), frameStatus);
     txtActiveConnection->setReadOnly(true);
     txtActiveConnection->setToolTip(QStringLiteral("This shows the currently active connection (if any)"));
     lblMonitoring = new QLabel(QStringLiteral("Monitoring: inactive"), frameStatus);
