@@ -106,7 +106,10 @@ gui_part() {
     local bare=$!
     # The line was up before monitoring began: answer the question that it asks once.
     local asked="no question seen: the counts may not have started"
-    timeout 15 xdotool search --sync --onlyvisible --name '^Nettal$' key Return >/dev/null 2>&1 && asked="question answered"
+    # Keys sent to a window are ignored: focus it and type through the X test extension.
+    local box
+    box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Nettal$' 2>/dev/null | tail -n 1 || true)
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return >/dev/null 2>&1 && asked="question answered"
     sleep 2
     local n0 b0 n1 b1
     n0=$(cpu_ticks "$nettal"); b0=$(cpu_ticks "$bare")
