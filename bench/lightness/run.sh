@@ -115,6 +115,7 @@ gui_part() {
     n0=$(cpu_ticks "$nettal"); b0=$(cpu_ticks "$bare")
     sleep "$DURATION"
     n1=$(cpu_ticks "$nettal"); b1=$(cpu_ticks "$bare")
+    [ "$(awk '{ print $3 }' "/proc/$nettal/stat" 2>/dev/null)" = Z ] && asked="$asked; NETTAL ENDED EARLY: the figure is void"
     kill -TERM "$nettal" "$bare" 2>/dev/null || true
     wait "$nettal" "$bare" 2>/dev/null || true
     local np bp
@@ -128,6 +129,9 @@ gui_part() {
 if [ "${NETTAL_LIGHTNESS_PART:-}" = gui ]; then
   gui_part
 else
-  # Again under a screen of its own, for the window parts only.
-  NETTAL_LIGHTNESS_PART=gui xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$build"
+  # Again under a screen of its own, for the window parts only; as root in a network namespace
+  # of its own too, so no other Nettal running on the machine counts as this one's first instance.
+  isolate=()
+  [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && isolate=(unshare -n)
+  NETTAL_LIGHTNESS_PART=gui "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$build"
 fi

@@ -1,14 +1,9 @@
 #include "ui/program_icon.h"
 
-// Resources of a static library must be registered by name, outside any namespace.
-static void InitProgramIconResources() { Q_INIT_RESOURCE(tray_icons); }
+#include "ui/rendered_icon.h"
 
 namespace nettal {
 
-QIcon ProgramIcon()
-{
-    InitProgramIconResources();
-    return QIcon(QStringLiteral(":/tray/nettal.svg"));
-}
+QIcon ProgramIcon() { return RenderedIcon(QStringLiteral("nettal")); }
 
 } // namespace nettal

@@ -8,13 +8,11 @@
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/rendered_icon.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-
-// Resources of a static library must be registered by name, outside any namespace.
-static void InitTrayIconResources() { Q_INIT_RESOURCE(tray_icons); }
 
 namespace nettal {
 
@@ -53,10 +51,9 @@ private:
 frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::make_unique<Hook>(*this))
 {
     setObjectName(QStringLiteral("SysTray"));
-    InitTrayIconResources();
-    imgSysTray = QIcon(QStringLiteral(":/tray/nettal.svg"));
-    imgSysTrayOnline = QIcon(QStringLiteral(":/tray/nettal-online.svg"));
-    imgSysTrayOffline = QIcon(QStringLiteral(":/tray/nettal-offline.svg"));
+    imgSysTray = RenderedIcon(QStringLiteral("nettal"));
+    imgSysTrayOnline = RenderedIcon(QStringLiteral("nettal-online"));
+    imgSysTrayOffline = RenderedIcon(QStringLiteral("nettal-offline"));
 
     mnuPopUp = new QMenu;
     mnuPopUp->setTitle(QStringLiteral("PopUp"));

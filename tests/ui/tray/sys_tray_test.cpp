@@ -5,10 +5,12 @@
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/program_icon.h"
 #include "ui/tray/frm_sys_tray.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 
@@ -271,6 +273,34 @@ TEST_F(SysTrayTest, TheThreeIconsAreDistinctSixteenPixelPictures)
     EXPECT_NE(images[0], images[2]);
     // Scalable for high-density panels.
     EXPECT_EQ(icons[0].pixmap(48, 48).size(), QSize(48, 48));
+}
+
+bool IconEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/iconengines/");
+}
+
+// The pictures come at each size a tray or window manager asks for, drawn beforehand, so no
+// icon engine is loaded for them.
+TEST_F(SysTrayTest, TheIconsComeAtTheTraySizesWithoutAnIconEngine)
+{
+    if (IconEngineLoaded())
+        GTEST_SKIP() << "an earlier test in this process loaded an icon engine";
+    createTray(true);
+    const QIcon icons[] = {tray->imgSysTray, tray->imgSysTrayOnline, tray->imgSysTrayOffline, ProgramIcon()};
+    for (const QIcon& icon : icons) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int side : {16, 22, 24, 32, 48, 64}) {
+            EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+            const QImage image = icon.pixmap(side, side).toImage();
+            EXPECT_EQ(image.size(), QSize(side, side));
+            // Drawn: opaque in the middle.
+            EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255) << side;
+        }
+    }
+    EXPECT_EQ(ProgramIcon().pixmap(32, 32).toImage(), tray->imgSysTray.pixmap(32, 32).toImage());
+    EXPECT_FALSE(IconEngineLoaded());
 }
 
 } // namespace
