@@ -15,7 +15,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace nettal {
 
@@ -63,6 +66,7 @@ JournalEntry Current()
     entry.ipAddress = m.IPAddress;
     const QDateTime now = platform().clock->now();
     entry.moment = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    entry.writer = ::getpid();
     return entry;
 }
 
@@ -97,6 +101,7 @@ QByteArray JournalText(const JournalEntry& entry)
     body += "Duration=" + entry.duration.toText(c).toLatin1() + '\n';
     body += "IPAddress=" + entry.ipAddress.toUtf8() + '\n';
     body += "Moment=" + entry.moment.toString(Qt::ISODate).toLatin1() + '\n';
+    body += "Writer=" + QByteArray::number(entry.writer) + '\n';
     return body + "Check=" + QByteArray::number(Checksum(body), 16) + '\n';
 }
 
@@ -135,12 +140,15 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
         else if (key == "IPAddress") {
             entry.ipAddress = value;
             ++found;
+        } else if (key == "Writer") {
+            entry.writer = value.toLongLong(&ok);
+            found += ok ? 1 : 0;
         } else if (key == "Moment") {
             entry.moment = QDateTime::fromString(value, Qt::ISODate);
             found += entry.moment.isValid() ? 1 : 0;
         }
     }
-    if (found != 5)
+    if (found != 6)
         return std::nullopt;
     return entry;
 }
@@ -201,6 +209,14 @@ std::optional<JournalRecovery> RecoverCrashJournal()
         if (!entry) {
             Complain(QStringLiteral("ignored the damaged crash journal %1.").arg(path));
             fs.remove(path);
+            return;
+        }
+        // Another instance on the same file that still runs owns it.
+        const auto writer = static_cast<pid_t>(entry->writer);
+        if (writer > 0 && writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM)) {
+            Complain(QStringLiteral("left the crash journal %1 alone: the run that writes it (process %2) is still there.")
+                         .arg(path)
+                         .arg(entry->writer));
             return;
         }
         // The program's own file, as a save would write it.

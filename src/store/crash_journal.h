@@ -25,6 +25,7 @@ struct JournalEntry {
     Fixed64 duration;
     QString ipAddress;
     QDateTime moment;   // local time, whole seconds
+    qint64 writer = 0;  // process id of the run that wrote it
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -53,7 +54,8 @@ struct JournalRecovery {
 
 // Start-up, after LoadState: a journal left behind by a run that did not save is appended as
 // a record named by its moment and its totals become the loaded totals. A damaged journal, or
-// one not newer than the newest record, is ignored with a line on standard error and removed.
+// one not newer than the newest record, is ignored with a line on standard error and removed;
+// one whose writer still runs (a second instance was started on the same file) is left alone.
 std::optional<JournalRecovery> RecoverCrashJournal();
 
 } // namespace nettal

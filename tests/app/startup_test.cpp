@@ -22,6 +22,8 @@
 #include <QUuid>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nettal {
 namespace {
@@ -218,8 +220,13 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
 {
     writeIni(OneRecord);
     const QDateTime moment(QDate(2024, 3, 2), QTime(8, 30, 0));
+    // Written by a run that has ended: this test's parent is still there, its own child not.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        _exit(0);
+    ::waitpid(ended, nullptr, 0);
     writeFile(JournalPath(), JournalText(JournalEntry{Fixed64::fromInt(150), Fixed64::fromInt(260), Fixed64::fromInt(7200000),
-                                                      QString(), moment}));
+                                                      QString(), moment, ended}));
     Main();
     ASSERT_NE(forms().main, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);

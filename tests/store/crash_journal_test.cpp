@@ -10,9 +10,27 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nettal::test {
 namespace {
+
+// The id of a process that has ended.
+qint64 DeadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        _exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+qint64 Ended()
+{
+    static const qint64 pid = DeadProcess();
+    return pid;
+}
 
 class CrashJournalTest : public StoreFixture {
 protected:
@@ -31,7 +49,7 @@ protected:
     JournalEntry entry(std::int64_t sent, const QDateTime& moment) const
     {
         return JournalEntry{Fixed64::fromInt(sent), Fixed64::fromInt(2), Fixed64::fromInt(3), QStringLiteral("10.1.2.3"),
-                            moment};
+                            moment, Ended()};
     }
     const QDateTime before = QDateTime(QDate(2024, 3, 18), QTime(20, 0, 0));
 };
@@ -100,7 +118,7 @@ TEST_F(CrashJournalTest, ALeftJournalBecomesARecordNamedByItsMoment)
 
     // Totals of 0 after a reset are kept too: without them the next start would load the
     // totals of before the reset.
-    writeFile(JournalPath(), JournalText(JournalEntry{{}, {}, {}, QString(), before.addSecs(60)}));
+    writeFile(JournalPath(), JournalText(JournalEntry{{}, {}, {}, QString(), before.addSecs(60), Ended()}));
     ASSERT_TRUE(RecoverCrashJournal());
     EXPECT_EQ(GetNumRecords(), 3);
     EXPECT_EQ(GetBytesSent(3), Fixed64());
@@ -121,6 +139,8 @@ TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
         {JournalText(entry(50, before)), true, "of the newest record's own second (a save that was not removed)"},
         {JournalText(entry(50, before)).replace("Sent=50", "Sent=51"), true, "damaged"},
         {JournalText(entry(40, before.addSecs(60))), false, "the newest record holds its totals already"},
+        {JournalText(JournalEntry{Fixed64::fromInt(50), {}, {}, QString(), before.addSecs(60), ::getppid()}), true,
+         "its writer still runs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -133,7 +153,7 @@ TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(!said.empty(), c.complains) << said;
         EXPECT_EQ(readIni(), file);
-        EXPECT_FALSE(QFile::exists(JournalPath()));
+        EXPECT_EQ(QFile::exists(JournalPath()), c.journal.contains(QByteArray("Writer=").append(QByteArray::number(::getppid()))));
         EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));
     }
 }
