@@ -117,11 +117,28 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
     mock.addActive(eth, office, QStringLiteral("1"), 2);
     mock.addActive(wwan, mobile, QStringLiteral("2"), 2);
     mock.addActive(wg, tunnel, QStringLiteral("3"), 1);
+    // Active, but no lines of their own: the loopback, a VPN over the Office device without
+    // the default route, another program's bridge, a port of a bridge.
+    const QString loopback = mock.addProfile(QStringLiteral("lo"), QStringLiteral("u-lo"), QStringLiteral("loopback"));
+    const QString vpn = mock.addProfile(QStringLiteral("Work VPN"), QStringLiteral("u-vpn"), QStringLiteral("vpn"));
+    const QString bridge = mock.addProfile(QStringLiteral("docker0"), QStringLiteral("u-br"), QStringLiteral("bridge"));
+    const QString port = mock.addProfile(QStringLiteral("Port"), QStringLiteral("u-port"), QStringLiteral("802-3-ethernet"));
+    mock.addActive(mock.addEthernetDevice(QStringLiteral("lo"), QStringLiteral("lo")), loopback, QStringLiteral("4"), 2);
+    const QString overOffice = mock.addActive(eth, vpn, QStringLiteral("5"), 2);
+    mock.setProperty(overOffice, Active, QStringLiteral("Default"), false);
+    const QString docker = mock.addActive(mock.addEthernetDevice(QStringLiteral("br"), QStringLiteral("ntnm3")), bridge,
+                                          QStringLiteral("6"), 2);
+    mock.setProperty(docker, Active, QStringLiteral("Default"), false);
+    mock.addProperty(docker, Active, QStringLiteral("StateFlags"), 0x80u);
+    const QString ported = mock.addActive(mock.addEthernetDevice(QStringLiteral("p"), QStringLiteral("ntnm4")), port,
+                                          QStringLiteral("7"), 2);
+    mock.setProperty(ported, Active, QStringLiteral("Master"), QVariant::fromValue(QDBusObjectPath(docker)));
 
     NetworkManagerBackend backend(config());
     std::vector<std::string> names;
     ASSERT_EQ(backend.entries(names), 0);
-    EXPECT_EQ(names, (std::vector<std::string> {"Office", "Home Wi-Fi", "Mobile", "Tunnel"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string> {"Office", "Home Wi-Fi", "Mobile", "Tunnel", "lo", "Work VPN", "docker0", "Port"}));
 
     const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 3u);

@@ -23,6 +23,7 @@ constexpr int ErrorNoService = ras::ERROR_RASMAN_CANNOT_INITIALIZE;
 constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;
 constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
 constexpr int StatePollMs = 100;
+constexpr unsigned ActivationExternal = 0x80;   // NM_ACTIVATION_STATE_FLAG_EXTERNAL
 
 std::int64_t MonotonicMs()
 {
@@ -57,6 +58,16 @@ std::uint32_t Hash(const QString& text, std::uint32_t h = 2166136261u)
 }
 
 } // namespace
+
+bool NetworkManagerBackend::Counts(const Active& a)
+{
+    // Not lines out: the loopback, the ports of a bridge or bond (their controller counts the
+    // traffic), and links made by other programs that carry no default route (a container
+    // bridge, whose traffic leaves through the real line again).
+    if (a.type == QLatin1String("loopback") || a.port)
+        return false;
+    return !a.external || a.carriesDefaultRoute;
+}
 
 NetworkManagerBackend::NetworkManagerBackend(NetworkManagerConfig config)
     : config_(std::move(config))
@@ -150,14 +161,33 @@ bool NetworkManagerBackend::refresh()
         = nm::PathsOf(nm::Get(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActiveConnections"), &error));
     if (!error.isEmpty())
         return false;
-    std::vector<Active> fresh;
+    std::vector<Active> found;
     for (const QString& path : paths) {
         Active a;
-        if (!readActive(path, a))
-            continue;   // ended meanwhile
-        keepOrStart(a, active_, restarted);
-        fresh.push_back(std::move(a));
+        if (readActive(path, a) && Counts(a))
+            found.push_back(std::move(a));   // (one that ended meanwhile is not)
     }
+    // One interface is one line: of the connections on it (a VPN over its base device) the
+    // one with the default route counts, else the first.
+    std::vector<Active> fresh;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        std::size_t chosen = i;
+        if (!found[i].interfaceName.empty()) {
+            std::size_t first = found.size(), routed = found.size();
+            for (std::size_t j = 0; j < found.size(); ++j) {
+                if (found[j].interfaceName != found[i].interfaceName)
+                    continue;
+                first = std::min(first, j);
+                if (found[j].carriesDefaultRoute)
+                    routed = std::min(routed, j);
+            }
+            chosen = routed < found.size() ? routed : first;
+        }
+        if (chosen == i)
+            fresh.push_back(found[i]);
+    }
+    for (Active& a : fresh)
+        keepOrStart(a, active_, restarted);
     active_ = std::move(fresh);
     owner_ = owner;
     ownerLost_ = false;
@@ -177,6 +207,10 @@ bool NetworkManagerBackend::readActive(const QString& path, Active& a)
     a.type = p.value(QStringLiteral("Type")).toString();
     a.deviceType = nm::DeviceTypeOf(a.type);
     a.state = p.value(QStringLiteral("State")).toUInt();
+    a.carriesDefaultRoute = p.value(QStringLiteral("Default")).toBool() || p.value(QStringLiteral("Default6")).toBool();
+    a.external = (p.value(QStringLiteral("StateFlags")).toUInt() & ActivationExternal) != 0;
+    const QString controller = nm::PathOf(p.value(QStringLiteral("Master")));
+    a.port = !controller.isEmpty() && controller != QLatin1String("/");
     const QStringList devices = nm::PathsOf(p.value(QStringLiteral("Devices")));
     if (!devices.isEmpty()) {
         const QVariantMap d = nm::GetAll(bus_, devices.first(), nm::DeviceInterface);
@@ -448,7 +482,9 @@ int NetworkManagerBackend::waitForActivation(const QString& activePath, const QS
             for (const Active& a : active_)
                 if (a.path == activePath)
                     id = a.id;
-            return id != 0 ? 0 : static_cast<int>(ras::ERROR_NO_CONNECTION);
+            // Up, but not a line of its own (a VPN whose traffic its device's connection
+            // counts): a success without a connection of its own.
+            return 0;
         }
         if (state >= nm::ActiveDeactivating)
             return failed(reason);

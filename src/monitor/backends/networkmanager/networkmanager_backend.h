@@ -3,9 +3,11 @@
 // NetworkManager over the system D-Bus.
 //
 // Entries: the connection profiles (connection.id), in the order NetworkManager lists them.
-// Connections: NetworkManager's active connections; the identity is the active-connection
-// object, so a second activation of a profile, or one on another device, is a new
-// connection. Device type from the connection type (see nm_mapping.h), device name = the IP
+// Connections: NetworkManager's active connections that are lines out (not the loopback, not
+// a port of a bridge or bond, not another program's link without a default route; of two on
+// one interface, as a VPN over its device, the one with the default route); the identity is
+// the active-connection object, so a second activation of a profile, or one on another
+// device, is a new connection. Device type from the connection type (see nm_mapping.h), device name = the IP
 // interface of its first device.
 // Counters: from the sysfs statistics of that interface, counted from the values read when
 // this back end first saw the connection (or, for a dial, just before it), as netdev does.
@@ -82,10 +84,14 @@ private:
         int ifindex = 0;
         unsigned state = 0;
         unsigned metered = 0;
+        bool carriesDefaultRoute = false;
+        bool external = false;   // made by another program, NetworkManager only watches it
+        bool port = false;       // a port of a bridge or bond
         LinkCounters baseline;
         std::int64_t sinceMs = 0;
     };
 
+    static bool Counts(const Active& a);
     bool ensureBus();
     void refreshIfChanged();
     bool refresh();
