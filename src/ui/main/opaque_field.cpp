@@ -1,32 +1,47 @@
 #include "ui/main/opaque_field.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
 
 namespace nettal {
 
-OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+
+void OpaqueField::forgetBackdrop()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    backdrop_ = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void OpaqueField::takeBackdrop()
 {
+    backdropAsked_ = false;
+    QWidget* parent = parentWidget();
+    if (!parent || !isVisible() || size().isEmpty())
+        return;
     const qreal ratio = devicePixelRatioF();
-    backdrop_ = QPixmap(size() * ratio);
-    backdrop_.setDevicePixelRatio(ratio);
-    backdrop_.fill(Qt::transparent);
+    QPixmap backdrop(size() * ratio);
+    backdrop.setDevicePixelRatio(ratio);
+    backdrop.fill(Qt::transparent);
     // The parent's own painting over the window's background, without any of its children.
-    if (QWidget* parent = parentWidget())
-        parent->render(&backdrop_, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    parent->render(&backdrop, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    backdrop_ = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void OpaqueField::paintEvent(QPaintEvent* event)
 {
-    if (backdrop_.isNull() || backdrop_.devicePixelRatio() != devicePixelRatioF())
-        takeBackdrop();
-    {
+    if (!backdrop_.isNull() && backdrop_.devicePixelRatio() != devicePixelRatioF())
+        forgetBackdrop();
+    if (backdrop_.isNull()) {
+        // Painted as a plain line edit this time: the parent has drawn what lies behind.
+        if (!backdropAsked_) {
+            backdropAsked_ = true;
+            QTimer::singleShot(0, this, &OpaqueField::takeBackdrop);
+        }
+    } else {
         QPainter painter(this);
         painter.setClipRegion(event->region());
         painter.drawPixmap(0, 0, backdrop_);
@@ -41,7 +56,7 @@ void OpaqueField::changeEvent(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::EnabledChange:
     case QEvent::ParentChange:
-        backdrop_ = QPixmap();
+        forgetBackdrop();
         break;
     default:
         break;
@@ -51,13 +66,13 @@ void OpaqueField::changeEvent(QEvent* event)
 
 void OpaqueField::moveEvent(QMoveEvent* event)
 {
-    backdrop_ = QPixmap();
+    forgetBackdrop();
     QLineEdit::moveEvent(event);
 }
 
 void OpaqueField::resizeEvent(QResizeEvent* event)
 {
-    backdrop_ = QPixmap();
+    forgetBackdrop();
     QLineEdit::resizeEvent(event);
 }
 

@@ -7,8 +7,9 @@ namespace nettal {
 
 // A read-only value field that paints opaquely: a new figure repaints the field alone, not
 // the frame and window behind it. What lies behind its rounded corners is drawn from a copy
-// of the parent's background under the field, taken again when the field moves, resizes or
-// the theme changes, so it looks as a plain line edit does.
+// of the parent's background under the field. The copy is taken right after a paint of the
+// whole area (the first one, and the one after a move, a resize or a change of theme), which
+// draws the field as a plain line edit over its parent, so start-up never waits for it.
 class OpaqueField final : public QLineEdit {
 public:
     OpaqueField(const QString& text, QWidget* parent);
@@ -20,9 +21,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void forgetBackdrop();
     void takeBackdrop();
 
     QPixmap backdrop_;
+    bool backdropAsked_ = false;
 };
 
 } // namespace nettal
