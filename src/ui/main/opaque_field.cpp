@@ -1,17 +1,74 @@
 #include "ui/main/opaque_field.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace nettal {
 
-OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+namespace {
+
+// The application's style, but a field's frame is drawn from the field's picture of it when
+// the field has one for the state asked for.
+class FaceStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelLineEdit)
+            if (const auto* field = dynamic_cast<const OpaqueField*>(widget))
+                if (const QPixmap* face = field->faceFor(*option)) {
+                    painter->drawPixmap(option->rect.topLeft(), *face);
+                    return;
+                }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// One for all fields while the application's style stays; none when it cannot be made.
+QStyle* SharedFaceStyle()
+{
+    static QPointer<QStyle> shared;
+    static QString madeFor;
+    const QString name = QApplication::style()->name();
+    if (!shared || madeFor != name) {
+        QStyle* base = QStyleFactory::create(name);
+        if (!base)
+            return nullptr;
+        shared = new FaceStyle(base);
+        shared->setParent(qApp);
+        madeFor = name;
+    }
+    return shared;
+}
+
+} // namespace
+
+OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+{
+    if (QStyle* style = SharedFaceStyle())
+        setStyle(style);
+}
+
+const QPixmap* OpaqueField::faceFor(const QStyleOption& option) const
+{
+    if (face_.isNull() || option.state != faceState_ || option.rect != rect() || option.palette.cacheKey() != facePalette_)
+        return nullptr;
+    return &face_;
+}
 
 void OpaqueField::forgetBackdrop()
 {
     backdrop_ = QPixmap();
+    face_ = QPixmap();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -27,7 +84,20 @@ void OpaqueField::takeBackdrop()
     backdrop.fill(Qt::transparent);
     // The parent's own painting over the window's background, without any of its children.
     parent->render(&backdrop, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+
+    // The empty field over it, as the field's paint would draw it now.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QPixmap face = backdrop;
+    {
+        QPainter painter(&face);
+        face_ = QPixmap();   // the style draws the frame itself, not an older picture of it
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    }
     backdrop_ = backdrop;
+    face_ = face;
+    faceState_ = option.state;
+    facePalette_ = option.palette.cacheKey();
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
@@ -42,9 +112,13 @@ void OpaqueField::paintEvent(QPaintEvent* event)
             QTimer::singleShot(0, this, &OpaqueField::takeBackdrop);
         }
     } else {
-        QPainter painter(this);
-        painter.setClipRegion(event->region());
-        painter.drawPixmap(0, 0, backdrop_);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        if (!faceFor(option)) {
+            QPainter painter(this);
+            painter.setClipRegion(event->region());
+            painter.drawPixmap(0, 0, backdrop_);
+        }
     }
     QLineEdit::paintEvent(event);
 }

@@ -2,17 +2,24 @@
 
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
 
 namespace nettal {
 
 // A read-only value field that paints opaquely: a new figure repaints the field alone, not
-// the frame and window behind it. What lies behind its rounded corners is drawn from a copy
-// of the parent's background under the field. The copy is taken right after a paint of the
-// whole area (the first one, and the one after a move, a resize or a change of theme), which
-// draws the field as a plain line edit over its parent, so start-up never waits for it.
+// the frame and window behind it, and only its text is drawn anew. What lies behind its
+// rounded corners and the field's own frame come from pictures taken once: the parent's
+// background under the field, and that background with the style's empty field drawn over it.
+// They are taken right after a paint of the whole area (the first one, and the one after a
+// move, a resize or a change of theme), which draws the field as a plain line edit over its
+// parent, so start-up never waits for them. A field in any other state (hovered, focused)
+// has its frame drawn by the style as usual.
 class OpaqueField final : public QLineEdit {
 public:
     OpaqueField(const QString& text, QWidget* parent);
+
+    // The empty field as drawn for this state, size and palette; null when none was taken.
+    const QPixmap* faceFor(const QStyleOption& option) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +32,9 @@ private:
     void takeBackdrop();
 
     QPixmap backdrop_;
+    QPixmap face_;
+    QStyle::State faceState_;
+    qint64 facePalette_ = 0;
     bool backdropAsked_ = false;
 };
 
