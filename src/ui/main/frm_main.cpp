@@ -219,6 +219,30 @@ void frmMain::NameFieldsAfterTheirLabels()
     name(txtDurationTotal, duration + lblDurationTotal->text().toLower(), lblDurationTime);
 }
 
+bool frmMain::HoldsValuesBack() const { return isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
+void frmMain::HoldValuesBack(bool totals, bool current, bool clear)
+{
+    heldTotals_ = heldTotals_ || totals;
+    // The latest call decides what the connection's fields show.
+    if (clear || current) {
+        heldCurrent_ = true;
+        heldClear_ = clear;
+    }
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (heldTotals_ || heldCurrent_) {
+        const bool totals = heldTotals_;
+        const bool current = heldCurrent_ && !heldClear_;
+        const bool clear = heldCurrent_ && heldClear_;
+        heldTotals_ = heldCurrent_ = heldClear_ = false;
+        UpdateValuesInGUI(totals, current, clear);
+    }
+}
+
 void frmMain::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

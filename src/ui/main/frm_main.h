@@ -82,18 +82,28 @@ public:
     // Created disabled with a period of 1000 ms; InitGUI sets both.
     QTimer* timUpdateStats = nullptr;
 
+    // While the window is hidden in the tray its value fields are not written (laying out a
+    // text costs more than the rest of a poll); showing the window writes what was held back.
+    // A window never shown or hidden is written at once.
+    bool HoldsValuesBack() const;
+    void HoldValuesBack(bool totals, bool current, bool clear);
+
     // Names each value field after its row and column labels, for screen readers; run again
     // when a label's text changes with the units.
     void NameFieldsAfterTheirLabels();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void setUpKeyboard();
     void fitWidestTotal();
 
+    bool heldTotals_ = false;
+    bool heldCurrent_ = false;
+    bool heldClear_ = false;
     bool unloaded_ = false;
     bool unloading_ = false;   // inside Form_Unload: its own hide/close must not re-enter
 };

@@ -20,6 +20,10 @@ void UpdateValuesInGUI(bool totals, bool current, bool clear)
         if (!totals && !current && !clear)
             return;
         frmMain* main = RequireForm(forms().main);
+        if (main->HoldsValuesBack()) {
+            main->HoldValuesBack(totals, current, clear);
+            return;
+        }
         const MonitorStateRecord& m = MonitorState;
         const QLocale& locale = platform().locale;
         if (totals) {

@@ -108,5 +108,28 @@ TEST_F(ValuesTest, ATotalBeyondTheRangeIsReportedAndLaterFieldsKeepTheirText)
     EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("kept"));
 }
 
+// Hidden in the tray the window is written when shown again, with what the latest refresh of
+// each field asked for: the figures, or the cleared connection fields.
+TEST_F(ValuesTest, AWindowHiddenInTheTrayShowsTheLatestFiguresWhenShownAgain)
+{
+    main->show();
+    main->hide();
+    MonitorState.BytesRcvdCurrent = 1536;
+    UpdateValuesInGUI(true, true, false);
+    MonitorState.BytesRcvdCurrent = 2048;
+    UpdateValuesInGUI(false, true, false);
+    main->show();
+    EXPECT_EQ(shown(), QStringList({InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
+                                    InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
+
+    main->hide();
+    UpdateValuesInGUI(false, true, true);
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(100);
+    UpdateValuesInGUI(true, false, false);
+    main->show();
+    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("2,148")));
+}
+
 } // namespace
 } // namespace nettal
