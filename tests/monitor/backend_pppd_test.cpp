@@ -160,6 +160,27 @@ TEST_F(PppdBackendTest, EntriesAreTheUsablePeers)
     EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
 }
 
+// Debian installs a sample "provider" peer with a placeholder number: listed, but on its own it
+// does not make pppd the back end, so a machine with ppp installed but never set up counts its
+// real line. Once any peer is set up, pppd can start.
+TEST_F(PppdBackendTest, TheDistributionsSamplePeerAloneDoesNotMakePppdStart)
+{
+    QDir().mkpath(path("samples"));
+    write("samples/provider", "# a comment may say ********\nuser \"myusername@realm\"\n"
+                              "connect \"/usr/sbin/chat -v -f /etc/chatscripts/pap -T ********\"\n/dev/modem\n");
+    PppdPaths sample = paths();
+    sample.peersFolder = path("samples").toStdString();
+    std::string reason;
+    EXPECT_FALSE(PppdBackend::CanStart(sample, reason));
+    EXPECT_NE(reason.find("unconfigured sample"), std::string::npos) << reason;
+    std::vector<std::string> names;
+    ASSERT_EQ(PppdBackend(sample).entries(names), 0);
+    EXPECT_EQ(names, std::vector<std::string> {"provider"});
+
+    write("samples/isp", "connect \"/usr/sbin/chat -v -f /etc/chatscripts/isp -T 0123456\"\n");
+    EXPECT_TRUE(PppdBackend::CanStart(sample, reason)) << reason;
+}
+
 TEST_F(PppdBackendTest, PeerNamesThatTryToEscapeAreNeverDialled)
 {
     write("x", "");

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace nettal::pppd {
@@ -48,6 +49,19 @@ std::vector<std::string> ListPeers(const std::string& peersFolder, std::string& 
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool IsUnconfiguredSample(const std::string& peerFile)
+{
+    std::ifstream in(peerFile);
+    std::string line;
+    // Option files are small; a few hundred lines are plenty to find the placeholder.
+    for (int n = 0; n < 1000 && std::getline(in, line); ++n) {
+        const auto first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] != '#' && line.find("********") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 bool HasPeer(const std::string& peersFolder, const std::string& name)

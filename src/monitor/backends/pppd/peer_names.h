@@ -16,6 +16,11 @@ bool IsUsablePeerName(const std::string& name);
 // name. error receives the reason when the folder cannot be read.
 std::vector<std::string> ListPeers(const std::string& peersFolder, std::string& error);
 
+// Whether the peer file is still the distribution's sample: Debian's "provider" ships with the
+// placeholder "********" for the telephone number. Such a peer can only fail to dial, so it does
+// not make pppd the back end of choice.
+bool IsUnconfiguredSample(const std::string& peerFile);
+
 // Whether name is a usable peer present in the folder.
 bool HasPeer(const std::string& peersFolder, const std::string& name);
 

@@ -73,9 +73,17 @@ PppdBackend::PppdBackend(PppdPaths paths, int dialTimeLimitMs)
 bool PppdBackend::CanStart(const PppdPaths& paths, std::string& reason)
 {
     std::string error;
-    if (!pppd::ListPeers(paths.peersFolder, error).empty())
+    const std::vector<std::string> peers = pppd::ListPeers(paths.peersFolder, error);
+    if (std::any_of(peers.begin(), peers.end(), [&](const std::string& peer) {
+            return !pppd::IsUnconfiguredSample(paths.peersFolder + '/' + peer);
+        }))
         return true;
-    reason = error.empty() ? paths.peersFolder + " holds no usable peer" : error;
+    if (!error.empty())
+        reason = error;
+    else if (peers.empty())
+        reason = paths.peersFolder + " holds no usable peer";
+    else
+        reason = paths.peersFolder + " holds only the unconfigured sample peer";
     return false;
 }
 
