@@ -1,24 +1,15 @@
 #include "store/record_reader.h"
 
-#include "store/local_bytes.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/profile_value.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-
-#include <charconv>
+#include "store/transfer_records.h"
 
 namespace nettal {
 
 namespace {
-
-QString DateStampKey(std::int32_t k)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
-    return QLatin1String("DateStamp") + QLatin1String(digits, end);
-}
 
 struct Memo {
     QString file;
@@ -46,7 +37,7 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
     // The section is looked up by the bytes the DateStamp key holds: a name in another code
     // page would not survive a conversion to text and back.
     char name[ProfileValueBufferSize];
-    const DWORD length = GetPrivateProfileStringA(SettingsSection, LocalBytes(DateStampKey(k)).bytes(), QByteArray(),
+    const DWORD length = GetPrivateProfileStringA(SettingsSection, DateStampKey(k), QByteArray(),
                                                   name, ProfileValueBufferSize, file);
     if (length > 0) {
         const QByteArray section = QByteArray::fromRawData(name, static_cast<qsizetype>(length));

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <variant>
 
 namespace nettal {
@@ -23,6 +24,7 @@ struct SettingField {
     SettingKey key;
     const char* name;
     Field field;
+    std::optional<SettingRange> range = std::nullopt;
 };
 
 // In load order, which is the order of SettingKey.
@@ -42,10 +44,11 @@ const std::array<SettingField, 19> Fields = {{
     {SettingKey::TransferReset, "TransferReset", &SettingsRecord::TransferReset},
     {SettingKey::TransferResetBackup, "TransferResetBackup", &SettingsRecord::TransferResetBackup},
     {SettingKey::TransferResetLast, "TransferResetLast", &SettingsRecord::TransferResetLast},
-    {SettingKey::RefreshInterval, "RefreshInterval", &SettingsRecord::RefreshInterval},
+    {SettingKey::RefreshInterval, "RefreshInterval", &SettingsRecord::RefreshInterval, SettingRange{100, 50000, 1000}},
     {SettingKey::LogIPAddress, "LogIPAddress", &SettingsRecord::LogIPAddress},
     {SettingKey::TransferTicker, "TransferTicker", &SettingsRecord::TransferTicker},
-    {SettingKey::TransferTickerValue, "TransferTickerValue", &SettingsRecord::TransferTickerValue},
+    {SettingKey::TransferTickerValue, "TransferTickerValue", &SettingsRecord::TransferTickerValue,
+     SettingRange{1, 9999, 100}},
 }};
 
 constexpr std::array<SettingKey, 19> SaveOrder = {
@@ -73,13 +76,11 @@ Int Checked(Fixed64 value)
 }
 
 // The value with the range rule of its key; the rule applies before the conversion.
-Fixed64 ReadWhole(SettingKey key, const QString& name)
+Fixed64 ReadWhole(const SettingField& f, const QString& name)
 {
     const Fixed64 value = GetLongFromINI(Section(), name);
-    if (key == SettingKey::RefreshInterval && (value < Fixed64::fromInt(100) || value > Fixed64::fromInt(50000)))
-        return Fixed64::fromInt(1000);
-    if (key == SettingKey::TransferTickerValue && (value < Fixed64::fromInt(1) || value > Fixed64::fromInt(9999)))
-        return Fixed64::fromInt(100);
+    if (f.range && (value < Fixed64::fromInt(f.range->min) || value > Fixed64::fromInt(f.range->max)))
+        return Fixed64::fromInt(f.range->fallback);
     return value;
 }
 
@@ -95,7 +96,7 @@ void Load(const SettingField& f)
             else if constexpr (std::is_same_v<Type, QDateTime>)
                 s.*member = GetDateFromINI(Section(), name);
             else
-                s.*member = Checked<Type>(ReadWhole(f.key, name));
+                s.*member = Checked<Type>(ReadWhole(f, name));
         },
         f.field);
 }
@@ -117,6 +118,18 @@ QString Text(const SettingField& f)
 }
 
 } // namespace
+
+const SettingRange* RangeOf(SettingKey key)
+{
+    const std::optional<SettingRange>& range = FieldOf(key).range;
+    return range ? &*range : nullptr;
+}
+
+std::int32_t WithinRange(SettingKey key, std::int32_t value)
+{
+    const SettingRange* range = RangeOf(key);
+    return range && (value < range->min || value > range->max) ? range->fallback : value;
+}
 
 void LoadSettings()
 {

@@ -30,6 +30,8 @@ struct SettingsRecord {
     std::uint8_t LogIPAddress = 0;
     std::uint8_t TransferTicker = 0;
     std::int32_t TransferTickerValue = 100;
+
+    bool operator==(const SettingsRecord&) const = default;
 };
 
 // The module-wide settings.

@@ -36,7 +36,7 @@ QString OwnIniFilePath()
     QString folder = platform().programFolder->path();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + QStringLiteral("Nettal.ini");
+    return folder + QLatin1String(SettingsFileName);
 }
 
 QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)

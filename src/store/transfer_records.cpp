@@ -13,13 +13,12 @@
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
 
+#include <charconv>
 #include <limits>
 
 namespace nettal {
 
 namespace {
-
-QString DateStampKey(std::int32_t k) { return QStringLiteral("DateStamp") + QString::number(k); }
 
 // A value as the bytes the file holds (at most 127 of them), for names that are looked up
 // again: a text conversion would not give back bytes of another code page.
@@ -32,7 +31,7 @@ QByteArray RawValue(const QString& file, const QByteArray& section, const QByteA
 
 QByteArray DateStampName(const QString& file, std::int32_t k)
 {
-    return RawValue(file, SettingsSection, "DateStamp" + QByteArray::number(k));
+    return RawValue(file, SettingsSection, DateStampKey(k));
 }
 
 // The number of records in the chain. LastDateStamp is taken when it is a plain number that
@@ -92,11 +91,20 @@ bool WriteRecord(std::int32_t n, const QDateTime& moment, Fixed64 sent, Fixed64 
         raiseOverflow();
     return WritePrivateProfileSectionA(name, data, IniFileName) != 0
         && WritePrivateProfileStringA(SettingsSection, "LastState", name, IniFileName) != 0
-        && WritePrivateProfileStringA(SettingsSection, DateStampKey(next).toLatin1(), name, IniFileName) != 0
+        && WritePrivateProfileStringA(SettingsSection, DateStampKey(next), name, IniFileName) != 0
         && WritePrivateProfileStringA(SettingsSection, "LastDateStamp", QByteArray::number(next), IniFileName) != 0;
 }
 
 } // namespace
+
+QByteArray DateStampKey(std::int32_t k)
+{
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    QByteArray key = QByteArrayLiteral("DateStamp");
+    key.append(digits, end - digits);
+    return key;
+}
 
 bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
                           const QString& ipAddress)

@@ -4,12 +4,16 @@
 
 #include "store/fixed64.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 
 namespace nettal {
+
+// The settings key that names record k: "DateStamp" and the number.
+QByteArray DateStampKey(std::int32_t k);
 
 bool LoadState();
 bool SaveState();

@@ -156,14 +156,7 @@ TEST_F(SettingsStoreTest, EverySettingReadsBackAsWritten)
     ASSERT_TRUE(LoadState());
     EXPECT_EQ(hook.keys.size(), 19u);
     EXPECT_EQ(hook.keys.back(), SettingKey::TransferTickerValue);
-    EXPECT_EQ(s.UnitTransferCurrent, saved.UnitTransferCurrent);
-    EXPECT_EQ(s.TransferLimitValue, saved.TransferLimitValue);
-    EXPECT_EQ(s.TransferResetLast, saved.TransferResetLast);
-    EXPECT_EQ(s.TransferReset, saved.TransferReset);
-    EXPECT_EQ(s.DurationLimitMin, saved.DurationLimitMin);
-    EXPECT_EQ(s.RefreshInterval, saved.RefreshInterval);
-    EXPECT_EQ(s.TransferTickerValue, saved.TransferTickerValue);
-    EXPECT_EQ(s.StartUpMinimise + s.StartUpRunMonitoring + s.LogIPAddress + s.TransferTicker, 4);
+    EXPECT_TRUE(s == saved);
     const QByteArray point = QString(platform().locale.decimalPoint()).toLocal8Bit();
     EXPECT_TRUE(readIni().contains(QByteArray("TransferLimitValue=1234" + point + "5678\r\n")));
 }

@@ -1,5 +1,7 @@
 #include "monitor/backends/backend_factory.h"
 
+#include "store/settings_store.h"
+
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/backends/pppd/pppd_backend.h"
@@ -107,7 +109,10 @@ std::vector<std::string> SplitRemoteAccessList(const QByteArray& list)
     return items;
 }
 
-QString SettingsFileIn(const QString& settingsFolder) { return settingsFolder + QStringLiteral("/Nettal.ini"); }
+QString SettingsFileIn(const QString& settingsFolder)
+{
+    return settingsFolder + QLatin1Char('/') + QLatin1String(SettingsFileName);
+}
 QString SimulatedLineFileIn(const QString& settingsFolder) { return settingsFolder + QStringLiteral("/NettalSim.ini"); }
 
 QByteArray ReadRemoteAccessSetting(const QString& settingsFile, const QByteArray& key, const QByteArray& def)

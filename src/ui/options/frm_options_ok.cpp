@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/settings_store.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
@@ -75,18 +76,14 @@ void frmOptions::cmdOK_Click()
         Settings.TransferReset = static_cast<std::uint8_t>(period);
         Settings.TransferResetBackup = CheckBoxValue(chkTransferResetBackup);
 
-        Settings.RefreshInterval = fieldInt32(txtRefreshInterval);
-        if (Settings.RefreshInterval < 100 || Settings.RefreshInterval > 50000)
-            Settings.RefreshInterval = 1000;
+        Settings.RefreshInterval = WithinRange(SettingKey::RefreshInterval, fieldInt32(txtRefreshInterval));
         if (main)
             main->timUpdateStats->setInterval(Settings.RefreshInterval);
 
         Settings.LogIPAddress = CheckBoxValue(chkLogIPAddress);
         Settings.TransferTicker = CheckBoxValue(chkTransferTicker);
 
-        Settings.TransferTickerValue = fieldInt32(txtTransferTicker);
-        if (Settings.TransferTickerValue < 1 || Settings.TransferTickerValue > 9999)
-            Settings.TransferTickerValue = 100;
+        Settings.TransferTickerValue = WithinRange(SettingKey::TransferTickerValue, fieldInt32(txtTransferTicker));
 
         hide();
     });
