@@ -30,7 +30,7 @@ void AppMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
         forms().statistics->SetStatistics(stats);
 }
 
-void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs)
 {
     if (forms().sysTray)
         forms().sysTray->ShowBalloonTip(message, title, icon, timeoutMs);

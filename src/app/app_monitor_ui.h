@@ -12,7 +12,7 @@ public:
     void ToggleMonitoringActive(bool switchOn) override;
     bool StatisticsSectionEnabled() override;
     void SetStatistics(const ras::RAS_STATS64& stats) override;
-    void ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs) override;
+    void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs) override;
     void ShowLimitWarning() override;
     QString TransferTickerFieldText() override;
 };

@@ -220,7 +220,7 @@ bool InitApplication()
             return;
         InitGUI();
         forms().sysTray = new frmSysTray;
-        forms().sysTray->AddToSysTray(0, 0);
+        forms().sysTray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         std::int32_t size = 0;
         std::int32_t count = 0;
         const bool enumerationFailure = InitRas(size, count) != 0;

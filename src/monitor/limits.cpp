@@ -29,7 +29,7 @@ void checkTicker()
         + QStringLiteral(" bytes transferred (") + monitorUi().TransferTickerFieldText()
         + QStringLiteral("MB were setup).") + QLatin1Char('\r') + wholeNumber(tickerTotal)
         + QStringLiteral(" bytes transferred in total.");
-    monitorUi().ShowBalloonTip(text, QStringLiteral("Nettal - transfer ticker"), 1, 10000);
+    monitorUi().ShowBalloonTip(text, QStringLiteral("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
     m.TickerLast = tickerTotal;
 }
 

@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace nettal {
+
+// The picture beside a balloon's text (the notification area's codes).
+enum class BalloonIcon : std::uint32_t { None = 0, Info = 1, Warning = 2, Error = 3 };
 
 // What the monitoring engine asks of the windows. The user interface installs the real
 // implementation; tests install a recorder. The default does nothing.
@@ -19,7 +24,7 @@ public:
     virtual bool StatisticsSectionEnabled() { return false; }
     virtual void SetStatistics(const ras::RAS_STATS64& stats) { (void)stats; }
     // Tray balloon.
-    virtual void ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+    virtual void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs)
     {
         (void)message; (void)title; (void)icon; (void)timeoutMs;
     }

@@ -26,7 +26,7 @@ TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
     EXPECT_EQ(ui.balloons[0].message, QStringLiteral("Another 104857601 bytes transferred (100MB were setup).\r"
                                                      "104857601 bytes transferred in total."));
     EXPECT_EQ(ui.balloons[0].title, QStringLiteral("Nettal - transfer ticker"));
-    EXPECT_EQ(ui.balloons[0].icon, 1);
+    EXPECT_EQ(ui.balloons[0].icon, BalloonIcon::Info);
     EXPECT_EQ(ui.balloons[0].timeoutMs, 10000);
     EXPECT_EQ(MonitorState.TickerLast, Fixed64::fromInt(104857601));
 

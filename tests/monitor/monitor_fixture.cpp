@@ -27,7 +27,7 @@ void RecordingMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
     statistics.push_back(stats);
 }
 
-void RecordingMonitorUi::ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs)
+void RecordingMonitorUi::ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs)
 {
     calls << QStringLiteral("ShowBalloonTip");
     balloons.push_back({message, title, icon, timeoutMs});

@@ -18,7 +18,7 @@ public:
     struct Balloon {
         QString message;
         QString title;
-        int icon;
+        BalloonIcon icon;
         int timeoutMs;
     };
 
@@ -27,7 +27,7 @@ public:
     void ToggleMonitoringActive(bool switchOn) override;
     bool StatisticsSectionEnabled() override { return statisticsEnabled; }
     void SetStatistics(const ras::RAS_STATS64& stats) override;
-    void ShowBalloonTip(const QString& message, const QString& title, int icon, int timeoutMs) override;
+    void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs) override;
     void ShowLimitWarning() override { calls << QStringLiteral("ShowLimitWarning"); }
     QString TransferTickerFieldText() override { return tickerFieldText; }
 

@@ -58,7 +58,7 @@ void UpdateGUI()
             EnableTrayEntry(tray, TrayConnect, false);
             if (MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayDisconnect, true);
-                tray->ToggleSysTray(1, 1);
+                tray->ToggleSysTray(TrayIcon::Online, TrayMessage::ActiveConnection);
             }
         } else {
             UpdateValuesInGUI(true, true, true);
@@ -68,7 +68,7 @@ void UpdateGUI()
             EnableTrayEntry(tray, TrayDisconnect, false);
             if (MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
-                tray->ToggleSysTray(2, 2);
+                tray->ToggleSysTray(TrayIcon::Offline, TrayMessage::NoActiveConnection);
             }
         }
         frmStatistics* statistics = forms().statistics;
@@ -110,7 +110,7 @@ void ToggleMonitoringActive(bool switchOn)
             SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Start Monitoring"));
             EnableTrayEntry(tray, TrayConnect, false);
             EnableTrayEntry(tray, TrayDisconnect, false);
-            tray->ToggleSysTray(0, 0);
+            tray->ToggleSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         }
         MonitorState.MonitoringActive = false;
         MonitorState.ConnectionActive = false;

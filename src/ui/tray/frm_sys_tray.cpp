@@ -23,11 +23,11 @@ namespace {
 constexpr UINT TrayIconId = 1;
 constexpr UINT StandardFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
-QString TipOf(std::int32_t iconMessage)
+QString TipOf(TrayMessage iconMessage)
 {
     switch (iconMessage) {
-    case 1: return QStringLiteral("Plaskit Nettal: Active connection.");
-    case 2: return QStringLiteral("Plaskit Nettal: No active connection.");
+    case TrayMessage::ActiveConnection: return QStringLiteral("Plaskit Nettal: Active connection.");
+    case TrayMessage::NoActiveConnection: return QStringLiteral("Plaskit Nettal: No active connection.");
     default: return QStringLiteral("Plaskit Nettal: Not monitoring.");
     }
 }
@@ -95,16 +95,18 @@ QAction* frmSysTray::mnuPopUpEntry(int index) const
     return entries_[static_cast<std::size_t>(index)];
 }
 
-void frmSysTray::setIconAndTip(std::int32_t iconType, std::int32_t iconMessage)
+void frmSysTray::setIconAndTip(TrayIcon iconType, TrayMessage iconMessage)
 {
-    TrayIconData.hIcon = iconType == 1 ? imgSysTrayOnline : iconType == 2 ? imgSysTrayOffline : imgSysTray;
+    TrayIconData.hIcon = iconType == TrayIcon::Online ? imgSysTrayOnline
+        : iconType == TrayIcon::Offline               ? imgSysTrayOffline
+                                                      : imgSysTray;
     const int capacity = TrayIconData.cbSize == NOTIFYICONDATA_V1_SIZE ? TipCapacityV1 : TipCapacity;
     TrayIconData.szTip = TipOf(iconMessage).left(capacity - 1);
     CurrentIconType = iconType;
     CurrentIconMessage = iconMessage;
 }
 
-bool frmSysTray::AddToSysTray(std::int32_t iconType, std::int32_t iconMessage)
+bool frmSysTray::AddToSysTray(TrayIcon iconType, TrayMessage iconMessage)
 {
     bool result = false;
     Guarded("AddToSysTray", [&] {
@@ -127,7 +129,7 @@ bool frmSysTray::AddToSysTray(std::int32_t iconType, std::int32_t iconMessage)
     return result;
 }
 
-bool frmSysTray::ToggleSysTray(std::int32_t iconType, std::int32_t iconMessage)
+bool frmSysTray::ToggleSysTray(TrayIcon iconType, TrayMessage iconMessage)
 {
     bool result = false;
     Guarded("ToggleSysTray", [&] {
@@ -151,13 +153,13 @@ bool frmSysTray::RemoveFromSysTray()
         added_ = false;
         mnuPopUp->hide();
         TrayIconData = NOTIFYICONDATAA{};
-        CurrentIconType = 0;
-        CurrentIconMessage = 0;
+        CurrentIconType = TrayIcon::Standard;
+        CurrentIconMessage = TrayMessage::NotMonitoring;
     });
     return result;
 }
 
-void frmSysTray::ShowBalloonTip(const QString& message, const QString& title, std::int32_t icon, std::int32_t timeoutMs)
+void frmSysTray::ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, std::int32_t timeoutMs)
 {
     Guarded("ShowBalloonTip", [&] {
         if (!BalloonSupported)

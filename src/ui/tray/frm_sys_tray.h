@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/monitor_ui.h"
 #include "ui/tray/notification_area.h"
 
 #include <QIcon>
@@ -15,6 +16,11 @@ class QAction;
 
 namespace nettal {
 
+// The picture the tray icon shows.
+enum class TrayIcon : std::int32_t { Standard = 0, Online = 1, Offline = 2 };
+// The tip the tray icon shows.
+enum class TrayMessage : std::int32_t { NotMonitoring = 0, ActiveConnection = 1, NoActiveConnection = 2 };
+
 // The hidden tray form: the notification-area icon, its menu and balloons.
 class frmSysTray : public QObject {
     Q_OBJECT
@@ -22,10 +28,10 @@ public:
     explicit frmSysTray(QObject* parent = nullptr);
     ~frmSysTray() override;
 
-    bool AddToSysTray(std::int32_t iconType, std::int32_t iconMessage);
-    bool ToggleSysTray(std::int32_t iconType, std::int32_t iconMessage);
+    bool AddToSysTray(TrayIcon iconType, TrayMessage iconMessage);
+    bool ToggleSysTray(TrayIcon iconType, TrayMessage iconMessage);
     bool RemoveFromSysTray();
-    void ShowBalloonTip(const QString& message, const QString& title, std::int32_t icon, std::int32_t timeoutMs);
+    void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, std::int32_t timeoutMs);
 
     // The popup menu; entries by index 0 to 6 as the menu shows them.
     QMenu* mnuPopUp = nullptr;
@@ -40,8 +46,8 @@ public:
 
     // The one record used for every call to the notification area.
     shell::NOTIFYICONDATAA TrayIconData;
-    std::int32_t CurrentIconType = 0;
-    std::int32_t CurrentIconMessage = 0;
+    TrayIcon CurrentIconType = TrayIcon::Standard;
+    TrayMessage CurrentIconMessage = TrayMessage::NotMonitoring;
     bool BalloonSupported = false;
 
     QIcon imgSysTray;
@@ -50,7 +56,7 @@ public:
 
 private:
     class Hook;
-    void setIconAndTip(std::int32_t iconType, std::int32_t iconMessage);
+    void setIconAndTip(TrayIcon iconType, TrayMessage iconMessage);
     void connectFromMenu();
 
     std::unique_ptr<Hook> picSysTrayHook;

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SysTrayTest, AddingWithBalloonSupportUsesTheFullRecordAndSetsTheVersion)
 {
-    EXPECT_TRUE(createTray(true).AddToSysTray(0, 0));
+    EXPECT_TRUE(createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring));
     ASSERT_EQ(area.calls.size(), 2u);
     const NOTIFYICONDATAA& added = area.calls[0].data;
     EXPECT_EQ(area.calls[0].message, NIM_ADD);
@@ -75,27 +75,27 @@ TEST_F(SysTrayTest, AddingWithBalloonSupportUsesTheFullRecordAndSetsTheVersion)
 
 TEST_F(SysTrayTest, WithoutBalloonSupportTheOlderRecordIsUsedAndNoBalloonShows)
 {
-    EXPECT_TRUE(createTray(false).AddToSysTray(0, 0));
+    EXPECT_TRUE(createTray(false).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring));
     ASSERT_EQ(area.calls.size(), 1u);
     EXPECT_EQ(area.calls[0].data.cbSize, 88u);
-    tray->ShowBalloonTip(QStringLiteral("100 MB"), QStringLiteral("Ticker"), 1, 10000);
+    tray->ShowBalloonTip(QStringLiteral("100 MB"), QStringLiteral("Ticker"), BalloonIcon::Info, 10000);
     EXPECT_EQ(area.calls.size(), 1u);
 }
 
 TEST_F(SysTrayTest, AFailedAddReportsFalseAndSetsNoVersion)
 {
     area.result = 0;
-    EXPECT_FALSE(createTray(true).AddToSysTray(0, 0));
+    EXPECT_FALSE(createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring));
     EXPECT_EQ(area.calls.size(), 1u);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(SysTrayTest, ToggleChangesTheIconOnlyWhenTheCodesChange)
 {
-    createTray(true).AddToSysTray(0, 0);
+    createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     area.calls.clear();
-    EXPECT_TRUE(tray->ToggleSysTray(1, 1));
-    EXPECT_TRUE(tray->ToggleSysTray(1, 1));
+    EXPECT_TRUE(tray->ToggleSysTray(TrayIcon::Online, TrayMessage::ActiveConnection));
+    EXPECT_TRUE(tray->ToggleSysTray(TrayIcon::Online, TrayMessage::ActiveConnection));
     ASSERT_EQ(area.calls.size(), 1u);
 
     const struct {
@@ -109,8 +109,10 @@ TEST_F(SysTrayTest, ToggleChangesTheIconOnlyWhenTheCodesChange)
         {9, &frmSysTray::imgSysTray, "Plaskit Nettal: Not monitoring."},
     };
     for (const auto& c : cases) {
-        tray->ToggleSysTray(c.code == 1 ? 2 : 1, c.code == 1 ? 2 : 1);
-        tray->ToggleSysTray(c.code, c.code);
+        const std::int32_t other = c.code == 1 ? 2 : 1;
+        tray->ToggleSysTray(static_cast<TrayIcon>(other), static_cast<TrayMessage>(other));
+        // An unknown code (9) shows the standard icon and tip.
+        tray->ToggleSysTray(static_cast<TrayIcon>(c.code), static_cast<TrayMessage>(c.code));
         const auto& call = area.calls.back();
         EXPECT_EQ(call.message, NIM_MODIFY) << c.code;
         EXPECT_EQ(call.data.uFlags, 7u);
@@ -121,8 +123,8 @@ TEST_F(SysTrayTest, ToggleChangesTheIconOnlyWhenTheCodesChange)
 
 TEST_F(SysTrayTest, BalloonCarriesCutTextsAndTheNextToggleRestoresTheFlags)
 {
-    createTray(true).AddToSysTray(0, 0);
-    tray->ShowBalloonTip(QString(300, QLatin1Char('m')), QString(80, QLatin1Char('t')), 1, 10000);
+    createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
+    tray->ShowBalloonTip(QString(300, QLatin1Char('m')), QString(80, QLatin1Char('t')), BalloonIcon::Info, 10000);
     const NOTIFYICONDATAA& balloon = area.calls.back().data;
     EXPECT_EQ(area.calls.back().message, NIM_MODIFY);
     EXPECT_EQ(balloon.uFlags, 16u);
@@ -132,14 +134,14 @@ TEST_F(SysTrayTest, BalloonCarriesCutTextsAndTheNextToggleRestoresTheFlags)
     EXPECT_EQ(balloon.dwInfoFlags, 1u);
     EXPECT_EQ(balloon.szTip, QStringLiteral("Plaskit Nettal: Not monitoring."));
 
-    tray->ToggleSysTray(2, 2);
+    tray->ToggleSysTray(TrayIcon::Offline, TrayMessage::NoActiveConnection);
     EXPECT_EQ(area.calls.back().data.uFlags, 7u);
 }
 
 // Notification texts break lines with LF where the boxes' texts hold CR.
 TEST_F(SysTrayTest, BalloonTextBreaksItsLinesWithLineFeeds)
 {
-    createTray(true).AddToSysTray(0, 0);
+    createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     const struct {
         const char* message;
         const char* shown;
@@ -150,14 +152,14 @@ TEST_F(SysTrayTest, BalloonTextBreaksItsLinesWithLineFeeds)
         {"one\r\rtwo\n", "one\n\ntwo\n"},
     };
     for (const auto& c : cases) {
-        tray->ShowBalloonTip(QString::fromLatin1(c.message), QStringLiteral("Nettal - transfer ticker"), 1, 10000);
+        tray->ShowBalloonTip(QString::fromLatin1(c.message), QStringLiteral("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
         EXPECT_EQ(area.calls.back().data.szInfo, QString::fromLatin1(c.shown)) << c.message;
     }
 }
 
 TEST_F(SysTrayTest, RemoveDeletesTheIcon)
 {
-    createTray(true).AddToSysTray(0, 0);
+    createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     EXPECT_TRUE(tray->RemoveFromSysTray());
     EXPECT_EQ(area.calls.back().message, NIM_DELETE);
     EXPECT_EQ(area.countOf(NIM_DELETE), 1);
@@ -184,7 +186,7 @@ TEST_F(SysTrayTest, TheMenuHasItsEntriesInOrderWithConnectAndDisconnectDisabled)
 
 TEST_F(SysTrayTest, LeftReleaseTogglesTheWindowRightReleaseShowsTheMenu)
 {
-    createTray(true).AddToSysTray(0, 0);
+    createTray(true).AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     area.mouse(WM_LBUTTONUP);
     EXPECT_TRUE(main->isVisible());
     area.mouse(WM_LBUTTONUP);
@@ -206,10 +208,10 @@ TEST_F(SysTrayTest, TheAddedIconCarriesThePopupMenu)
     createTray(true);
     EXPECT_EQ(area.contextMenu, nullptr);
     area.result = 0;
-    tray->AddToSysTray(0, 0);
+    tray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     EXPECT_EQ(area.contextMenu, nullptr);
     area.result = 1;
-    tray->AddToSysTray(0, 0);
+    tray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
     EXPECT_EQ(area.contextMenu, tray->mnuPopUp);
 }
 
