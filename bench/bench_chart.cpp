@@ -45,9 +45,10 @@ struct ChartBench {
 
     ChartBench()
     {
-        diagram = std::make_unique<HistoryDiagram>(
-            data, DiagramControls{&cboChartType, &cboDataType, &cboTransferUnit, &cboDataToShow, &chkShowXLines,
-                                  &chkShowYLines, chart});
+        diagram =
+            std::make_unique<HistoryDiagram>(data,
+                                             DiagramControls{&cboChartType, &cboDataType, &cboTransferUnit,
+                                                             &cboDataToShow, &chkShowXLines, &chkShowYLines, chart});
         chkShowXLines.setChecked(true);
         chkShowYLines.setChecked(true);
         diagram->InitDiagram();
@@ -55,10 +56,10 @@ struct ChartBench {
                        {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
                         QStringLiteral("plot as step")},
                        false);
-        FillChoiceList(&cboDataType,
-                       {QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
-                        QStringLiteral("percentual")},
-                       false);
+        FillChoiceList(
+            &cboDataType,
+            {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
+            false);
         FillTransferUnitComboBox(&cboTransferUnit);
         FillChoiceList(&cboDataToShow,
                        {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),

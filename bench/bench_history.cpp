@@ -78,8 +78,8 @@ struct Environment {
         for (int k = 1; k <= RecordCount; ++k) {
             moment = moment.addSecs(3 * 3600 + 17);
             name = RecordSectionName(moment, locale).toLocal8Bit();
-            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL) + "\r\nRcvd="
-                + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
+            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL)
+                + "\r\nRcvd=" + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
                 + "\r\nIPAddress=10.0." + QByteArray::number(k % 300) + ".1\r\n";
             bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
         }
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     env().window.reset();
-    forms() = Forms {};
+    forms() = Forms{};
     benchmark::Shutdown();
     return 0;
 }

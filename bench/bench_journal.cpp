@@ -70,9 +70,9 @@ void BM_PollSimulated(benchmark::State& state)
     QString error;
     SetRemoteAccessBackend(CreateRemoteAccessBackend(TheFolder().dir.path(), error));
     ResetPollState();
-    MonitorState = MonitorStateRecord {};
+    MonitorState = MonitorStateRecord{};
     MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false;   // no question box inside the loop
+    MonitorState.FirstPoll = false; // no question box inside the loop
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
     if (!MonitorState.ConnectionActive)

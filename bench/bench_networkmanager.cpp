@@ -86,10 +86,9 @@ struct MockNetworkManager {
             return bus.call(m);
         };
         for (int i = 0; i < 500; ++i) {
-            QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                              QStringLiteral("/org/freedesktop/DBus"),
-                                                              QStringLiteral("org.freedesktop.DBus"),
-                                                              QStringLiteral("NameHasOwner"));
+            QDBusMessage ask = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
             ask.setArguments({QStringLiteral("org.freedesktop.NetworkManager")});
             if (bus.call(ask).arguments().value(0).toBool())
                 break;
@@ -111,7 +110,7 @@ struct MockNetworkManager {
                                         QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
         const QString profile = qvariant_cast<QDBusObjectPath>(added.arguments().value(0)).path();
         const QDBusMessage active = call(mockMain, mockInterface, QStringLiteral("AddActiveConnection"),
-                                         {QStringList {device}, profile, QStringLiteral("/"), QStringLiteral("0"), 2u});
+                                         {QStringList{device}, profile, QStringLiteral("/"), QStringLiteral("0"), 2u});
         if (active.type() != QDBusMessage::ReplyMessage)
             failure = QStringLiteral("the mock did not take the connection: ") + active.errorMessage();
         QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
@@ -141,9 +140,9 @@ void BM_PollNetworkManager(benchmark::State& state)
     config.busAddress = mockNetworkManager->address.toStdString();
     SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
     ResetPollState();
-    MonitorState = MonitorStateRecord {};
+    MonitorState = MonitorStateRecord{};
     MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false;   // no question box inside the loop
+    MonitorState.FirstPoll = false; // no question box inside the loop
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
     if (!MonitorState.ConnectionActive)
@@ -169,11 +168,16 @@ std::uint64_t ReadNumber(const char* path)
 void BM_ReadsNetworkManager(benchmark::State& state)
 {
     static const char* const files[] = {
-        "/sys/class/net/lo/statistics/rx_bytes",       "/sys/class/net/lo/statistics/tx_bytes",
-        "/sys/class/net/lo/statistics/rx_packets",     "/sys/class/net/lo/statistics/tx_packets",
-        "/sys/class/net/lo/statistics/rx_crc_errors",  "/sys/class/net/lo/statistics/tx_aborted_errors",
-        "/sys/class/net/lo/statistics/rx_frame_errors", "/sys/class/net/lo/statistics/rx_fifo_errors",
-        "/sys/class/net/lo/statistics/rx_length_errors", "/sys/class/net/lo/statistics/rx_over_errors",
+        "/sys/class/net/lo/statistics/rx_bytes",
+        "/sys/class/net/lo/statistics/tx_bytes",
+        "/sys/class/net/lo/statistics/rx_packets",
+        "/sys/class/net/lo/statistics/tx_packets",
+        "/sys/class/net/lo/statistics/rx_crc_errors",
+        "/sys/class/net/lo/statistics/tx_aborted_errors",
+        "/sys/class/net/lo/statistics/rx_frame_errors",
+        "/sys/class/net/lo/statistics/rx_fifo_errors",
+        "/sys/class/net/lo/statistics/rx_length_errors",
+        "/sys/class/net/lo/statistics/rx_over_errors",
         "/sys/class/net/lo/speed",
     };
     for (auto _ : state)

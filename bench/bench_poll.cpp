@@ -49,9 +49,9 @@ void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
 {
     SetRemoteAccessBackend(std::move(backend));
     ResetPollState();
-    MonitorState = MonitorStateRecord {};
+    MonitorState = MonitorStateRecord{};
     MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false;   // no question box inside the loop
+    MonitorState.FirstPoll = false; // no question box inside the loop
 }
 
 // --- simulated ------------------------------------------------------------------------------
@@ -124,9 +124,9 @@ BENCHMARK(BM_PollNetdev);
 void BM_ReadsNetdev(benchmark::State& state)
 {
     const std::string root = "/sys/class/net/";
-    const char* const counters[] = { "rx_bytes", "tx_bytes", "rx_packets", "tx_packets", "rx_crc_errors",
-                                     "tx_aborted_errors", "rx_frame_errors", "rx_fifo_errors", "rx_length_errors",
-                                     "rx_over_errors" };
+    const char* const counters[] = {"rx_bytes",         "tx_bytes",          "rx_packets",      "tx_packets",
+                                    "rx_crc_errors",    "tx_aborted_errors", "rx_frame_errors", "rx_fifo_errors",
+                                    "rx_length_errors", "rx_over_errors"};
     bool anyConnected = false;
     for (auto _ : state) {
         const std::set<std::string> routed = netdev::ReadDefaultRouteInterfaces("/proc/net");
@@ -143,7 +143,8 @@ void BM_ReadsNetdev(benchmark::State& state)
             anyConnected = true;
             std::uint64_t sum = 0;
             for (const char* counter : counters)
-                sum += static_cast<std::uint64_t>(netdev::ReadNumberFile(root + name + "/statistics/" + counter).value_or(0));
+                sum += static_cast<std::uint64_t>(
+                    netdev::ReadNumberFile(root + name + "/statistics/" + counter).value_or(0));
             sum += static_cast<std::uint64_t>(netdev::ReadNumberFile(root + name + "/speed").value_or(0));
             benchmark::DoNotOptimize(sum);
         }
@@ -174,7 +175,8 @@ void BM_ReadsNetlink(benchmark::State& state)
             const netdev::KernelLinkCounters& c = link.counters;
             std::uint64_t sum = c.rxBytes + c.txBytes + c.rxPackets + c.txPackets + c.rxCrcErrors + c.txAbortedErrors
                 + c.rxFrameErrors + c.rxFifoErrors + c.rxLengthErrors + c.rxOverErrors;
-            sum += static_cast<std::uint64_t>(netdev::ReadNumberFile("/sys/class/net/" + link.name + "/speed").value_or(0));
+            sum += static_cast<std::uint64_t>(
+                netdev::ReadNumberFile("/sys/class/net/" + link.name + "/speed").value_or(0));
             benchmark::DoNotOptimize(sum);
         }
     }

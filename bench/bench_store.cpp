@@ -78,8 +78,8 @@ struct Environment {
         for (int k = 1; k <= RecordCount; ++k) {
             moment = moment.addSecs(3 * 3600 + 17);
             name = RecordSectionName(moment, locale).toLocal8Bit();
-            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL) + "\r\nRcvd="
-                + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
+            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL)
+                + "\r\nRcvd=" + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
                 + "\r\nIPAddress=10.0." + QByteArray::number(k % 256) + ".1\r\n";
             bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
         }
@@ -141,7 +141,7 @@ void BM_SaveState(benchmark::State& state)
     LoadState();
     std::int64_t step = 0;
     for (auto _ : state) {
-        MonitorState.BytesRcvdCurrent = ++step;   // changed totals: a record is due
+        MonitorState.BytesRcvdCurrent = ++step; // changed totals: a record is due
         if (!SaveState())
             state.SkipWithError("save failed");
     }
@@ -171,4 +171,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-

@@ -35,8 +35,8 @@ QWidget* MainWindowLookAlike()
     window->setWindowTitle(QStringLiteral("Bare window"));
     auto* transfers = new QGroupBox(QStringLiteral("Recorded transfers (amount and time):"), window);
     auto* grid = new QGridLayout(transfers);
-    const char* const labels[] = { "Transfer", "Sent", "Received", "current (bytes):", "total (bytes):", "Duration",
-                                   "Current", "Total", "hr:min:sec:ms" };
+    const char* const labels[] = {"Transfer", "Sent",    "Received", "current (bytes):", "total (bytes):",
+                                  "Duration", "Current", "Total",    "hr:min:sec:ms"};
     int row = 0;
     for (const char* text : labels)
         grid->addWidget(new QLabel(QLatin1String(text), transfers), row++, 0);
@@ -46,13 +46,13 @@ QWidget* MainWindowLookAlike()
     auto* statusGrid = new QGridLayout(status);
     statusGrid->addWidget(new QLabel(QStringLiteral("Available connection(s):"), status), 0, 0);
     auto* connections = new QComboBox(status);
-    connections->addItems({ QStringLiteral("eth0"), QStringLiteral("wlan0") });
+    connections->addItems({QStringLiteral("eth0"), QStringLiteral("wlan0")});
     statusGrid->addWidget(connections, 0, 1);
     statusGrid->addWidget(new QLabel(QStringLiteral("Active connection to:"), status), 1, 0);
     statusGrid->addWidget(new QLineEdit(status), 1, 1);
     statusGrid->addWidget(new QLabel(QStringLiteral("Monitoring: inactive"), status), 2, 0);
     auto* buttons = new QHBoxLayout;
-    for (const char* caption : { "Start Monitoring", "Options...", "History...", "Statistics...", "Quit" })
+    for (const char* caption : {"Start Monitoring", "Options...", "History...", "Statistics...", "Quit"})
         buttons->addWidget(new QPushButton(QLatin1String(caption), window));
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(transfers);

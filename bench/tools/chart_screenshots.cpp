@@ -87,8 +87,8 @@ int main(int argc, char** argv)
     chkShowYLines->setChecked(true);
 
     HistoryData data;
-    HistoryDiagram diagram(data, {cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines,
-                                  chkShowYLines, chart});
+    HistoryDiagram diagram(
+        data, {cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines, chart});
     diagram.InitDiagram();
     QObject::connect(cboChartType, &QComboBox::currentIndexChanged, [&] { diagram.cboChartType_Change(); });
     QObject::connect(cboDataType, &QComboBox::currentIndexChanged, [&] { diagram.cboDataType_Click(); });
@@ -100,10 +100,10 @@ int main(int argc, char** argv)
                    {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
                     QStringLiteral("plot as step")},
                    false);
-    FillChoiceList(cboDataType,
-                   {QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
-                    QStringLiteral("percentual")},
-                   false);
+    FillChoiceList(
+        cboDataType,
+        {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
+        false);
     FillTransferUnitComboBox(cboTransferUnit);
     FillChoiceList(cboDataToShow,
                    {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
@@ -114,18 +114,12 @@ int main(int argc, char** argv)
     window.show();
 
     const Shot shots[] = {
-        {"chart-line-two-series.png", 45, 0, 0, 0, 2},
-        {"chart-bars-two-series.png", 45, 1, 1, 0, 2},
-        {"chart-area-two-series.png", 45, 2, 0, 0, 2},
-        {"chart-step-two-series.png", 45, 3, 1, 0, 2},
-        {"chart-percentual-received.png", 45, 0, 2, 1, 0},
-        {"chart-differential-sent.png", 45, 1, 1, 2, 1},
-        {"chart-total-rcvd-sent.png", 45, 2, 0, 3, 3},
-        {"chart-duration-minutes.png", 45, 3, 0, 4, 2},
-        {"chart-10000-records-line.png", 10000, 0, 0, 0, 3},
-        {"chart-10000-records-bars.png", 10000, 1, 1, 0, 2},
-        {"chart-10000-records-area.png", 10000, 2, 0, 0, 3},
-        {"chart-32767-records-step.png", 32767, 3, 0, 4, 3},
+        {"chart-line-two-series.png", 45, 0, 0, 0, 2},       {"chart-bars-two-series.png", 45, 1, 1, 0, 2},
+        {"chart-area-two-series.png", 45, 2, 0, 0, 2},       {"chart-step-two-series.png", 45, 3, 1, 0, 2},
+        {"chart-percentual-received.png", 45, 0, 2, 1, 0},   {"chart-differential-sent.png", 45, 1, 1, 2, 1},
+        {"chart-total-rcvd-sent.png", 45, 2, 0, 3, 3},       {"chart-duration-minutes.png", 45, 3, 0, 4, 2},
+        {"chart-10000-records-line.png", 10000, 0, 0, 0, 3}, {"chart-10000-records-bars.png", 10000, 1, 1, 0, 2},
+        {"chart-10000-records-area.png", 10000, 2, 0, 0, 3}, {"chart-32767-records-step.png", 32767, 3, 0, 4, 3},
     };
     for (const Shot& s : shots) {
         data.HistoryEntries = SyntheticHistory(s.records);

@@ -115,8 +115,8 @@ void OperateArgs()
 
 std::optional<QString> InformationRequest(int argc, const char* const* argv)
 {
-    const QString programName = argc > 0 && argv[0] && *argv[0]
-        ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("nettal");
+    const QString programName = argc > 0 && argv[0] && *argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
+                                                                : QStringLiteral("nettal");
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--help"))
@@ -129,19 +129,20 @@ std::optional<QString> InformationRequest(int argc, const char* const* argv)
 
 QString HelpText(const QString& programName)
 {
-    return QStringLiteral("Usage: ") + programName + QStringLiteral(" [SWITCH]...\n"
-        "Count the bytes sent and received and the time online of the connection that is up,\n"
-        "keep the totals across connections and runs, warn at limits, live in the tray.\n"
-        "\n"
-        "  /?, /h, /help    show the list of switches in a message box\n"
-        "  /m, /min         hide the main window after start-up (Nettal stays in the tray)\n"
-        "  /r, /run         start monitoring after start-up\n"
-        "      --help       display this help and exit\n"
-        "      --version    output version information and exit\n"
-        "\n"
-        "Switches are case-insensitive, except /?.\n"
-        "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
-        "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n");
+    return QStringLiteral("Usage: ") + programName
+        + QStringLiteral(" [SWITCH]...\n"
+                         "Count the bytes sent and received and the time online of the connection that is up,\n"
+                         "keep the totals across connections and runs, warn at limits, live in the tray.\n"
+                         "\n"
+                         "  /?, /h, /help    show the list of switches in a message box\n"
+                         "  /m, /min         hide the main window after start-up (Nettal stays in the tray)\n"
+                         "  /r, /run         start monitoring after start-up\n"
+                         "      --help       display this help and exit\n"
+                         "      --version    output version information and exit\n"
+                         "\n"
+                         "Switches are case-insensitive, except /?.\n"
+                         "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
+                         "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n");
 }
 
 QString VersionText(const QString& programName)

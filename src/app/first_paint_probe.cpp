@@ -38,7 +38,7 @@ protected:
             fired_ = true;
             // After the paint has been flushed to the screen, not in the middle of it.
             QTimer::singleShot(0, [] {
-                timespec now {};
+                timespec now{};
                 ::clock_gettime(CLOCK_REALTIME, &now);
                 std::printf("first-paint %lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                             ResidentKilobytes());

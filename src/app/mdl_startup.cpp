@@ -86,7 +86,8 @@ bool ReportUnreadableSettings()
     QString reason;
     if (!fs.exists(path) || fs.isDirectory(path) || fs.readAll(path, &reason))
         return false;
-    warn({QStringLiteral("Warning: The settings file cannot be read:"), path, QStringLiteral("(") + reason + QStringLiteral(")"),
+    warn({QStringLiteral("Warning: The settings file cannot be read:"), path,
+          QStringLiteral("(") + reason + QStringLiteral(")"),
           QStringLiteral("Nettal runs with its start values and writes nothing to that file.")});
     return true;
 }
@@ -135,7 +136,7 @@ void DestroyWindows()
     delete f.history;
     delete f.sysTray;
     delete f.main;
-    f = Forms {};
+    f = Forms{};
     // Windows already handed to deleteLater by the shutdown.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -171,11 +172,11 @@ void Main()
         }
         const bool locked = GetLocked();
         if (locked || !firstInstance) {
-            const MsgAnswer answer
-                = ask({QStringLiteral("Warning: Another instance of Plaskit Nettal seems to be running."),
-                       QStringLiteral("Are you sure that you want to start another instance?"),
-                       QStringLiteral("(This could cause the protocol file to become corrupt!)")},
-                      MsgButtons::YesNo, MsgIcon::Question);
+            const MsgAnswer answer =
+                ask({QStringLiteral("Warning: Another instance of Plaskit Nettal seems to be running."),
+                     QStringLiteral("Are you sure that you want to start another instance?"),
+                     QStringLiteral("(This could cause the protocol file to become corrupt!)")},
+                    MsgButtons::YesNo, MsgIcon::Question);
             if (answer == MsgAnswer::No || endWithoutSaving) {
                 endWithoutSaving = true;
                 return;
@@ -245,7 +246,7 @@ bool InitApplication()
 void InitApplicationStatus()
 {
     Guarded("InitApplicationStatus", [&] {
-        Settings = SettingsRecord {};
+        Settings = SettingsRecord{};
         MonitorStateRecord& m = MonitorState;
         m.MonitoringActive = false;
         m.ConnectionActive = false;
@@ -288,7 +289,8 @@ void ShutDown()
             WriteCrashJournal();
             Complain(QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
                          .arg(OwnIniFilePath(),
-                              LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write") : LastProfileWriteError(),
+                              LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
+                                                                : LastProfileWriteError(),
                               JournalPath()));
             warn({QStringLiteral("Warning: State could not be saved.")});
         }

@@ -19,11 +19,10 @@ void InstallRemoteAccessBackend()
 {
     QString error;
     const QString folder = platform().programFolder->path();
-    std::unique_ptr<RemoteAccessBackend> backend
-        = factoryOverride ? factoryOverride(folder, error) : CreateRemoteAccessBackend(folder, error);
+    std::unique_ptr<RemoteAccessBackend> backend =
+        factoryOverride ? factoryOverride(folder, error) : CreateRemoteAccessBackend(folder, error);
     if (!backend && !error.isEmpty())
-        platform().messageBoxes->show({QStringLiteral("Error: The remote-access service could not be started."),
-                                       error},
+        platform().messageBoxes->show({QStringLiteral("Error: The remote-access service could not be started."), error},
                                       MsgButtons::Ok, MsgIcon::Exclamation);
     SetRemoteAccessBackend(std::move(backend));
     // The system's form answers unless another one (a test's) is installed; it asks the back

@@ -27,7 +27,7 @@ bool RegisterApp(const QString& name)
     Guarded("RegisterApp", [&] {
         const QByteArray id = (name.isEmpty() ? defaultName : name).toUtf8() + '-'
             + QByteArray::number(static_cast<qulonglong>(::getuid()));
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         // Abstract namespace: a leading NUL, then the name.
         const size_t length = std::min(static_cast<size_t>(id.size()), sizeof addr.sun_path - 1);

@@ -30,8 +30,7 @@ void InstallSystemQuitHandlers(QObject* owner, std::function<void()> onRequest)
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [onRequest] {
         char buffer[64];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {}
         onRequest();
     });
     struct sigaction action {};
@@ -43,8 +42,9 @@ void InstallSystemQuitHandlers(QObject* owner, std::function<void()> onRequest)
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // The end of the session: let it proceed, after the orderly shutdown.
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, owner,
-                         [onRequest](QSessionManager&) { onRequest(); }, Qt::DirectConnection);
+        QObject::connect(
+            gui, &QGuiApplication::commitDataRequest, owner, [onRequest](QSessionManager&) { onRequest(); },
+            Qt::DirectConnection);
     }
 }
 

@@ -34,8 +34,8 @@ std::optional<QDate> DateCalc(std::uint8_t code, const QDate& lastReset);
 // Codes 0 and 6: today once the reset is due (L two or more days back, or yesterday from
 // 13:00 on), otherwise tomorrow. Reads today and the hour from the platform clock.
 std::optional<QDate> DayMid(const QDate& lastReset);
-std::optional<QDate> WeekMid(const QDate& lastReset);      // first Thursday after L
-std::optional<QDate> WeekEnd(const QDate& lastReset);      // first Monday after L
+std::optional<QDate> WeekMid(const QDate& lastReset); // first Thursday after L
+std::optional<QDate> WeekEnd(const QDate& lastReset); // first Monday after L
 std::optional<QDate> MonthMid(const QDate& lastReset);
 std::optional<QDate> MonthEnd(const QDate& lastReset);
 std::optional<QDate> QuarterMid(const QDate& lastReset);

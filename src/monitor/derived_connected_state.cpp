@@ -57,10 +57,7 @@ bool Set(const char* variable)
 
 } // namespace
 
-bool ProxyInEnvironment()
-{
-    return Set("http_proxy") || Set("https_proxy") || Set("HTTP_PROXY") || Set("HTTPS_PROXY");
-}
+bool ProxyInEnvironment() { return Set("http_proxy") || Set("https_proxy") || Set("HTTP_PROXY") || Set("HTTPS_PROXY"); }
 
 ConnectedStateAnswer DeriveConnectedState(const ConnectedStateFacts& facts)
 {

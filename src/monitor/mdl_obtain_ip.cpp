@@ -9,7 +9,7 @@ namespace nettal {
 
 namespace {
 
-constexpr std::uint16_t SocketsVersion = 257;   // 1.1
+constexpr std::uint16_t SocketsVersion = 257; // 1.1
 constexpr int MinSockets = 1;
 
 void Exclamation(const QString& text)
@@ -80,8 +80,9 @@ bool SocketsCleanup()
         const int r = resolver ? resolver->cleanup() : 0;
         if (r != 0) {
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({QStringLiteral("Socket error ") + QString::number(r) + QStringLiteral(" occurred in Cleanup.")},
-                            MsgButtons::Ok, MsgIcon::None);
+                boxes->show(
+                    {QStringLiteral("Socket error ") + QString::number(r) + QStringLiteral(" occurred in Cleanup.")},
+                    MsgButtons::Ok, MsgIcon::None);
             return;
         }
         ok = true;

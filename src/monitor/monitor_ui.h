@@ -26,7 +26,10 @@ public:
     // Tray balloon.
     virtual void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs)
     {
-        (void)message; (void)title; (void)icon; (void)timeoutMs;
+        (void)message;
+        (void)title;
+        (void)icon;
+        (void)timeoutMs;
     }
     // The limit warning dialog: show modeless, bring to front, give focus.
     virtual void ShowLimitWarning() {}
@@ -35,6 +38,6 @@ public:
 };
 
 MonitorUi& monitorUi();
-void SetMonitorUi(MonitorUi* ui);   // null restores the default
+void SetMonitorUi(MonitorUi* ui); // null restores the default
 
 } // namespace nettal

@@ -51,8 +51,8 @@ bool anyBelow(const Counters& now, const Counters& before)
 }
 
 struct Tracked {
-    Counters last;      // as polled last
-    Counters counted;   // the part of last that is in the totals
+    Counters last; // as polled last
+    Counters counted; // the part of last that is in the totals
 };
 std::map<ras::HRASCONN, Tracked> tracked;
 unsigned long long resetsSeen = 0;
@@ -69,7 +69,7 @@ struct Position {
 
 // The running pass: HandleOnline finds its connection here by position.
 std::vector<Position> pass;
-Fixed64 tickerBeforePass;   // received plus sent total before the pass counted anything
+Fixed64 tickerBeforePass; // received plus sent total before the pass counted anything
 
 bool pollRunning = false;
 
@@ -254,7 +254,7 @@ bool UpdateStats()
                     continue;
                 }
                 p.state = status.rasconnstate == ras::RASCS_Connected ? PositionState::Connected
-                                                                       : PositionState::NotConnected;
+                                                                      : PositionState::NotConnected;
             }
             bool anyConnected = false;
             bool allAnswered = true;

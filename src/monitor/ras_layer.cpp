@@ -95,7 +95,8 @@ std::int32_t InitRas(std::int32_t& bufferSize, std::int32_t& count)
         DWORD entries = 0;
         DWORD rc = ras::RasEnumConnectionsA(RasConnections.data(), &size, &entries);
         while (entries >= 1 && rc == ras::ERROR_BUFFER_TOO_SMALL) {
-            const std::size_t asked = std::max<std::size_t>(entries, (size + connectionRecordSize - 1) / connectionRecordSize);
+            const std::size_t asked =
+                std::max<std::size_t>(entries, (size + connectionRecordSize - 1) / connectionRecordSize);
             RasConnections.resize(std::max(asked, RasConnections.size() + 1));
             RasConnections[0].dwSize = connectionRecordSize;
             size = static_cast<DWORD>(RasConnections.size()) * connectionRecordSize;

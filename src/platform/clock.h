@@ -17,7 +17,8 @@ public:
     // Milliseconds from an arbitrary start; only differences mean anything.
     virtual std::int64_t monotonicMs() const
     {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     QDate today() const { return now().date(); }

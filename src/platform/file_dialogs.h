@@ -21,12 +21,12 @@ struct FileTypeFilter {
 // flags of clsFileDialog (OFN_...); each dialog honours the ones it can.
 struct FileDialogRequest {
     bool save = false;
-    QObject* owner = nullptr;   // the window the dialog belongs to; null for none
+    QObject* owner = nullptr; // the window the dialog belongs to; null for none
     QString title;
-    QString folder;             // shown first
-    QString fileName;           // proposed name
+    QString folder; // shown first
+    QString fileName; // proposed name
     QList<FileTypeFilter> filters;
-    int filterIndex = 1;        // 1-based entry of filters shown first
+    int filterIndex = 1; // 1-based entry of filters shown first
     QString defaultExt;
     std::uint32_t flags = 0;
 };
@@ -34,9 +34,9 @@ struct FileDialogRequest {
 struct FileDialogAnswer {
     enum class Outcome { Chosen, Cancelled, Failed };
     Outcome outcome = Outcome::Cancelled;
-    QStringList files;          // full paths, in the dialog's order
-    int filterIndex = 1;        // 1-based entry the user had selected
-    std::uint32_t errorCode = 0;   // Failed: the dialog's own error code
+    QStringList files; // full paths, in the dialog's order
+    int filterIndex = 1; // 1-based entry the user had selected
+    std::uint32_t errorCode = 0; // Failed: the dialog's own error code
 };
 
 // Every open and save dialog of the program goes through this seam.

@@ -71,7 +71,8 @@ void RemoveLeftoverTemporaries(const QString& path)
     const QString folder = slash >= 0 ? QFile::decodeName(target.left(slash + 1)) : QStringLiteral(".");
     const QString prefix = QFile::decodeName(target.mid(slash + 1)) + QStringLiteral(".tmp-");
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name :
+         dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
         ::unlink(encode(dir.filePath(name)).constData());
 }
 
@@ -190,9 +191,6 @@ bool PosixFileSystem::remove(const QString& path, QString* errorText)
     return true;
 }
 
-bool PosixFileSystem::makePath(const QString& path)
-{
-    return QDir().mkpath(path);
-}
+bool PosixFileSystem::makePath(const QString& path) { return QDir().mkpath(path); }
 
 } // namespace nettal

@@ -22,13 +22,13 @@ namespace {
 // with it, also after the caller has given up waiting.
 struct PendingLookup {
     std::string name;
-    addrinfo hints {};
-    gaicb request {};
+    addrinfo hints{};
+    gaicb request{};
 
     explicit PendingLookup(std::string n) : name(std::move(n))
     {
         hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;   // one entry per address, not one per socket type
+        hints.ai_socktype = SOCK_STREAM; // one entry per address, not one per socket type
         request.ar_name = name.c_str();
         request.ar_request = &hints;
     }
@@ -52,7 +52,8 @@ void Abandon(std::unique_ptr<PendingLookup> lookup)
 {
     const std::lock_guard<std::mutex> lock(abandonedMutex);
     std::vector<std::unique_ptr<PendingLookup>>& list = Abandoned();
-    std::erase_if(list, [](const std::unique_ptr<PendingLookup>& l) { return ::gai_error(&l->request) != EAI_INPROGRESS; });
+    std::erase_if(list,
+                  [](const std::unique_ptr<PendingLookup>& l) { return ::gai_error(&l->request) != EAI_INPROGRESS; });
     if (lookup)
         list.push_back(std::move(lookup));
 }
@@ -61,8 +62,8 @@ bool IsLoopback(const Ipv4Address& a) { return a[0] == 127; }
 
 Ipv4Address FromInAddr(const in_addr& in)
 {
-    Ipv4Address a {};
-    std::memcpy(a.data(), &in.s_addr, 4);   // network order: the first byte is the first number
+    Ipv4Address a{};
+    std::memcpy(a.data(), &in.s_addr, 4); // network order: the first byte is the first number
     return a;
 }
 
@@ -79,9 +80,10 @@ std::vector<Ipv4Address> InterfaceAddresses()
     };
     std::vector<Found> found;
     for (const ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK))
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)
+            || (i->ifa_flags & IFF_LOOPBACK))
             continue;
-        sockaddr_in in {};
+        sockaddr_in in{};
         std::memcpy(&in, i->ifa_addr, sizeof in);
         const Ipv4Address a = FromInAddr(in.sin_addr);
         if (!IsLoopback(a))
@@ -109,7 +111,7 @@ int SystemHostResolver::startup(std::uint16_t requestedVersion, SocketsLibraryDa
 {
     // Any version asked for up to 2.2 is granted as asked.
     data.wVersion = std::min<std::uint16_t>(requestedVersion, 0x0202);
-    rlimit files {};
+    rlimit files{};
     const rlim_t open = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
     data.iMaxSockets = static_cast<std::uint16_t>(std::min<rlim_t>(open, 0xFFFF));
     return 0;
@@ -143,10 +145,11 @@ std::optional<std::vector<Ipv4Address>> SystemHostResolver::hostAddresses(const 
     const auto deadline = std::chrono::steady_clock::now() + limit_;
     const gaicb* waitFor[] = {&lookup->request};
     while (::gai_error(&lookup->request) == EAI_INPROGRESS) {
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        timespec wait {};
+        timespec wait{};
         wait.tv_sec = static_cast<time_t>(left.count() / 1000000000);
         wait.tv_nsec = static_cast<long>(left.count() % 1000000000);
         ::gai_suspend(waitFor, 1, &wait);
@@ -166,7 +169,7 @@ std::optional<std::vector<Ipv4Address>> SystemHostResolver::hostAddresses(const 
     for (const addrinfo* ai = lookup->request.ar_result; ai; ai = ai->ai_next) {
         if (ai->ai_family != AF_INET || !ai->ai_addr)
             continue;
-        sockaddr_in in {};
+        sockaddr_in in{};
         std::memcpy(&in, ai->ai_addr, sizeof in);
         const Ipv4Address a = FromInAddr(in.sin_addr);
         if (std::find(resolved.begin(), resolved.end(), a) == resolved.end())

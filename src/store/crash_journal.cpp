@@ -30,7 +30,7 @@ struct Written {
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;
-    std::optional<std::int64_t> atMs;   // monotonic; none: nothing written in this run
+    std::optional<std::int64_t> atMs; // monotonic; none: nothing written in this run
     bool failureReported = false;
 };
 
@@ -182,7 +182,7 @@ void ResetCrashJournal()
 {
     const MonitorStateRecord& m = MonitorState;
     Written& w = written();
-    w = Written {};
+    w = Written{};
     w.sent = m.RecordedSent();
     w.rcvd = m.RecordedRcvd();
     w.duration = m.RecordedDuration();
@@ -214,9 +214,10 @@ std::optional<JournalRecovery> RecoverCrashJournal()
         // Another instance on the same file that still runs owns it.
         const auto writer = static_cast<pid_t>(entry->writer);
         if (writer > 0 && writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM)) {
-            Complain(QStringLiteral("left the crash journal %1 alone: the run that writes it (process %2) is still there.")
-                         .arg(path)
-                         .arg(entry->writer));
+            Complain(
+                QStringLiteral("left the crash journal %1 alone: the run that writes it (process %2) is still there.")
+                    .arg(path)
+                    .arg(entry->writer));
             return;
         }
         // The program's own file, as a save would write it.
@@ -236,8 +237,8 @@ std::optional<JournalRecovery> RecoverCrashJournal()
             }
         }
         const bool empty = entry->sent + entry->rcvd <= Fixed64() && entry->duration <= Fixed64();
-        const bool known = n > 0 && newest.sent == entry->sent && newest.rcvd == entry->rcvd
-            && newest.duration == entry->duration;
+        const bool known =
+            n > 0 && newest.sent == entry->sent && newest.rcvd == entry->rcvd && newest.duration == entry->duration;
         // Totals of 0 after others are a reset that must be kept; at the start of a file they
         // are nothing.
         if (known || (empty && n == 0)) {
@@ -247,8 +248,8 @@ std::optional<JournalRecovery> RecoverCrashJournal()
         JournalRecovery recovery{*entry, false};
         {
             ProfileWriteBatch batch;
-            const bool appended
-                = AppendTransferRecord(entry->moment, entry->sent, entry->rcvd, entry->duration, entry->ipAddress);
+            const bool appended =
+                AppendTransferRecord(entry->moment, entry->sent, entry->rcvd, entry->duration, entry->ipAddress);
             recovery.recorded = batch.commit() && appended;
         }
         // The recovered totals are those of the newest record now, as LoadState would take them.

@@ -24,8 +24,8 @@ struct JournalEntry {
     Fixed64 rcvd;
     Fixed64 duration;
     QString ipAddress;
-    QDateTime moment;   // local time, whole seconds
-    qint64 writer = 0;  // process id of the run that wrote it
+    QDateTime moment; // local time, whole seconds
+    qint64 writer = 0; // process id of the run that wrote it
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -49,7 +49,7 @@ void RemoveCrashJournal();
 // What a recovery found and did.
 struct JournalRecovery {
     JournalEntry entry;
-    bool recorded = false;   // appended to the settings file as a record
+    bool recorded = false; // appended to the settings file as a record
 };
 
 // Start-up, after LoadState: a journal left behind by a run that did not save is appended as

@@ -17,7 +17,12 @@ public:
     static constexpr std::int64_t Scale = 10000;
 
     constexpr Fixed64() = default;
-    static constexpr Fixed64 fromRaw(std::int64_t raw) { Fixed64 f; f.raw_ = raw; return f; }
+    static constexpr Fixed64 fromRaw(std::int64_t raw)
+    {
+        Fixed64 f;
+        f.raw_ = raw;
+        return f;
+    }
     // Whole units; raises overflow beyond the range.
     static Fixed64 fromInt(std::int64_t whole);
     // Rounded to four places (halves away from zero); raises overflow beyond the range.
@@ -41,7 +46,10 @@ public:
     // Reads such a text (blanks around it allowed, group separators tolerated, an exponent
     // allowed); nullopt when it is not a number or out of range.
     static std::optional<Fixed64> parse(QStringView text, const QLocale& locale);
-    static std::optional<Fixed64> parse(const QString& text, const QLocale& locale) { return parse(QStringView(text), locale); }
+    static std::optional<Fixed64> parse(const QString& text, const QLocale& locale)
+    {
+        return parse(QStringView(text), locale);
+    }
 
 private:
     std::int64_t raw_ = 0;

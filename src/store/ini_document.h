@@ -18,12 +18,12 @@ enum class LineEnd : unsigned char { None, CrLf, Lf, Cr };
 struct IniLine {
     enum class Kind : unsigned char { Other, Key, Header };
 
-    QByteArray text;             // the line without its line end (may point into the file read)
+    QByteArray text; // the line without its line end (may point into the file read)
     LineEnd end = LineEnd::CrLf;
     Kind kind = Kind::Other;
-    int nameBegin = 0;           // key or section name, trimmed
+    int nameBegin = 0; // key or section name, trimmed
     int nameLength = 0;
-    int valueBegin = 0;          // value, trimmed and without enclosing quotes
+    int valueBegin = 0; // value, trimmed and without enclosing quotes
     int valueLength = 0;
 
     static IniLine parse(QByteArray text, LineEnd end);
@@ -39,7 +39,11 @@ struct IniSection {
     int find(QByteArrayView key) const;
     // Keeps the key index right when a line is inserted at `position`.
     void inserted(int position);
-    void resetIndex() { indexed_ = false; index_.clear(); }
+    void resetIndex()
+    {
+        indexed_ = false;
+        index_.clear();
+    }
 
 private:
     // Small sections are scanned; large ones (the settings with their record stamps) get a
@@ -81,9 +85,9 @@ private:
         return [this](int at) { return sections_[static_cast<std::size_t>(at)].header.name(); };
     }
 
-    QByteArray source_;               // the file as read; unchanged lines point into it
-    bool byteOrderMark_ = false;      // a UTF-8 mark opened the file; it is written back
-    std::vector<IniLine> preamble_;   // lines before the first section
+    QByteArray source_; // the file as read; unchanged lines point into it
+    bool byteOrderMark_ = false; // a UTF-8 mark opened the file; it is written back
+    std::vector<IniLine> preamble_; // lines before the first section
     std::vector<IniSection> sections_;
     NameIndex sectionIndex_;
     // The sections found last: the readers of a record ask for the settings and for the

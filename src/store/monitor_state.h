@@ -33,9 +33,18 @@ struct MonitorStateRecord {
     QString IPAddress;
 
     // Total + Current - Offset, the recorded value of each quantity.
-    Fixed64 RecordedRcvd() const { return BytesRcvdTotal + Fixed64::fromInt(BytesRcvdCurrent) - Fixed64::fromInt(BytesRcvdOffset); }
-    Fixed64 RecordedSent() const { return BytesSentTotal + Fixed64::fromInt(BytesSentCurrent) - Fixed64::fromInt(BytesSentOffset); }
-    Fixed64 RecordedDuration() const { return DurationTotal + Fixed64::fromInt(DurationCurrent) - Fixed64::fromInt(DurationOffset); }
+    Fixed64 RecordedRcvd() const
+    {
+        return BytesRcvdTotal + Fixed64::fromInt(BytesRcvdCurrent) - Fixed64::fromInt(BytesRcvdOffset);
+    }
+    Fixed64 RecordedSent() const
+    {
+        return BytesSentTotal + Fixed64::fromInt(BytesSentCurrent) - Fixed64::fromInt(BytesSentOffset);
+    }
+    Fixed64 RecordedDuration() const
+    {
+        return DurationTotal + Fixed64::fromInt(DurationCurrent) - Fixed64::fromInt(DurationOffset);
+    }
 };
 
 // The module-wide monitor state.

@@ -16,10 +16,10 @@ namespace {
 
 // A coarse monotonic clock: reading it costs nanoseconds where a status call costs microseconds.
 struct CoarseClock {
-    using time_point = std::int64_t;   // nanoseconds
+    using time_point = std::int64_t; // nanoseconds
     static time_point now()
     {
-        timespec ts {};
+        timespec ts{};
         ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
         return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
     }
@@ -176,7 +176,7 @@ IniDocument* ProfileForWriting(const QString& path)
         return nullptr;
     const bool known = cache().files.contains(path);
     CachedProfile& entry = entryFor(path);
-    entry.version = nextVersion();   // the caller is about to change it
+    entry.version = nextVersion(); // the caller is about to change it
     if (entry.dirty)
         return &entry.doc;
     // A write always looks at the disk: the file may have been changed or become readable.
@@ -213,7 +213,7 @@ bool EndProfileBatch()
     if (--c.batchDepth > 0)
         return true;
     bool ok = true;
-    const auto files = c.files;   // writing may drop entries
+    const auto files = c.files; // writing may drop entries
     for (auto it = files.begin(); it != files.end(); ++it)
         if (it.value()->dirty && !writeOut(it.key(), *it.value()))
             ok = false;

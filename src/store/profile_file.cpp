@@ -56,8 +56,8 @@ QByteArrayView AsBufferHolds(QByteArrayView value, DWORD size)
 
 } // namespace
 
-DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def,
-                               char* buffer, DWORD size, const QString& file)
+DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def, char* buffer,
+                               DWORD size, const QString& file)
 {
     if (!buffer || size == 0)
         return 0;
@@ -132,7 +132,7 @@ int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& dat
         if (nul < 0)
             nul = all.size();
         if (nul == pos)
-            break;   // the closing NUL
+            break; // the closing NUL
         const QByteArrayView entry = all.sliced(pos, nul - pos);
         if (!FitsOnOneLine(entry))
             return 0;

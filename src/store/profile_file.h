@@ -16,8 +16,8 @@ using UINT = std::uint32_t;
 
 // Copies the value (or def when missing) into buffer, cut to size-1 characters and NUL
 // terminated; returns the number of characters placed, without the NUL.
-DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def,
-                               char* buffer, DWORD size, const QString& file);
+DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def, char* buffer,
+                               DWORD size, const QString& file);
 // The integer of the value's leading decimal digits (a leading sign allowed), 0 for a value
 // that does not start with one, def when the key or the file is missing.
 UINT GetPrivateProfileIntA(const QByteArray& section, const QByteArray& key, int def, const QString& file);
@@ -40,7 +40,7 @@ bool ProfileSectionExists(const QByteArray& section, const QString& file);
 class ProfileWriteBatch {
 public:
     ProfileWriteBatch();
-    ~ProfileWriteBatch();   // commits when commit() was not called
+    ~ProfileWriteBatch(); // commits when commit() was not called
     ProfileWriteBatch(const ProfileWriteBatch&) = delete;
     ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
     bool commit();

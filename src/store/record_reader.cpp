@@ -13,7 +13,7 @@ namespace {
 
 struct Memo {
     QString file;
-    std::uint64_t version = 0;   // 0: nothing kept
+    std::uint64_t version = 0; // 0: nothing kept
     std::int32_t k = 0;
     RecordValues values;
 };
@@ -32,13 +32,13 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
     const std::uint64_t version = ProfileVersion(file);
     if (version != 0 && m.version == version && m.k == k && m.file == file)
         return m.values;
-    m.version = 0;   // stays so if a read below throws
+    m.version = 0; // stays so if a read below throws
     RecordValues values;
     // The section is looked up by the bytes the DateStamp key holds: a name in another code
     // page would not survive a conversion to text and back.
     char name[ProfileValueBufferSize];
-    const DWORD length = GetPrivateProfileStringA(SettingsSection, DateStampKey(k), QByteArray(),
-                                                  name, ProfileValueBufferSize, file);
+    const DWORD length =
+        GetPrivateProfileStringA(SettingsSection, DateStampKey(k), QByteArray(), name, ProfileValueBufferSize, file);
     if (length > 0) {
         const QByteArray section = QByteArray::fromRawData(name, static_cast<qsizetype>(length));
         values.name = ProfileValueText(section);

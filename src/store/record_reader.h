@@ -13,7 +13,7 @@
 namespace nettal {
 
 struct RecordValues {
-    QString name;   // the section name (date and time); empty when there is no record k
+    QString name; // the section name (date and time); empty when there is no record k
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;

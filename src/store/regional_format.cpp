@@ -73,8 +73,8 @@ QString RegionalShortDateFormat(const QLocale& locale)
 QString RegionalLongTimeFormat(const QLocale& locale)
 {
     // The time-zone name does not read back; drop it with the brackets and blanks around it.
-    QString format = RewriteRuns(locale.timeFormat(QLocale::LongFormat), QLatin1Char('t'),
-                                 [](qsizetype) { return QString(); });
+    QString format =
+        RewriteRuns(locale.timeFormat(QLocale::LongFormat), QLatin1Char('t'), [](qsizetype) { return QString(); });
     format.replace(QStringLiteral("()"), QString());
     format.replace(QStringLiteral("[]"), QString());
     return format.trimmed();
@@ -98,7 +98,8 @@ std::optional<QDateTime> TextToDateTime(const QString& text, const QLocale& loca
     const QDate date = locale.toDate(trimmed, dateFormat);
     if (date.isValid())
         return QDateTime(date, QTime(0, 0));
-    if (auto moment = ParseTwoDigitYear(trimmed, dateFormat + QLatin1Char(' ') + RegionalLongTimeFormat(locale), locale))
+    if (auto moment =
+            ParseTwoDigitYear(trimmed, dateFormat + QLatin1Char(' ') + RegionalLongTimeFormat(locale), locale))
         return moment;
     return ParseTwoDigitYear(trimmed, dateFormat, locale);
 }

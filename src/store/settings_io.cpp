@@ -52,12 +52,12 @@ const std::array<SettingField, 19> Fields = {{
 }};
 
 constexpr std::array<SettingKey, 19> SaveOrder = {
-    SettingKey::UnitTransferCurrent, SettingKey::UnitTransferTotal, SettingKey::TransferLimit,
-    SettingKey::TransferLimitValue, SettingKey::DurationLimit, SettingKey::DurationLimitHr,
-    SettingKey::DurationLimitMin, SettingKey::TransferLimitWarning, SettingKey::TransferLimitHangUp,
-    SettingKey::TransferResetEnable, SettingKey::TransferReset, SettingKey::TransferResetBackup,
-    SettingKey::TransferResetLast, SettingKey::StartUpMinimise, SettingKey::StartUpRunMonitoring,
-    SettingKey::RefreshInterval, SettingKey::LogIPAddress, SettingKey::TransferTicker,
+    SettingKey::UnitTransferCurrent, SettingKey::UnitTransferTotal,    SettingKey::TransferLimit,
+    SettingKey::TransferLimitValue,  SettingKey::DurationLimit,        SettingKey::DurationLimitHr,
+    SettingKey::DurationLimitMin,    SettingKey::TransferLimitWarning, SettingKey::TransferLimitHangUp,
+    SettingKey::TransferResetEnable, SettingKey::TransferReset,        SettingKey::TransferResetBackup,
+    SettingKey::TransferResetLast,   SettingKey::StartUpMinimise,      SettingKey::StartUpRunMonitoring,
+    SettingKey::RefreshInterval,     SettingKey::LogIPAddress,         SettingKey::TransferTicker,
     SettingKey::TransferTickerValue,
 };
 

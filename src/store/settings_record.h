@@ -42,10 +42,25 @@ extern QString IniFileName;
 
 // The settings keys in the order they are loaded.
 enum class SettingKey {
-    UnitTransferCurrent, UnitTransferTotal, StartUpRunMonitoring, StartUpMinimise, TransferLimit,
-    TransferLimitValue, DurationLimit, DurationLimitHr, DurationLimitMin, TransferLimitWarning,
-    TransferLimitHangUp, TransferResetEnable, TransferReset, TransferResetBackup, TransferResetLast,
-    RefreshInterval, LogIPAddress, TransferTicker, TransferTickerValue,
+    UnitTransferCurrent,
+    UnitTransferTotal,
+    StartUpRunMonitoring,
+    StartUpMinimise,
+    TransferLimit,
+    TransferLimitValue,
+    DurationLimit,
+    DurationLimitHr,
+    DurationLimitMin,
+    TransferLimitWarning,
+    TransferLimitHangUp,
+    TransferResetEnable,
+    TransferReset,
+    TransferResetBackup,
+    TransferResetLast,
+    RefreshInterval,
+    LogIPAddress,
+    TransferTicker,
+    TransferTickerValue,
 };
 
 // Loading the settings puts each value into its control as soon as it is read. The user

@@ -51,7 +51,8 @@ QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)
         FileSystem& fs = *platform().fileSystem;
         if (fs.isDirectory(candidate)) {
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok, MsgIcon::Exclamation);
+                boxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok,
+                            MsgIcon::Exclamation);
             return;
         }
         if (mayNotExist || fs.exists(candidate))
@@ -92,7 +93,8 @@ bool GetLocked()
     bool locked = false;
     Guarded("GetLocked", [&] {
         SetIniFileName(false, false);
-        locked = !IniFileName.isEmpty() && GetLongFromINI(QLatin1String(SettingsSection), QStringLiteral("IsLocked")) > Fixed64();
+        locked = !IniFileName.isEmpty()
+            && GetLongFromINI(QLatin1String(SettingsSection), QStringLiteral("IsLocked")) > Fixed64();
     });
     return locked;
 }
@@ -110,7 +112,10 @@ bool SetLocked(bool lock)
     return written;
 }
 
-QString GetStringFromINI(const QString& section, const QString& key) { return GetStringFromINI(IniFileName, section, key); }
+QString GetStringFromINI(const QString& section, const QString& key)
+{
+    return GetStringFromINI(IniFileName, section, key);
+}
 
 QString GetStringFromINI(const QString& file, const QString& section, const QString& key)
 {

@@ -62,7 +62,8 @@ public:
         QPixmap picture = pixmap(rect.size() * ratio, mode, state);
         picture.setDevicePixelRatio(ratio);
         const QSizeF drawn = picture.deviceIndependentSize();
-        const QPointF corner(rect.x() + (rect.width() - drawn.width()) / 2, rect.y() + (rect.height() - drawn.height()) / 2);
+        const QPointF corner(rect.x() + (rect.width() - drawn.width()) / 2,
+                             rect.y() + (rect.height() - drawn.height()) / 2);
         painter->drawPixmap(corner, picture);
     }
 
@@ -89,7 +90,7 @@ private:
     }
 
     QString folder_;
-    QMap<int, QPixmap> pictures_;   // by side; null until read
+    QMap<int, QPixmap> pictures_; // by side; null until read
 };
 
 } // namespace

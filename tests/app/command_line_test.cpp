@@ -55,8 +55,9 @@ TEST_F(CommandLineTest, ArgvIsRebuiltSoTheParserYieldsTheArgumentsAsTyped)
 {
     const char* argv[] = {"nettal", "/r", "with blank", "", "tab\there"};
     SetCommandLineText(CommandLineFromArgv(5, argv));
-    EXPECT_EQ(ParseArgs(true, 10), (QStringList{QStringLiteral("/r"), QStringLiteral("with blank"), QString(),
-                                                QStringLiteral("tab\there")}));
+    EXPECT_EQ(
+        ParseArgs(true, 10),
+        (QStringList{QStringLiteral("/r"), QStringLiteral("with blank"), QString(), QStringLiteral("tab\there")}));
 
     // An argument that holds a quote stays one argument (without its quotes, which the parser
     // always drops) and leaves the arguments after it alone.
@@ -74,8 +75,8 @@ TEST_F(CommandLineTest, ArgvIsRebuiltSoTheParserYieldsTheArgumentsAsTyped)
     for (const auto& c : quoted) {
         const char* args[] = {"nettal", c.arg, "/m", "last one"};
         SetCommandLineText(CommandLineFromArgv(4, args));
-        EXPECT_EQ(ParseArgs(true, 10), (QStringList{QString::fromLatin1(c.back), QStringLiteral("/m"),
-                                                    QStringLiteral("last one")}))
+        EXPECT_EQ(ParseArgs(true, 10),
+                  (QStringList{QString::fromLatin1(c.back), QStringLiteral("/m"), QStringLiteral("last one")}))
             << c.arg;
     }
 }
@@ -86,14 +87,9 @@ TEST_F(CommandLineTest, InitArgsRecognisesTheSwitches)
         const char* text;
         bool help, run, minimise;
     } cases[] = {
-        {"", false, false, false},
-        {"/r /m", false, true, true},
-        {"/RUN /MIN", false, true, true},
-        {"/Run /mIn /R", false, true, true},
-        {"/?", true, false, false},
-        {"/h", true, false, false},
-        {"/HELP", true, false, false},
-        {"\"/r\"", false, true, false},
+        {"", false, false, false},           {"/r /m", false, true, true},   {"/RUN /MIN", false, true, true},
+        {"/Run /mIn /R", false, true, true}, {"/?", true, false, false},     {"/h", true, false, false},
+        {"/HELP", true, false, false},       {"\"/r\"", false, true, false},
     };
     for (const auto& c : cases) {
         boxes.clear();

@@ -98,7 +98,7 @@ TEST_F(ProcessTest, ASecondInstanceEndedAtItsQuestionLeavesTheFileAlone)
     const QByteArray whileRunning = readIni();
 
     start(second);
-    QThread::msleep(2000);   // the second one now waits at the instance question
+    QThread::msleep(2000); // the second one now waits at the instance question
     terminate(second);
     EXPECT_EQ(readIni(), whileRunning);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -70,14 +70,16 @@ protected:
     }
 };
 
-const QStringList settingsKeysInOrder{
-    QStringLiteral("UnitTransferCurrent"), QStringLiteral("UnitTransferTotal"), QStringLiteral("TransferLimit"),
-    QStringLiteral("TransferLimitValue"), QStringLiteral("DurationLimit"), QStringLiteral("DurationLimitHr"),
-    QStringLiteral("DurationLimitMin"), QStringLiteral("TransferLimitWarning"), QStringLiteral("TransferLimitHangUp"),
-    QStringLiteral("TransferResetEnable"), QStringLiteral("TransferReset"), QStringLiteral("TransferResetBackup"),
-    QStringLiteral("TransferResetLast"), QStringLiteral("StartUpMinimise"), QStringLiteral("StartUpRunMonitoring"),
-    QStringLiteral("RefreshInterval"), QStringLiteral("LogIPAddress"), QStringLiteral("TransferTicker"),
-    QStringLiteral("TransferTickerValue")};
+const QStringList settingsKeysInOrder{QStringLiteral("UnitTransferCurrent"),  QStringLiteral("UnitTransferTotal"),
+                                      QStringLiteral("TransferLimit"),        QStringLiteral("TransferLimitValue"),
+                                      QStringLiteral("DurationLimit"),        QStringLiteral("DurationLimitHr"),
+                                      QStringLiteral("DurationLimitMin"),     QStringLiteral("TransferLimitWarning"),
+                                      QStringLiteral("TransferLimitHangUp"),  QStringLiteral("TransferResetEnable"),
+                                      QStringLiteral("TransferReset"),        QStringLiteral("TransferResetBackup"),
+                                      QStringLiteral("TransferResetLast"),    QStringLiteral("StartUpMinimise"),
+                                      QStringLiteral("StartUpRunMonitoring"), QStringLiteral("RefreshInterval"),
+                                      QStringLiteral("LogIPAddress"),         QStringLiteral("TransferTicker"),
+                                      QStringLiteral("TransferTickerValue")};
 
 TEST_F(StartUpTest, FirstRunWarnsAndTheSystemCloseWritesTheSettings)
 {
@@ -100,7 +102,7 @@ TEST_F(StartUpTest, FirstRunWarnsAndTheSystemCloseWritesTheSettings)
 
 TEST_F(StartUpTest, AnotherInstanceAsksAndNoLeavesEverythingUntouched)
 {
-    ASSERT_TRUE(RegisterApp());   // the "other instance"
+    ASSERT_TRUE(RegisterApp()); // the "other instance"
     const std::int32_t otherHandle = MutexHandle;
     MutexHandle = 0;
     writeIni("[Settings]\r\nIsLocked=0\r\nRefreshInterval=2000\r\n");
@@ -137,7 +139,7 @@ TEST_F(StartUpTest, ASystemRequestBeforeTheStateIsLoadedEndsWithoutWriting)
     writeIni("[Settings]\r\nIsLocked=1\r\nRefreshInterval=2000\r\n");
     const QByteArray before = readIni();
     boxes.onShow = [](const test::ShownBox&) { OnSystemQuitRequest(); };
-    boxes.answerNext(MsgAnswer::Cancel);   // the dismissed box
+    boxes.answerNext(MsgAnswer::Cancel); // the dismissed box
     Main();
     EXPECT_TRUE(EndWithoutSaving());
     EXPECT_EQ(readIni(), before);
@@ -157,8 +159,8 @@ TEST_F(StartUpTest, ARecordIsAppendedAtShutdownOnlyWhenTheTotalsChanged)
     const QByteArray ini = readIni();
     EXPECT_TRUE(ini.contains("LastDateStamp=2\r\n"));
     EXPECT_TRUE(ini.contains("Rcvd=250\r\n"));
-    const QRegularExpressionMatch stamp
-        = QRegularExpression(QStringLiteral("DateStamp2=([^\r]+)\r\n")).match(QString::fromUtf8(ini));
+    const QRegularExpressionMatch stamp =
+        QRegularExpression(QStringLiteral("DateStamp2=([^\r]+)\r\n")).match(QString::fromUtf8(ini));
     ASSERT_TRUE(stamp.hasMatch());
     const QString second = stamp.captured(1);
     EXPECT_TRUE(ini.contains(QByteArray("LastState=").append(second.toUtf8()).append("\r\n")));
@@ -225,8 +227,9 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     if (ended == 0)
         _exit(0);
     ::waitpid(ended, nullptr, 0);
-    writeFile(JournalPath(), JournalText(JournalEntry{Fixed64::fromInt(150), Fixed64::fromInt(260), Fixed64::fromInt(7200000),
-                                                      QString(), moment, ended}));
+    writeFile(JournalPath(),
+              JournalText(JournalEntry{Fixed64::fromInt(150), Fixed64::fromInt(260), Fixed64::fromInt(7200000),
+                                       QString(), moment, ended}));
     Main();
     ASSERT_NE(forms().main, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);

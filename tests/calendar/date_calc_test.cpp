@@ -30,12 +30,12 @@ TEST_F(DateCalcTest, BoundariesOfWeekMonthQuarterHalfYearAndYear)
         QDate last;
         QDate boundary;
     } cases[] = {
-        {MiddleOfWeek, QDate(2024, 3, 18), QDate(2024, 3, 21)},    // Monday -> that Thursday
-        {MiddleOfWeek, QDate(2024, 3, 21), QDate(2024, 3, 28)},    // Thursday -> a week later
-        {EndOfWeek, QDate(2024, 3, 24), QDate(2024, 3, 25)},       // Sunday -> the next day
-        {EndOfWeek, QDate(2024, 3, 25), QDate(2024, 4, 1)},        // Monday -> a week later
+        {MiddleOfWeek, QDate(2024, 3, 18), QDate(2024, 3, 21)}, // Monday -> that Thursday
+        {MiddleOfWeek, QDate(2024, 3, 21), QDate(2024, 3, 28)}, // Thursday -> a week later
+        {EndOfWeek, QDate(2024, 3, 24), QDate(2024, 3, 25)}, // Sunday -> the next day
+        {EndOfWeek, QDate(2024, 3, 25), QDate(2024, 4, 1)}, // Monday -> a week later
         {MiddleOfMonth, QDate(2024, 2, 15), QDate(2024, 2, 16)},
-        {MiddleOfMonth, QDate(2024, 2, 16), QDate(2024, 3, 16)},   // on the 16th moves on
+        {MiddleOfMonth, QDate(2024, 2, 16), QDate(2024, 3, 16)}, // on the 16th moves on
         {MiddleOfMonth, QDate(2024, 12, 20), QDate(2025, 1, 16)},
         {EndOfMonth, QDate(2024, 2, 29), QDate(2024, 3, 1)},
         {EndOfMonth, QDate(2024, 12, 1), QDate(2025, 1, 1)},
@@ -71,7 +71,7 @@ TEST_F(DateCalcTest, DayRuleAnswersTodayOnceTheResetIsDue)
         QDate boundary;
     } cases[] = {
         {today.addDays(-1), 0, today.addDays(1)},
-        {today.addDays(-1), 12, today.addDays(1)},   // 12:59 is not yet past noon's hour
+        {today.addDays(-1), 12, today.addDays(1)}, // 12:59 is not yet past noon's hour
         {today.addDays(-1), 13, today},
         {today.addDays(-1), 23, today},
         {today.addDays(-2), 0, today},

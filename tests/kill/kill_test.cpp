@@ -86,7 +86,7 @@ QByteArray StartFile()
 // What the file says now.
 struct FileState {
     bool whole = false;
-    std::vector<QByteArray> names;   // DateStamp 1 to n
+    std::vector<QByteArray> names; // DateStamp 1 to n
     Totals newest;
     bool locked = false;
 };
@@ -108,7 +108,8 @@ FileState ReadState(const QString& path)
         return state;
     const int n = QByteArray(count->data(), count->size()).toInt();
     for (int k = 1; k <= n; ++k) {
-        const std::optional<QByteArrayView> name = doc.value("Settings", QByteArray("DateStamp").append(QByteArray::number(k)));
+        const std::optional<QByteArrayView> name =
+            doc.value("Settings", QByteArray("DateStamp").append(QByteArray::number(k)));
         if (!name || !doc.hasSection(*name))
             return state;
         state.names.emplace_back(name->data(), name->size());
@@ -116,7 +117,8 @@ FileState ReadState(const QString& path)
     const std::optional<QByteArrayView> last = doc.value("Settings", "LastState");
     if (!last || n == 0 || *last != QByteArrayView(state.names.back()))
         return state;
-    state.newest = {Whole(doc.value(*last, "Sent")), Whole(doc.value(*last, "Rcvd")), Whole(doc.value(*last, "Duration"))};
+    state.newest = {Whole(doc.value(*last, "Sent")), Whole(doc.value(*last, "Rcvd")),
+                    Whole(doc.value(*last, "Duration"))};
     state.locked = doc.value("Settings", "IsLocked").value_or("0") == "1";
     state.whole = state.newest.sent >= 0 && state.newest.rcvd >= 0 && state.newest.duration >= 0;
     return state;
@@ -169,14 +171,16 @@ private:
     pid_t start(std::int64_t& since)
     {
         since = NowMs();
-        WriteFile(folder_ + QStringLiteral("/NettalSim.ini"), QByteArray("[Lines]\r\nSimulated ISP=connected ").append(QByteArray::number(since)).append("\r\n"));
+        WriteFile(folder_ + QStringLiteral("/NettalSim.ini"),
+                  QByteArray("[Lines]\r\nSimulated ISP=connected ").append(QByteArray::number(since)).append("\r\n"));
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const QByteArray logPath = QFile::encodeName(log());
         posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 2, 1);
         std::vector<QByteArray> env{"QT_QPA_PLATFORM=offscreen", "LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8",
-                                    "HOME=" + QFile::encodeName(folder_), "XDG_RUNTIME_DIR=" + QFile::encodeName(folder_)};
+                                    "HOME=" + QFile::encodeName(folder_),
+                                    "XDG_RUNTIME_DIR=" + QFile::encodeName(folder_)};
         std::vector<char*> envp;
         for (QByteArray& e : env)
             envp.push_back(e.data());
@@ -230,11 +234,11 @@ private:
         if (expected) {
             // Every quantity runs at a known rate: the loss in milliseconds of traffic.
             const std::int64_t lossMs = std::max({(expected->rcvd - state.newest.rcvd) * 1000 / RcvdPerSecond,
-                                                   (expected->sent - state.newest.sent) * 1000 / SentPerSecond,
-                                                   expected->duration - state.newest.duration});
+                                                  (expected->sent - state.newest.sent) * 1000 / SentPerSecond,
+                                                  expected->duration - state.newest.duration});
             const std::int64_t gainMs = std::max({(state.newest.rcvd - expected->rcvd) * 1000 / RcvdPerSecond,
-                                                   (state.newest.sent - expected->sent) * 1000 / SentPerSecond,
-                                                   state.newest.duration - expected->duration});
+                                                  (state.newest.sent - expected->sent) * 1000 / SentPerSecond,
+                                                  state.newest.duration - expected->duration});
             std::lock_guard<std::mutex> hold(figures_.lock);
             figures_.worstLossMs = std::max(figures_.worstLossMs, lossMs);
             figures_.lossSumMs += std::max<std::int64_t>(lossMs, 0);
@@ -242,8 +246,9 @@ private:
             if (said.contains("ended without saving"))
                 ++figures_.recoveries;
             if (lossMs > AllowedLossMs || gainMs > 50) {
-                figures_.failures.push_back(where() + ": recovered totals " + std::to_string(lossMs) + " ms of traffic short, "
-                                            + std::to_string(gainMs) + " ms over what the line carried");
+                figures_.failures.push_back(where() + ": recovered totals " + std::to_string(lossMs)
+                                            + " ms of traffic short, " + std::to_string(gainMs)
+                                            + " ms over what the line carried");
                 return false;
             }
         }
@@ -270,8 +275,9 @@ private:
         // Most runs end within a few polls; a few outlast the journal's interval.
         const bool inShutdown = kind < 30;
         const bool longRun = kind >= 97;
-        const double monitorSeconds = longRun ? std::uniform_real_distribution<double>(10.3, 11.5)(random_)
-                                              : std::uniform_real_distribution<double>(inShutdown ? 0.8 : 0.2, 1.3)(random_);
+        const double monitorSeconds = longRun
+            ? std::uniform_real_distribution<double>(10.3, 11.5)(random_)
+            : std::uniform_real_distribution<double>(inShutdown ? 0.8 : 0.2, 1.3)(random_);
         ::usleep(static_cast<useconds_t>(monitorSeconds * 1e6));
         std::int64_t endMs = NowMs();
         if (inShutdown) {
@@ -295,8 +301,8 @@ private:
         if (killed)
             ++figures_.kills;
         const std::int64_t carriedMs = endMs - since;
-        expected = Totals{current_.sent + SentPerSecond * carriedMs / 1000, current_.rcvd + RcvdPerSecond * carriedMs / 1000,
-                          current_.duration + carriedMs};
+        expected = Totals{current_.sent + SentPerSecond * carriedMs / 1000,
+                          current_.rcvd + RcvdPerSecond * carriedMs / 1000, current_.duration + carriedMs};
         if (inShutdown) {
             // The shutdown's one rewrite: the old file with its lock, or the new record without.
             const FileState after = ReadState(ini());
@@ -349,7 +355,9 @@ TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
     Figures figures;
     std::vector<std::thread> threads;
     for (int i = 0; i < Workers; ++i)
-        threads.emplace_back([&, i] { Worker(i, dirs[static_cast<std::size_t>(i)]->path(), binaries[static_cast<std::size_t>(i)], figures).run(); });
+        threads.emplace_back([&, i] {
+            Worker(i, dirs[static_cast<std::size_t>(i)]->path(), binaries[static_cast<std::size_t>(i)], figures).run();
+        });
     for (std::thread& t : threads)
         t.join();
 

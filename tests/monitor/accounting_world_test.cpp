@@ -48,22 +48,22 @@ std::ostream& operator<<(std::ostream& out, const Amounts& a)
 // One step of the world.
 struct Op {
     enum Kind {
-        Connect,    // a new connection on the line (a reconnect when one was up), with these counters
-        Dialling,   // a new connection on the line that is still dialling
-        Carry,      // the line's connection carries more
-        Fall,       // the line's counters fall to these (same connection)
-        End,        // the line's connection ends
-        Poll,       // one tick of the poll timer (nothing while monitoring is off)
+        Connect, // a new connection on the line (a reconnect when one was up), with these counters
+        Dialling, // a new connection on the line that is still dialling
+        Carry, // the line's connection carries more
+        Fall, // the line's counters fall to these (same connection)
+        End, // the line's connection ends
+        Poll, // one tick of the poll timer (nothing while monitoring is off)
         MonitorOff,
         MonitorOn,
-        Dial,       // the program dials the line
-        HangUp,     // the program hangs up
-        Reset,      // "Reset recorded transfer now", answered Yes
-        NewDay,     // the middle of a day has passed: the periodic reset is due
-        Restart,    // the program quits and starts again
-        AnswerNo,   // the next first-poll question is answered No
+        Dial, // the program dials the line
+        HangUp, // the program hangs up
+        Reset, // "Reset recorded transfer now", answered Yes
+        NewDay, // the middle of a day has passed: the periodic reset is due
+        Restart, // the program quits and starts again
+        AnswerNo, // the next first-poll question is answered No
         AnswerYes,
-        Limit,      // the transfer limit (bytes in sent; 0: off) with a warning, rcvd 1: also hang up
+        Limit, // the transfer limit (bytes in sent; 0: off) with a warning, rcvd 1: also hang up
     } kind;
     int line = 0;
     Amounts amounts;
@@ -78,27 +78,20 @@ Op limit(std::int64_t bytes, bool hangUp) { return {Op::Limit, 0, {bytes, hangUp
 
 std::string describe(const Op& op)
 {
-    static const char* const names[] = {"connect", "dialling", "carry",   "fall",    "end",      "poll",
-                                        "monitor off", "monitor on", "dial", "hang up", "reset", "new day",
-                                        "restart", "answer no", "answer yes", "limit"};
+    static const char* const names[] = {"connect",     "dialling",   "carry",      "fall",    "end",   "poll",
+                                        "monitor off", "monitor on", "dial",       "hang up", "reset", "new day",
+                                        "restart",     "answer no",  "answer yes", "limit"};
     std::ostringstream out;
     out << names[op.kind];
     switch (op.kind) {
     case Op::Connect:
     case Op::Carry:
-    case Op::Fall:
-        out << " line" << op.line << ' ' << op.amounts;
-        break;
+    case Op::Fall: out << " line" << op.line << ' ' << op.amounts; break;
     case Op::Dialling:
     case Op::End:
-    case Op::Dial:
-        out << " line" << op.line;
-        break;
-    case Op::Limit:
-        out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : "");
-        break;
-    default:
-        break;
+    case Op::Dial: out << " line" << op.line; break;
+    case Op::Limit: out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : ""); break;
+    default: break;
     }
     return out.str();
 }
@@ -111,7 +104,6 @@ constexpr int Lines = 4;
 
 class AccountingWorld : public MonitorFixture {
 protected:
-
     void SetUp() override
     {
         MonitorFixture::SetUp();
@@ -126,7 +118,7 @@ protected:
     {
         MonitorState = MonitorStateRecord{};
         ResetTransfers(true);
-        LoadState();   // the settings come back from the file too
+        LoadState(); // the settings come back from the file too
         ResetPollState();
         RasConnections.assign(2, ras::RASCONNA{});
         MonitorState.MonitoringActive = true;
@@ -153,12 +145,8 @@ protected:
     {
         steps.push_back(describe(op));
         switch (op.kind) {
-        case Op::Connect:
-            replaceLine(op.line, LinkState::Connected, op.amounts);
-            break;
-        case Op::Dialling:
-            replaceLine(op.line, LinkState::Dialling, {});
-            break;
+        case Op::Connect: replaceLine(op.line, LinkState::Connected, op.amounts); break;
+        case Op::Dialling: replaceLine(op.line, LinkState::Dialling, {}); break;
         case Op::Carry:
             if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
                 setCounters(*l, countersOf(*l) + op.amounts);
@@ -167,26 +155,18 @@ protected:
             if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
                 setCounters(*l, op.amounts);
             break;
-        case Op::End:
-            removeLine(op.line);
-            break;
-        case Op::Poll:
-            pollAndCompare();
-            break;
+        case Op::End: removeLine(op.line); break;
+        case Op::Poll: pollAndCompare(); break;
         case Op::MonitorOff:
             MonitorState.MonitoringActive = false;
             MonitorState.ConnectionActive = false;
             break;
-        case Op::MonitorOn:
-            MonitorState.MonitoringActive = true;
-            break;
-        case Op::Dial:
-            dial(op.line);
-            break;
+        case Op::MonitorOn: MonitorState.MonitoringActive = true; break;
+        case Op::Dial: dial(op.line); break;
         case Op::HangUp:
-            model.hungUp += static_cast<std::size_t>(std::count_if(
-                backend->links.begin(), backend->links.end(),
-                [](const ScriptedBackend::Link& l) { return l.state == LinkState::Connected; }));
+            model.hungUp += static_cast<std::size_t>(
+                std::count_if(backend->links.begin(), backend->links.end(),
+                              [](const ScriptedBackend::Link& l) { return l.state == LinkState::Connected; }));
             nettal::HangUp();
             break;
         case Op::Reset:
@@ -205,12 +185,8 @@ protected:
             startRun();
             compare("after the restart");
             break;
-        case Op::AnswerNo:
-            model.answer = MsgAnswer::No;
-            break;
-        case Op::AnswerYes:
-            model.answer = MsgAnswer::Yes;
-            break;
+        case Op::AnswerNo: model.answer = MsgAnswer::No; break;
+        case Op::AnswerYes: model.answer = MsgAnswer::Yes; break;
         case Op::Limit:
             Settings.TransferLimit = op.amounts.sent > 0 ? 1 : 0;
             Settings.TransferLimitValue = Fixed64::fromInt(op.amounts.sent);
@@ -250,15 +226,16 @@ protected:
         EXPECT_GE(MonitorState.BytesSentTotal, Fixed64()) << trace();
         EXPECT_GE(MonitorState.BytesRcvdTotal, Fixed64()) << trace();
         EXPECT_GE(MonitorState.DurationTotal, Fixed64()) << trace();
-        EXPECT_EQ(boxes.shown.size(), model.boxes) << "unexpected message boxes, " << trace() << "\nlast box: "
-                                                  << (boxes.shown.empty() ? "" : boxes.shown.back().text().toStdString());
+        EXPECT_EQ(boxes.shown.size(), model.boxes)
+            << "unexpected message boxes, " << trace()
+            << "\nlast box: " << (boxes.shown.empty() ? "" : boxes.shown.back().text().toStdString());
         EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), model.warnings) << trace();
         EXPECT_EQ(backend->hungUp.size(), model.hungUp) << trace();
     }
 
     struct Model {
         Amounts totals;
-        std::map<std::uint32_t, Amounts> known;   // connections the program polled, as last polled
+        std::map<std::uint32_t, Amounts> known; // connections the program polled, as last polled
         bool firstPoll = true;
         bool dialedHere = false;
         bool resetDue = false;
@@ -359,7 +336,7 @@ private:
             const bool over = Settings.TransferLimit != 0
                 && model.totals.sent + model.totals.rcvd > Settings.TransferLimitValue.truncated();
             if (over && Settings.TransferLimitHangUp != 0) {
-                ++model.warnings;   // the first connection warns, then every line is hung up
+                ++model.warnings; // the first connection warns, then every line is hung up
                 model.hungUp += connected.size();
             } else if (over) {
                 model.warnings += static_cast<int>(connected.size());
@@ -369,11 +346,12 @@ private:
         poll();
         if (question && boxes.shown.size() > boxesBefore) {
             EXPECT_TRUE(boxes.shown[boxesBefore].text().contains(QStringLiteral("(%1 bytes)?").arg(expectedSum)))
-                << boxes.shown[boxesBefore].text().toStdString() << "\n" << trace();
+                << boxes.shown[boxesBefore].text().toStdString() << "\n"
+                << trace();
         }
         for (std::size_t i = boxesBefore; i < boxes.shown.size(); ++i)
             EXPECT_TRUE(boxes.shown[i].text().startsWith(questionStart)) << boxes.shown[i].text().toStdString() << "\n"
-                                                                        << trace();
+                                                                         << trace();
         compare("after the poll");
     }
 
@@ -423,7 +401,11 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
           fall(0, {2, 20, 200}), just(Op::Poll)},
          {107, 1070, 5700}},
         {"our own dial: no question, the line counts from its start",
-         {just(Op::AnswerNo), {Op::Dial, 2, {}}, carry(2, {10, 100, 1000}), just(Op::Poll), just(Op::HangUp),
+         {just(Op::AnswerNo),
+          {Op::Dial, 2, {}},
+          carry(2, {10, 100, 1000}),
+          just(Op::Poll),
+          just(Op::HangUp),
           just(Op::Poll)},
          {10, 100, 1000}},
     };
@@ -439,16 +421,14 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
 std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
 {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
-    const auto amounts = [&](int scale) {
-        return Amounts{pick(scale + 1), pick(10 * scale + 1), pick(2000) + 1};
-    };
+    const auto amounts = [&](int scale) { return Amounts{pick(scale + 1), pick(10 * scale + 1), pick(2000) + 1}; };
     std::vector<Op> ops;
     if (pick(3) == 0)
         ops.push_back(limit(1000 + pick(40000), pick(2) == 0));
     if (pick(2) == 0)
         ops.push_back(just(Op::AnswerNo));
     for (int i = 0; i < length; ++i) {
-        const int line = pick(Lines - 1);   // the last line is left to our own dial
+        const int line = pick(Lines - 1); // the last line is left to our own dial
         const int roll = pick(100);
         if (roll < 30)
             ops.push_back(just(Op::Poll));
@@ -495,8 +475,7 @@ TEST_F(AccountingWorld, RandomWorldsAgreeWithTheModelAfterEveryPoll)
     const std::uint64_t firstSeed = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED")
         ? qEnvironmentVariable("NETTAL_ACCOUNTING_SEED").toULongLong()
         : 20261218;
-    const int sequences = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED")
-        ? 1
+    const int sequences = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED") ? 1
         : qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES") > 0
         ? qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES")
         : 3000;
@@ -515,8 +494,8 @@ TEST_F(AccountingWorld, RandomWorldsAgreeWithTheModelAfterEveryPoll)
         if (::testing::Test::HasFailure())
             ++mismatches;
     }
-    std::cout << "[ accounting ] " << sequences << " sequences, " << polls << " polls, " << mismatches
-              << " mismatches" << std::endl;
+    std::cout << "[ accounting ] " << sequences << " sequences, " << polls << " polls, " << mismatches << " mismatches"
+              << std::endl;
     EXPECT_EQ(mismatches, 0);
 }
 

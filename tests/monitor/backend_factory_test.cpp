@@ -22,7 +22,8 @@ protected:
         paths.procNet = QString(folder() + QStringLiteral("/proc")).toStdString();
         paths.pppPeers = QString(folder() + QStringLiteral("/peers")).toStdString();
         paths.pppPidFolder = folder().toStdString();
-        paths.systemBusAddress = QString(QStringLiteral("unix:path=") + folder() + QStringLiteral("/no/bus")).toStdString();
+        paths.systemBusAddress =
+            QString(QStringLiteral("unix:path=") + folder() + QStringLiteral("/no/bus")).toStdString();
     }
 
     std::string chosen(QString& error) const
@@ -72,7 +73,8 @@ TEST_F(BackendFactoryTest, ANamedBackEndThatCannotStartSaysWhy)
 
     writeIni("[RemoteAccess]\r\nBackend=modem\r\n");
     EXPECT_EQ(chosen(error), "");
-    EXPECT_TRUE(error.contains(QLatin1String("known are auto, networkmanager, pppd, netdev, simulated"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("known are auto, networkmanager, pppd, netdev, simulated")))
+        << error.toStdString();
 }
 
 } // namespace

@@ -62,7 +62,7 @@ QString FindIp()
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ip"));
     if (!onPath.isEmpty())
         return onPath;
-    return QStandardPaths::findExecutable(QStringLiteral("ip"), { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") });
+    return QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
 }
 
 // Two namespaces joined by a veth pair, with addresses and a default route in the first;
@@ -70,29 +70,34 @@ QString FindIp()
 class NamespacePair {
 public:
     explicit NamespacePair(QString ip)
-        : ip_(std::move(ip))
-        , a_(QStringLiteral("nettal-test-%1-a").arg(::getpid()))
-        , b_(QStringLiteral("nettal-test-%1-b").arg(::getpid()))
+        : ip_(std::move(ip)), a_(QStringLiteral("nettal-test-%1-a").arg(::getpid())),
+          b_(QStringLiteral("nettal-test-%1-b").arg(::getpid()))
     {
         const QString l = QLatin1String(Link), p = QLatin1String(PeerLink);
         const QList<QStringList> steps = {
-            { QStringLiteral("netns"), QStringLiteral("add"), a_ },
-            { QStringLiteral("netns"), QStringLiteral("add"), b_ },
-            { QStringLiteral("link"), QStringLiteral("add"), l, QStringLiteral("netns"), a_, QStringLiteral("type"),
-              QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), p, QStringLiteral("netns"), b_ },
+            {QStringLiteral("netns"), QStringLiteral("add"), a_},
+            {QStringLiteral("netns"), QStringLiteral("add"), b_},
+            {QStringLiteral("link"), QStringLiteral("add"), l, QStringLiteral("netns"), a_, QStringLiteral("type"),
+             QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), p, QStringLiteral("netns"), b_},
             // No IPv6 link-local addresses: no router or neighbour chatter on the counters.
-            { QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("addrgenmode"), QStringLiteral("none") },
-            { QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("addrgenmode"), QStringLiteral("none") },
-            { QStringLiteral("-n"), a_, QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(Address), QStringLiteral("dev"), l },
-            { QStringLiteral("-n"), b_, QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(PeerAddressWithPrefix), QStringLiteral("dev"), p },
-            { QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("up") },
-            { QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("up") },
-            { QStringLiteral("-n"), a_, QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"), QLatin1String(PeerAddress) },
+            {QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("addrgenmode"),
+             QStringLiteral("none")},
+            {QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("addrgenmode"),
+             QStringLiteral("none")},
+            {QStringLiteral("-n"), a_, QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(Address),
+             QStringLiteral("dev"), l},
+            {QStringLiteral("-n"), b_, QStringLiteral("addr"), QStringLiteral("add"),
+             QLatin1String(PeerAddressWithPrefix), QStringLiteral("dev"), p},
+            {QStringLiteral("-n"), a_, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("up")},
+            {QStringLiteral("-n"), b_, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("up")},
+            {QStringLiteral("-n"), a_, QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+             QStringLiteral("via"), QLatin1String(PeerAddress)},
         };
         for (const QStringList& step : steps) {
             const ProgramRun run = RunProgram(ip_, step);
             if (!run.ok) {
-                failure_ = QStringLiteral("ip ") + step.join(QLatin1Char(' ')) + QStringLiteral(": ") + run.output.trimmed();
+                failure_ =
+                    QStringLiteral("ip ") + step.join(QLatin1Char(' ')) + QStringLiteral(": ") + run.output.trimmed();
                 return;
             }
         }
@@ -100,8 +105,8 @@ public:
     }
     ~NamespacePair()
     {
-        RunProgram(ip_, { QStringLiteral("netns"), QStringLiteral("delete"), a_ });
-        RunProgram(ip_, { QStringLiteral("netns"), QStringLiteral("delete"), b_ });
+        RunProgram(ip_, {QStringLiteral("netns"), QStringLiteral("delete"), a_});
+        RunProgram(ip_, {QStringLiteral("netns"), QStringLiteral("delete"), b_});
     }
     bool ready() const { return ready_; }
     const QString& failure() const { return failure_; }
@@ -128,8 +133,9 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(ChildVariable), ip);
     child.setProcessEnvironment(env);
-    child.start(ip, { QStringLiteral("netns"), QStringLiteral("exec"), pair.first(), QCoreApplication::applicationFilePath(),
-                      QStringLiteral("--gtest_filter=NetdevKernelChild.*") });
+    child.start(ip,
+                {QStringLiteral("netns"), QStringLiteral("exec"), pair.first(), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=NetdevKernelChild.*")});
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
@@ -148,9 +154,9 @@ void SendUdp(const char* address, const void* data, std::size_t size)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(9);   // discard; the peer answers with port-unreachable, which is fine
+    to.sin_port = htons(9); // discard; the peer answers with port-unreachable, which is fine
     ASSERT_EQ(::inet_pton(AF_INET, address, &to.sin_addr), 1);
     ::sendto(fd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     ::close(fd);
@@ -195,10 +201,10 @@ TEST(NetdevKernelChild, InsideTheNamespace)
         GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
     const QString ip = qEnvironmentVariable(ChildVariable);
 
-    NetdevBackend routed(NetdevConfig {});
+    NetdevBackend routed(NetdevConfig{});
     std::vector<std::string> names;
     ASSERT_EQ(routed.entries(names), 0);
-    EXPECT_EQ(names, std::vector<std::string> { Link });
+    EXPECT_EQ(names, std::vector<std::string>{Link});
 
     const std::vector<BackendConnection> active = ConnectionsOf(routed);
     ASSERT_EQ(active.size(), 1u);
@@ -210,14 +216,14 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     // The connection counts from the back end's start, never more than the kernel shows.
     LinkCounters c = StatisticsOf(routed, first);
     EXPECT_LE(c.bytesSent, SysfsCounter("tx_bytes"));
-    EXPECT_EQ(c.bitsPerSecond, 10000000000u);   // veth reports 10000 Mbit/s
+    EXPECT_EQ(c.bitsPerSecond, 10000000000u); // veth reports 10000 Mbit/s
 
     const int datagrams = 40;
     const std::size_t size = 1200;
     SendUdpBurst(datagrams, size);
-    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14);   // UDP, IPv4 and Ethernet headers
+    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14); // UDP, IPv4 and Ethernet headers
     EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesSent >= c.bytesSent + burst; }));
-    EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesRcvd > c.bytesRcvd; }));   // ARP, ICMP replies
+    EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesRcvd > c.bytesRcvd; })); // ARP, ICMP replies
     EXPECT_GE(StatisticsOf(routed, first).framesSent, c.framesSent + datagrams);
 
     // Hang-up takes the link down; with it the kernel drops the default route.
@@ -236,8 +242,9 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     EXPECT_EQ(id, 0u);
 
     // Once the route is back it is a new connection, counted from the hang-up, not from the start.
-    const ProgramRun route = RunProgram(ip, { QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
-                                       QStringLiteral("via"), QLatin1String(PeerAddress) });
+    const ProgramRun route = RunProgram(ip,
+                                        {QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+                                         QStringLiteral("via"), QLatin1String(PeerAddress)});
     ASSERT_TRUE(route.ok) << route.output.toStdString();
     ASSERT_TRUE(WaitFor([&] { return !ConnectionsOf(routed).empty(); }));
     const std::uint32_t second = ConnectionsOf(routed).at(0).id;
@@ -246,7 +253,7 @@ TEST(NetdevKernelChild, InsideTheNamespace)
 
     // Named in Interfaces=, the link is a connection whenever it is up: dial and hang up.
     NetdevConfig listed;
-    listed.interfaces = { Link };
+    listed.interfaces = {Link};
     NetdevBackend named(listed);
     const std::uint32_t current = ConnectionsOf(named).at(0).id;
     ASSERT_EQ(named.hangUp(current), 0);
@@ -279,7 +286,7 @@ public:
         fd_ = ::open("/dev/net/tun", O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0)
             return;
-        ifreq request {};
+        ifreq request{};
         request.ifr_flags = IFF_TUN | IFF_NO_PI;
         std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
         if (::ioctl(fd_, TUNSETIFF, &request) != 0) {
@@ -334,15 +341,19 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     const QString ip = qEnvironmentVariable(ChildVariable);
     const char* const Docked = "ntw0";
     const char* const Tunnel = "ntt0";
-    const char* const Outside = "198.51.100.7";   // beyond every default route
+    const char* const Outside = "198.51.100.7"; // beyond every default route
 
     // The first line with the preferred default route.
     Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Link)));
-    ASSERT_TRUE(WaitFor([&] { return RunProgram(ip, { QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
-                                                      QStringLiteral("via"), QLatin1String(PeerAddress), QStringLiteral("metric"),
-                                                      QStringLiteral("100") }).ok; }));
-    NetdevBackend backend(NetdevConfig {});
-    ASSERT_EQ(NamesOf(ConnectionsOf(backend)), std::vector<std::string> { Link });
+    ASSERT_TRUE(WaitFor([&] {
+        return RunProgram(ip,
+                          {QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+                           QStringLiteral("via"), QLatin1String(PeerAddress), QStringLiteral("metric"),
+                           QStringLiteral("100")})
+            .ok;
+    }));
+    NetdevBackend backend(NetdevConfig{});
+    ASSERT_EQ(NamesOf(ConnectionsOf(backend)), std::vector<std::string>{Link});
 
     // A link docked later, which carried traffic before it got its route: from first sight.
     Ip(ip, QStringLiteral("link add %1 type veth peer name ntw1").arg(QLatin1String(Docked)));
@@ -364,7 +375,7 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     Ip(ip, QStringLiteral("route add default via 10.213.48.2 dev %1 metric 600").arg(QLatin1String(Docked)));
     std::vector<BackendConnection> active = ConnectionsOf(backend);
     // The preferred route's line is listed last, so the window shows the line that carries traffic.
-    ASSERT_EQ(NamesOf(active), (std::vector<std::string> { Docked, Link }));
+    ASSERT_EQ(NamesOf(active), (std::vector<std::string>{Docked, Link}));
     const std::uint32_t docked = active[0].id;
     const std::uint32_t line = active[1].id;
     EXPECT_LT(StatisticsOf(backend, docked).bytesSent, burst);
@@ -377,9 +388,9 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     EXPECT_LT(StatisticsOf(backend, docked).bytesSent, dockedBefore + burst);
     {
         NetdevConfig named;
-        named.interfaces = { Link, Docked };
+        named.interfaces = {Link, Docked};
         NetdevBackend listed(named);
-        EXPECT_EQ(NamesOf(ConnectionsOf(listed)), (std::vector<std::string> { Docked, Link }));
+        EXPECT_EQ(NamesOf(ConnectionsOf(listed)), (std::vector<std::string>{Docked, Link}));
     }
 
     // A VPN takes the default route; its packets cross the first line wrapped in UDP.
@@ -388,7 +399,7 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Tunnel)));
     Ip(ip, QStringLiteral("addr add 10.213.49.1/24 dev %1").arg(QLatin1String(Tunnel)));
     Ip(ip, QStringLiteral("route add default dev %1 metric 50").arg(QLatin1String(Tunnel)));
-    EXPECT_EQ(NamesOf(ConnectionsOf(backend)), (std::vector<std::string> { Docked, Link }));
+    EXPECT_EQ(NamesOf(ConnectionsOf(backend)), (std::vector<std::string>{Docked, Link}));
     const std::uint64_t counted = SentBy(backend);
     SendUdpBurst(datagrams, size, Outside);
     // The tun driver counts what it sends when the VPN program reads it.
@@ -403,10 +414,10 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     EXPECT_LT(SentBy(backend), counted + 2 * wrapped);
     {
         NetdevConfig named;
-        named.interfaces = { Tunnel };
+        named.interfaces = {Tunnel};
         NetdevBackend listed(named);
         active = ConnectionsOf(listed);
-        ASSERT_EQ(NamesOf(active), std::vector<std::string> { Tunnel });
+        ASSERT_EQ(NamesOf(active), std::vector<std::string>{Tunnel});
         EXPECT_EQ(active[0].deviceType, "vpn");
     }
 
@@ -414,7 +425,7 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Docked)));
     Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Link)));
     active = ConnectionsOf(backend);
-    ASSERT_EQ(NamesOf(active), std::vector<std::string> { Tunnel });
+    ASSERT_EQ(NamesOf(active), std::vector<std::string>{Tunnel});
     EXPECT_EQ(active[0].deviceType, "vpn");
 }
 

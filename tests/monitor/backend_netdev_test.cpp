@@ -31,7 +31,10 @@ QByteArray DefaultRouteV4(const char* name, const char* flags = "0003", int metr
         + "\t00000000\t0\t0\t0\n";
 }
 QByteArray DefaultRouteV4(const char* name, int metric) { return DefaultRouteV4(name, "0003", metric); }
-QByteArray SubnetRouteV4(const char* name) { return QByteArray(name) + "\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"; }
+QByteArray SubnetRouteV4(const char* name)
+{
+    return QByteArray(name) + "\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+}
 QByteArray DefaultRouteV6(const char* name, const char* flags = "00000003", int metric = 1024)
 {
     return "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 "
@@ -91,12 +94,13 @@ public:
         set(name, "speed", "1000");
         set(name, "carrier_up_count", "1");
         carrierUps[name] = 1;
-        for (const char* counter : { "rx_bytes", "tx_bytes", "rx_packets", "tx_packets" })
+        for (const char* counter : {"rx_bytes", "tx_bytes", "rx_packets", "tx_packets"})
             setCounter(name, counter, 0);
     }
     void set(const char* name, const char* attribute, const QByteArray& value)
     {
-        write(sys() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/') + QLatin1String(attribute), value + "\n");
+        write(sys() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/') + QLatin1String(attribute),
+              value + "\n");
     }
     // An attribute the kernel refuses to answer (EINVAL of a link that is down) or lacks.
     void drop(const char* name, const char* attribute)
@@ -151,26 +155,26 @@ TEST_F(NetdevBackendTest, ConnectedMeansUpAndCarryingTheDefaultRoute)
         const char* what;
         const char* operstate;
         const char* flags;
-        const char* carrier;   // null: not readable
+        const char* carrier; // null: not readable
         QByteArray v4;
         QByteArray v6;
         std::vector<std::string> interfaces;
         bool connected;
     };
     const Case cases[] = {
-        { "up with the IPv4 default route", "up", "0x1003", "1", DefaultRouteV4(If0), {}, {}, true },
-        { "up with the IPv6 default route", "up", "0x1003", "1", {}, DefaultRouteV6(If0), {}, true },
-        { "down", "down", "0x1002", nullptr, DefaultRouteV4(If0), {}, {}, false },
-        { "state unknown, IFF_UP and carrier (ppp)", "unknown", "0x10d1", "1", DefaultRouteV4(If0), {}, {}, true },
-        { "state unknown, IFF_UP, carrier unreadable", "unknown", "0x1091", nullptr, DefaultRouteV4(If0), {}, {}, false },
-        { "state unknown, not IFF_UP", "unknown", "0x1090", "1", DefaultRouteV4(If0), {}, {}, false },
-        { "up, only a subnet route", "up", "0x1003", "1", SubnetRouteV4(If0), {}, {}, false },
-        { "up, default route of another interface", "up", "0x1003", "1", DefaultRouteV4(If1), {}, {}, false },
-        { "up, default route not up", "up", "0x1003", "1", DefaultRouteV4(If0, "0002"), {}, {}, false },
-        { "up, unreachable IPv6 default", "up", "0x1003", "1", {}, DefaultRouteV6(If0, "00200200"), {}, false },
-        { "named in Interfaces, no route", "up", "0x1003", "1", {}, {}, { If0 }, true },
-        { "named in Interfaces but down", "down", "0x1002", nullptr, {}, {}, { If0 }, false },
-        { "routed but Interfaces names another", "up", "0x1003", "1", DefaultRouteV4(If0), {}, { If1 }, false },
+        {"up with the IPv4 default route", "up", "0x1003", "1", DefaultRouteV4(If0), {}, {}, true},
+        {"up with the IPv6 default route", "up", "0x1003", "1", {}, DefaultRouteV6(If0), {}, true},
+        {"down", "down", "0x1002", nullptr, DefaultRouteV4(If0), {}, {}, false},
+        {"state unknown, IFF_UP and carrier (ppp)", "unknown", "0x10d1", "1", DefaultRouteV4(If0), {}, {}, true},
+        {"state unknown, IFF_UP, carrier unreadable", "unknown", "0x1091", nullptr, DefaultRouteV4(If0), {}, {}, false},
+        {"state unknown, not IFF_UP", "unknown", "0x1090", "1", DefaultRouteV4(If0), {}, {}, false},
+        {"up, only a subnet route", "up", "0x1003", "1", SubnetRouteV4(If0), {}, {}, false},
+        {"up, default route of another interface", "up", "0x1003", "1", DefaultRouteV4(If1), {}, {}, false},
+        {"up, default route not up", "up", "0x1003", "1", DefaultRouteV4(If0, "0002"), {}, {}, false},
+        {"up, unreachable IPv6 default", "up", "0x1003", "1", {}, DefaultRouteV6(If0, "00200200"), {}, false},
+        {"named in Interfaces, no route", "up", "0x1003", "1", {}, {}, {If0}, true},
+        {"named in Interfaces but down", "down", "0x1002", nullptr, {}, {}, {If0}, false},
+        {"routed but Interfaces names another", "up", "0x1003", "1", DefaultRouteV4(If0), {}, {If1}, false},
     };
     for (const Case& k : cases) {
         FakeNetTree tree;
@@ -205,21 +209,36 @@ TEST_F(NetdevBackendTest, TheLinesOutAreCountedOnceThePreferredRouteListedLast)
         std::vector<std::string> listed;
     };
     const Case cases[] = {
-        { "two default routes, the second preferred", DefaultRouteV4(If0, 600) + DefaultRouteV4(If1, 100), {}, {},
-          { If0, If1 } },
-        { "two default routes, the first preferred", DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600), {}, {},
-          { If1, If0 } },
-        { "an IPv6 route with the lower metric", DefaultRouteV4(If0, 600), DefaultRouteV6(If1, "00000003", 100), {},
-          { If0, If1 } },
-        { "a tunnel beside a line out", DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50), {}, {}, { If0 } },
-        { "a tunnel as the only route out", DefaultRouteV4(Tun, 50), {}, {}, { Tun } },
-        { "a tunnel named, with the line", DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50), {}, { Tun, If0 },
-          { If0, Tun } },
-        { "both named, the first preferred", DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600), {}, { If0, If1 },
-          { If1, If0 } },
-        { "both named, no routes", {}, {}, { If1, If0 }, { If0, If1 } },
+        {"two default routes, the second preferred",
+         DefaultRouteV4(If0, 600) + DefaultRouteV4(If1, 100),
+         {},
+         {},
+         {If0, If1}},
+        {"two default routes, the first preferred",
+         DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600),
+         {},
+         {},
+         {If1, If0}},
+        {"an IPv6 route with the lower metric",
+         DefaultRouteV4(If0, 600),
+         DefaultRouteV6(If1, "00000003", 100),
+         {},
+         {If0, If1}},
+        {"a tunnel beside a line out", DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50), {}, {}, {If0}},
+        {"a tunnel as the only route out", DefaultRouteV4(Tun, 50), {}, {}, {Tun}},
+        {"a tunnel named, with the line",
+         DefaultRouteV4(If0, 100) + DefaultRouteV4(Tun, 50),
+         {},
+         {Tun, If0},
+         {If0, Tun}},
+        {"both named, the first preferred",
+         DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 600),
+         {},
+         {If0, If1},
+         {If1, If0}},
+        {"both named, no routes", {}, {}, {If1, If0}, {If0, If1}},
     };
-    for (const char* tunnelKind : { "tun", "tap", "wireguard" }) {
+    for (const char* tunnelKind : {"tun", "tap", "wireguard"}) {
         for (const Case& k : cases) {
             FakeNetTree tree;
             tree.addInterface(If0, 3);
@@ -284,9 +303,9 @@ TEST_F(NetdevBackendTest, EntriesAreTheInterfacesByIndexWithoutLoopback)
     NetdevBackend backend(net.config());
     std::vector<std::string> names;
     EXPECT_EQ(backend.entries(names), 0);
-    EXPECT_EQ(names, (std::vector<std::string> { "zz9", If0, "aa1" }));
+    EXPECT_EQ(names, (std::vector<std::string>{"zz9", If0, "aa1"}));
     EXPECT_EQ(backend.name(), "netdev");
-    EXPECT_EQ(backend.entryRecordSizes(), (std::vector<std::uint32_t> { 532, 264, 28 }));
+    EXPECT_EQ(backend.entryRecordSizes(), (std::vector<std::uint32_t>{532, 264, 28}));
 }
 
 TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
@@ -294,12 +313,12 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
     net.addInterface(If0, 3);
     net.setRoutes(DefaultRouteV4(If0), {});
     const std::pair<const char*, std::uint64_t> files[] = {
-        { "rx_bytes", 5000000000 }, { "tx_bytes", 123456 }, { "rx_packets", 4000000 }, { "tx_packets", 900 },
-        { "rx_crc_errors", 1 }, { "tx_aborted_errors", 2 }, { "rx_frame_errors", 3 }, { "rx_fifo_errors", 4 },
-        { "rx_length_errors", 5 }, { "rx_over_errors", 6 },
+        {"rx_bytes", 5000000000}, {"tx_bytes", 123456},     {"rx_packets", 4000000}, {"tx_packets", 900},
+        {"rx_crc_errors", 1},     {"tx_aborted_errors", 2}, {"rx_frame_errors", 3},  {"rx_fifo_errors", 4},
+        {"rx_length_errors", 5},  {"rx_over_errors", 6},
     };
     net.set(If0, "type", "512");
-    net.setCounter(If0, "rx_bytes", 777);   // carried before the back end started: nobody's
+    net.setCounter(If0, "rx_bytes", 777); // carried before the back end started: nobody's
     NetdevBackend backend(net.config());
     for (const auto& [file, value] : files)
         net.setCounter(If0, file, value + (std::string_view(file) == "rx_bytes" ? 777 : 0));
@@ -309,7 +328,7 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
     EXPECT_EQ(active[0].deviceType, "modem");
     EXPECT_EQ(active[0].deviceName, If0);
     clock.advanceMs(1500);
-    clock.set(clock.now().addSecs(-3600));   // the wall clock steps back: the duration does not
+    clock.set(clock.now().addSecs(-3600)); // the wall clock steps back: the duration does not
     LinkCounters c = statisticsOf(backend, active[0].id);
     EXPECT_EQ(c.bytesRcvd, 5000000000u);
     EXPECT_EQ(c.bytesSent, 123456u);
@@ -326,7 +345,10 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
     EXPECT_EQ(c.connectDurationMs, 1500u);
 
     const std::pair<std::optional<QByteArray>, std::uint64_t> speeds[] = {
-        { QByteArray("10000"), 10000000000u }, { QByteArray("-1"), 0 }, { std::nullopt, 0 }, { QByteArray("junk"), 0 },
+        {QByteArray("10000"), 10000000000u},
+        {QByteArray("-1"), 0},
+        {std::nullopt, 0},
+        {QByteArray("junk"), 0},
     };
     for (const auto& [speed, bps] : speeds) {
         if (speed)
@@ -351,10 +373,10 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     net.setCounter(If0, "rx_bytes", 1000);
     NetdevBackend backend(net.config());
     const std::uint32_t first = connectionsOf(backend).at(0).id;
-    EXPECT_EQ(connectionsOf(backend).at(0).id, first);   // stable across polls
+    EXPECT_EQ(connectionsOf(backend).at(0).id, first); // stable across polls
     {
         NetdevBackend restarted(net.config());
-        EXPECT_EQ(connectionsOf(restarted).at(0).id, first);   // and across program runs
+        EXPECT_EQ(connectionsOf(restarted).at(0).id, first); // and across program runs
     }
     // The 1000 bytes were carried before the back end started.
     EXPECT_EQ(statisticsOf(backend, first).bytesRcvd, 0u);
@@ -391,20 +413,20 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
 {
     net.addInterface(If0, 3, "down");
     net.setCounter(If0, "tx_bytes", 7000);
-    NetdevBackend backend(net.config({ If0 }));
+    NetdevBackend backend(net.config({If0}));
     EXPECT_TRUE(connectionsOf(backend).empty());
 
     std::uint32_t id = 0;
     ASSERT_EQ(backend.dial(If0, {}, id), 0);
     EXPECT_NE(id, 0u);
-    EXPECT_EQ(net.linkRequests, std::vector<std::string> { std::string(If0) + " up" });
+    EXPECT_EQ(net.linkRequests, std::vector<std::string>{std::string(If0) + " up"});
     EXPECT_EQ(connectionsOf(backend).at(0).id, id);
     // What the link carried before the dial belongs to no connection of ours.
     net.setCounter(If0, "tx_bytes", 7250);
     EXPECT_EQ(statisticsOf(backend, id).bytesSent, 250u);
 
     std::uint32_t again = 0;
-    EXPECT_EQ(backend.dial(If0, {}, again), 0);   // already connected: that connection
+    EXPECT_EQ(backend.dial(If0, {}, again), 0); // already connected: that connection
     EXPECT_EQ(again, id);
     EXPECT_EQ(net.linkRequests.size(), 1u);
 
@@ -423,10 +445,10 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
     EXPECT_EQ(backend.dial("ntnone9", {}, id), static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY));
 
     const std::pair<int, int> errors[] = {
-        { EPERM, static_cast<int>(ras::ERROR_PERMISSION_DENIED) },
-        { EACCES, static_cast<int>(ras::ERROR_PERMISSION_DENIED) },
-        { ENODEV, static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY) },
-        { EBUSY, EBUSY },   // any other failure: the system's own code and text
+        {EPERM, static_cast<int>(ras::ERROR_PERMISSION_DENIED)},
+        {EACCES, static_cast<int>(ras::ERROR_PERMISSION_DENIED)},
+        {ENODEV, static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY)},
+        {EBUSY, EBUSY}, // any other failure: the system's own code and text
     };
     for (const auto& [err, code] : errors) {
         net.linkError = err;
@@ -444,7 +466,7 @@ TEST_F(NetdevBackendTest, DialOfALinkThatDoesNotComeUpFailsAfterTheWait)
 {
     net.addInterface(If0, 3, "down");
     net.upRequestsComeUp = false;
-    NetdevConfig config = net.config({ If0 });
+    NetdevConfig config = net.config({If0});
     config.dialWaitMs = 60;
     NetdevBackend backend(config);
     std::uint32_t id = 5;
@@ -456,34 +478,34 @@ TEST(NetdevRouteTable, ParsesTheKernelTables)
 {
     const QByteArray v4 = RouteHeader + SubnetRouteV4("eth0") + DefaultRouteV4("eth0") + DefaultRouteV4("wg0", "0203")
         + "garbage line\n" + DefaultRouteV4("ppp0", "0001");
-    EXPECT_EQ(netdev::DefaultRouteInterfacesIpv4(v4.toStdString()), (std::set<std::string> { "eth0", "ppp0" }));
+    EXPECT_EQ(netdev::DefaultRouteInterfacesIpv4(v4.toStdString()), (std::set<std::string>{"eth0", "ppp0"}));
     // The header alone, an empty file: nothing.
     EXPECT_TRUE(netdev::DefaultRouteInterfacesIpv4(RouteHeader.toStdString()).empty());
     EXPECT_TRUE(netdev::DefaultRouteInterfacesIpv4("").empty());
     const QByteArray v6 = DefaultRouteV6("eth1") + DefaultRouteV6("lo", "00200200")
         + "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 "
           "00000000000000000000000000000000 00000100 00000002 00000000 00000001     eth2\n";
-    EXPECT_EQ(netdev::DefaultRouteInterfacesIpv6(v6.toStdString()), std::set<std::string> { "eth1" });
+    EXPECT_EQ(netdev::DefaultRouteInterfacesIpv6(v6.toStdString()), std::set<std::string>{"eth1"});
 }
 
 TEST_F(NetdevBackendTest, FactoryChoosesFromTheSettingsFile)
 {
     net.addInterface(If0, 3);
-    BackendSystemPaths paths { net.sys().toStdString(), net.proc().toStdString() };
+    BackendSystemPaths paths{net.sys().toStdString(), net.proc().toStdString()};
     // No pppd peers and no system bus here, so `auto` comes down to netdev.
     paths.pppPeers = QString(folder() + QStringLiteral("/no/peers")).toStdString();
     paths.systemBusAddress = QString(QStringLiteral("unix:path=") + folder() + QStringLiteral("/no/bus")).toStdString();
     struct Case {
         QByteArray ini;
-        const char* backend;   // null: none can start
+        const char* backend; // null: none can start
         const char* errorPart;
     };
     const Case cases[] = {
-        { "", "netdev", nullptr },
-        { "[RemoteAccess]\r\nBackend=auto\r\n", "netdev", nullptr },
-        { "[remoteaccess]\r\n backend = NetDev \r\n", "netdev", nullptr },
-        { "[RemoteAccess]\r\nBackend=Simulated\r\n", "simulated", nullptr },
-        { "[RemoteAccess]\r\nBackend=carrier-pigeon\r\n", nullptr, "\"carrier-pigeon\"" },
+        {"", "netdev", nullptr},
+        {"[RemoteAccess]\r\nBackend=auto\r\n", "netdev", nullptr},
+        {"[remoteaccess]\r\n backend = NetDev \r\n", "netdev", nullptr},
+        {"[RemoteAccess]\r\nBackend=Simulated\r\n", "simulated", nullptr},
+        {"[RemoteAccess]\r\nBackend=carrier-pigeon\r\n", nullptr, "\"carrier-pigeon\""},
     };
     for (const Case& k : cases) {
         writeIni(k.ini);
@@ -506,7 +528,8 @@ TEST_F(NetdevBackendTest, FactoryChoosesFromTheSettingsFile)
     ASSERT_TRUE(listed);
     EXPECT_EQ(connectionsOf(*listed).size(), 1u);
 
-    const BackendSystemPaths missing { QString(folder() + QStringLiteral("/no/sys/class/net")).toStdString(), paths.procNet };
+    const BackendSystemPaths missing{QString(folder() + QStringLiteral("/no/sys/class/net")).toStdString(),
+                                     paths.procNet};
     EXPECT_FALSE(CreateRemoteAccessBackend(folder(), error, missing));
     EXPECT_TRUE(error.contains(QLatin1String("\"netdev\""))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("/no/sys/class/net"))) << error.toStdString();

@@ -39,7 +39,7 @@ void SendUdp(int datagrams, std::size_t size)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(9);
     ASSERT_EQ(::inet_pton(AF_INET, PeerAddress, &to.sin_addr), 1);
@@ -55,7 +55,8 @@ TEST(NetworkManagerKernel, CountsARealInterfaceInsideANetworkNamespace)
         GTEST_SKIP() << "making network namespaces needs root";
     QString ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
     if (ip.isEmpty())
-        ip = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        ip = QStandardPaths::findExecutable(QStringLiteral("ip"),
+                                            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (ip.isEmpty())
         GTEST_SKIP() << "the ip program (iproute2) is not installed";
     const QString a = QStringLiteral("nettal-nm-%1-a").arg(::getpid());
@@ -66,10 +67,14 @@ TEST(NetworkManagerKernel, CountsARealInterfaceInsideANetworkNamespace)
         {QStringLiteral("netns"), QStringLiteral("add"), b},
         {QStringLiteral("link"), QStringLiteral("add"), l, QStringLiteral("netns"), a, QStringLiteral("type"),
          QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), p, QStringLiteral("netns"), b},
-        {QStringLiteral("-n"), a, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("addrgenmode"), QStringLiteral("none")},
-        {QStringLiteral("-n"), b, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("addrgenmode"), QStringLiteral("none")},
-        {QStringLiteral("-n"), a, QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.213.48.1/30"), QStringLiteral("dev"), l},
-        {QStringLiteral("-n"), b, QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.213.48.2/30"), QStringLiteral("dev"), p},
+        {QStringLiteral("-n"), a, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("addrgenmode"),
+         QStringLiteral("none")},
+        {QStringLiteral("-n"), b, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("addrgenmode"),
+         QStringLiteral("none")},
+        {QStringLiteral("-n"), a, QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.213.48.1/30"),
+         QStringLiteral("dev"), l},
+        {QStringLiteral("-n"), b, QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.213.48.2/30"),
+         QStringLiteral("dev"), p},
         {QStringLiteral("-n"), a, QStringLiteral("link"), QStringLiteral("set"), l, QStringLiteral("up")},
         {QStringLiteral("-n"), b, QStringLiteral("link"), QStringLiteral("set"), p, QStringLiteral("up")},
     };
@@ -87,8 +92,9 @@ TEST(NetworkManagerKernel, CountsARealInterfaceInsideANetworkNamespace)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(ChildVariable), QStringLiteral("1"));
         child.setProcessEnvironment(env);
-        child.start(ip, {QStringLiteral("netns"), QStringLiteral("exec"), a, QCoreApplication::applicationFilePath(),
-                         QStringLiteral("--gtest_filter=NetworkManagerKernelChild.*")});
+        child.start(ip,
+                    {QStringLiteral("netns"), QStringLiteral("exec"), a, QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=NetworkManagerKernelChild.*")});
         EXPECT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
         const std::string output = child.readAll().toStdString();
         EXPECT_EQ(child.exitCode(), 0) << output;
@@ -107,16 +113,18 @@ TEST(NetworkManagerKernelChild, InsideTheNamespace)
     NmMock mock;
     ASSERT_TRUE(mock.failure().isEmpty()) << mock.failure().toStdString();
     const QString device = mock.addEthernetDevice(QStringLiteral("eth0"), QLatin1String(Link));
-    const QString profile = mock.addProfile(QStringLiteral("Wired"), QStringLiteral("u-wired"), QStringLiteral("802-3-ethernet"));
-    mock.setProperty(device, QStringLiteral("org.freedesktop.NetworkManager.Device"), QStringLiteral("AvailableConnections"),
-                     QVariant::fromValue(QList<QDBusObjectPath> {QDBusObjectPath(profile)}));
+    const QString profile =
+        mock.addProfile(QStringLiteral("Wired"), QStringLiteral("u-wired"), QStringLiteral("802-3-ethernet"));
+    mock.setProperty(device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                     QStringLiteral("AvailableConnections"),
+                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
     NetworkManagerConfig config;
     config.busAddress = mock.address().toStdString();
     NetworkManagerBackend backend(config);
 
     const int datagrams = 40;
     const std::size_t size = 1200;
-    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14);   // UDP, IPv4 and Ethernet headers
+    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14); // UDP, IPv4 and Ethernet headers
     // Carried before the connection: not its bytes.
     SendUdp(datagrams, size);
     std::uint32_t id = 0;
@@ -124,7 +132,7 @@ TEST(NetworkManagerKernelChild, InsideTheNamespace)
     LinkCounters c;
     ASSERT_EQ(backend.statistics(id, c), 0);
     EXPECT_LT(c.bytesSent, burst);
-    EXPECT_EQ(c.bitsPerSecond, 10000000000u);   // veth reports 10000 Mbit/s
+    EXPECT_EQ(c.bitsPerSecond, 10000000000u); // veth reports 10000 Mbit/s
 
     SendUdp(datagrams, size);
     LinkCounters after;

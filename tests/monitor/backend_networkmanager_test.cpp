@@ -94,7 +94,7 @@ protected:
     {
         const QString profile = mock.addProfile(id, uuid, QStringLiteral("802-3-ethernet"));
         mock.setProperty(eth, Device, QStringLiteral("AvailableConnections"),
-                         QVariant::fromValue(QList<QDBusObjectPath> {QDBusObjectPath(profile)}));
+                         QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
         return profile;
     }
 
@@ -105,10 +105,12 @@ protected:
 
 TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
 {
-    const QString office = mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
+    const QString office =
+        mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
     mock.addProfile(QStringLiteral("Home Wi-Fi"), QStringLiteral("u-home"), QStringLiteral("802-11-wireless"));
     const QString mobile = mock.addProfile(QStringLiteral("Mobile"), QStringLiteral("u-mobile"), QStringLiteral("gsm"));
-    const QString tunnel = mock.addProfile(QStringLiteral("Tunnel"), QStringLiteral("u-wg"), QStringLiteral("wireguard"));
+    const QString tunnel =
+        mock.addProfile(QStringLiteral("Tunnel"), QStringLiteral("u-wg"), QStringLiteral("wireguard"));
     const QString wwan = mock.addEthernetDevice(QStringLiteral("wwan0"), QStringLiteral("ntnm1"));
     const QString wg = mock.addEthernetDevice(QStringLiteral("wg0"), QStringLiteral("ntnm2"));
     setInterface("ntnm1", 8, 70, 80);
@@ -122,8 +124,10 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
     const QString loopback = mock.addProfile(QStringLiteral("lo"), QStringLiteral("u-lo"), QStringLiteral("loopback"));
     const QString vpn = mock.addProfile(QStringLiteral("Work VPN"), QStringLiteral("u-vpn"), QStringLiteral("vpn"));
     const QString bridge = mock.addProfile(QStringLiteral("docker0"), QStringLiteral("u-br"), QStringLiteral("bridge"));
-    const QString port = mock.addProfile(QStringLiteral("Port"), QStringLiteral("u-port"), QStringLiteral("802-3-ethernet"));
-    mock.addActive(mock.addEthernetDevice(QStringLiteral("lo"), QStringLiteral("lo")), loopback, QStringLiteral("4"), 2);
+    const QString port =
+        mock.addProfile(QStringLiteral("Port"), QStringLiteral("u-port"), QStringLiteral("802-3-ethernet"));
+    mock.addActive(mock.addEthernetDevice(QStringLiteral("lo"), QStringLiteral("lo")), loopback, QStringLiteral("4"),
+                   2);
     const QString overOffice = mock.addActive(eth, vpn, QStringLiteral("5"), 2);
     mock.setProperty(overOffice, Active, QStringLiteral("Default"), false);
     const QString docker = mock.addActive(mock.addEthernetDevice(QStringLiteral("br"), QStringLiteral("ntnm3")), bridge,
@@ -137,8 +141,9 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
     NetworkManagerBackend backend(config());
     std::vector<std::string> names;
     ASSERT_EQ(backend.entries(names), 0);
-    EXPECT_EQ(names,
-              (std::vector<std::string> {"Office", "Home Wi-Fi", "Mobile", "Tunnel", "lo", "Work VPN", "docker0", "Port"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{"Office", "Home Wi-Fi", "Mobile", "Tunnel", "lo", "Work VPN", "docker0", "Port"}));
 
     const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 3u);
@@ -245,7 +250,8 @@ TEST_F(NetworkManagerTest, AFailedDialTellsWhy)
                         " name='org.freedesktop.NetworkManager.PermissionDenied')"),
          ERROR_PERMISSION_DENIED},
         {"profile gone",
-         QStringLiteral("raise dbus.exceptions.DBusException('gone', name='org.freedesktop.NetworkManager.UnknownConnection')"),
+         QStringLiteral(
+             "raise dbus.exceptions.DBusException('gone', name='org.freedesktop.NetworkManager.UnknownConnection')"),
          ERROR_CANNOT_FIND_PHONEBOOK_ENTRY},
     };
     NetworkManagerBackend backend(config());
@@ -259,10 +265,10 @@ TEST_F(NetworkManagerTest, AFailedDialTellsWhy)
     EXPECT_EQ(backend.dial("Nowhere", {}, id), static_cast<int>(ERROR_CANNOT_FIND_PHONEBOOK_ENTRY));
 
     // An activation that never ends is given up after the time limit and taken down.
-    mock.replaceActivate(QStringLiteral(
-        "p = self.activate_connection(self, args[0], args[1], args[2])\n"
-        "objects[p].Set('org.freedesktop.NetworkManager.Connection.Active', 'State', dbus.UInt32(1))\n"
-        "ret = p\n"));
+    mock.replaceActivate(
+        QStringLiteral("p = self.activate_connection(self, args[0], args[1], args[2])\n"
+                       "objects[p].Set('org.freedesktop.NetworkManager.Connection.Active', 'State', dbus.UInt32(1))\n"
+                       "ret = p\n"));
     NetworkManagerBackend impatient(config(400));
     EXPECT_EQ(impatient.dial("Office", {}, id), static_cast<int>(ERROR_REQUEST_TIMEOUT));
     const QDBusMessage calls = mock.call(ManagerPath, QStringLiteral("org.freedesktop.DBus.Mock"),
@@ -272,7 +278,8 @@ TEST_F(NetworkManagerTest, AFailedDialTellsWhy)
 
 TEST_F(NetworkManagerTest, NetworkManagerLeavingAndComingBackEndsNoConnection)
 {
-    const QString office = mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
+    const QString office =
+        mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
     mock.addProperty(eth, Device, QStringLiteral("Metered"), 1u);
     mock.addActive(eth, office, QStringLiteral("0"), 2);
     NetworkManagerBackend backend(config());
@@ -300,10 +307,12 @@ TEST_F(NetworkManagerTest, NetworkManagerLeavingAndComingBackEndsNoConnection)
     ASSERT_TRUE(mock.startNetworkManager());
     const QString eth2 = mock.addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("ntnm0"));
     mock.addProperty(eth2, Device, QStringLiteral("Metered"), 2u);
-    const QString office2 = mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
+    const QString office2 =
+        mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
     mock.addActive(eth2, office2, QStringLiteral("5"), 2);
-    ASSERT_TRUE(WaitFor([&] { return ConnectionsOf(backend).size() == 1 && backend.connectionDetails(id) == "Metered: no"; }))
-        << "not read again";
+    ASSERT_TRUE(WaitFor([&] {
+        return ConnectionsOf(backend).size() == 1 && backend.connectionDetails(id) == "Metered: no";
+    })) << "not read again";
     ASSERT_EQ(ConnectionsOf(backend).size(), 1u);
     EXPECT_EQ(ConnectionsOf(backend)[0].id, id);
     EXPECT_EQ(StatisticsOf(backend, id).bytesRcvd, 600u);
@@ -320,10 +329,12 @@ TEST_F(NetworkManagerTest, TheInternetStateFlags)
 {
     QMap<QString, QVariantMap> proxied;
     proxied[QStringLiteral("proxy")].insert(QStringLiteral("method"), 1);
-    const QString office = mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"), proxied);
+    const QString office = mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"),
+                                           QStringLiteral("802-3-ethernet"), proxied);
     const QString mobile = mock.addProfile(QStringLiteral("Mobile"), QStringLiteral("u-mobile"), QStringLiteral("gsm"));
     const QString wwan = mock.addEthernetDevice(QStringLiteral("wwan0"), QStringLiteral("ntnm1"));
-    mock.addProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
+    mock.addProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"),
+                     QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
     NetworkManagerBackend backend(config());
     InternetConnectedState* state = backend.internetState();
     ASSERT_NE(state, nullptr);
@@ -345,16 +356,19 @@ TEST_F(NetworkManagerTest, TheInternetStateFlags)
     EXPECT_EQ(name, "");
 
     const QString up = mock.addActive(eth, office, QStringLiteral("1"), 2);
-    mock.setProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(up)));
+    mock.setProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"),
+                     QVariant::fromValue(QDBusObjectPath(up)));
     ASSERT_TRUE(WaitFor([&] { return ask(flags, name) && name == "Office"; }));
-    EXPECT_EQ(flags, INTERNET_RAS_INSTALLED | INTERNET_CONNECTION_CONFIGURED | INTERNET_CONNECTION_LAN
+    EXPECT_EQ(flags,
+              INTERNET_RAS_INSTALLED | INTERNET_CONNECTION_CONFIGURED | INTERNET_CONNECTION_LAN
                   | INTERNET_CONNECTION_PROXY);
 
     // A modem line that is being dialled; then it is the primary one.
     const QString dialling = mock.addActive(wwan, mobile, QStringLiteral("2"), 1);
     ASSERT_TRUE(WaitFor([&] { return ask(flags, name), (flags & INTERNET_CONNECTION_MODEM_BUSY) != 0; }));
     mock.setProperty(dialling, Active, QStringLiteral("State"), 2u);
-    mock.setProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(dialling)));
+    mock.setProperty(ManagerPath, Manager, QStringLiteral("PrimaryConnection"),
+                     QVariant::fromValue(QDBusObjectPath(dialling)));
     ASSERT_TRUE(WaitFor([&] { return ask(flags, name), name == "Mobile"; }));
     EXPECT_EQ(flags, INTERNET_RAS_INSTALLED | INTERNET_CONNECTION_CONFIGURED | INTERNET_CONNECTION_MODEM);
 

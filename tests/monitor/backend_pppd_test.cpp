@@ -140,14 +140,14 @@ TEST_F(PppdBackendTest, EntriesAreTheUsablePeers)
     write("peers/a b", "");
     write("peers/x;y", "");
     write("peers/.hidden", "");
-    write("x", "");   // what ../x would reach
+    write("x", ""); // what ../x would reach
     QDir().mkpath(path("peers/folder"));
     ASSERT_EQ(::symlink("isp", path("peers/linked").toLocal8Bit().constData()), 0);
 
     PppdBackend backend(paths());
     std::vector<std::string> names;
     ASSERT_EQ(backend.entries(names), 0);
-    EXPECT_EQ(names, (std::vector<std::string> {"backup.line", "isp", "linked"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"backup.line", "isp", "linked"}));
 
     std::string reason;
     EXPECT_TRUE(PppdBackend::CanStart(paths(), reason));
@@ -192,7 +192,8 @@ TEST_F(PppdBackendTest, PeerNamesThatTryToEscapeAreNeverDialled)
     for (const char* name : {"../x", "-x", "a b", "x;y", "", "nosuch", "folder"}) {
         std::uint32_t id = 7;
         DialCredentials credentials;
-        EXPECT_EQ(backend.dialParams(name, credentials), static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY)) << name;
+        EXPECT_EQ(backend.dialParams(name, credentials), static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY))
+            << name;
         EXPECT_EQ(backend.dial(name, {}, id), static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY)) << name;
         EXPECT_EQ(id, 0u);
     }

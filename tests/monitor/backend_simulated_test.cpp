@@ -36,7 +36,10 @@ public:
         writes.push_back(data);
         return real.writeAtomic(path, data, errorText);
     }
-    bool copy(const QString& from, const QString& to, QString* errorText) override { return real.copy(from, to, errorText); }
+    bool copy(const QString& from, const QString& to, QString* errorText) override
+    {
+        return real.copy(from, to, errorText);
+    }
     bool remove(const QString& path, QString* errorText) override { return real.remove(path, errorText); }
     bool makePath(const QString& path) override { return real.makePath(path); }
 
@@ -66,7 +69,7 @@ protected:
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
         writeFile(path, data);
-        const timespec times[2] = { before.st_atim, before.st_mtim };
+        const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     }
     // Sets the modification time an hour back, as of a file written long ago.
@@ -99,8 +102,8 @@ TEST_F(SimulatedBackendTest, DefaultsAndConfigurationFromTheSettingsFile)
     EXPECT_EQ(plain->name(), "simulated");
     std::vector<std::string> names;
     EXPECT_EQ(plain->entries(names), 0);
-    EXPECT_EQ(names, std::vector<std::string> { "Simulated ISP" });
-    EXPECT_EQ(plain->entryRecordSizes(), std::vector<std::uint32_t> { 532 });
+    EXPECT_EQ(names, std::vector<std::string>{"Simulated ISP"});
+    EXPECT_EQ(plain->entryRecordSizes(), std::vector<std::uint32_t>{532});
     EXPECT_TRUE(connectionsOf(*plain).empty());
     const SimulatedConfig& defaults = dynamic_cast<SimulatedBackend&>(*plain).config();
     EXPECT_EQ(defaults.rcvdPerSecond, 40000u);
@@ -112,8 +115,8 @@ TEST_F(SimulatedBackendTest, DefaultsAndConfigurationFromTheSettingsFile)
                             "SimSentPerSecond=45\r\nSimDialDelayMs=0\r\nSimDialError=678\r\n");
     ASSERT_TRUE(configured);
     EXPECT_EQ(configured->entries(names), 0);
-    EXPECT_EQ(names, (std::vector<std::string> { "Home ISP", "Work", "Backup" }));
-    EXPECT_EQ(configured->entryRecordSizes(), std::vector<std::uint32_t> { 28 });
+    EXPECT_EQ(names, (std::vector<std::string>{"Home ISP", "Work", "Backup"}));
+    EXPECT_EQ(configured->entryRecordSizes(), std::vector<std::uint32_t>{28});
     const SimulatedConfig& c = dynamic_cast<SimulatedBackend&>(*configured).config();
     EXPECT_EQ(c.rcvdPerSecond, 123u);
     EXPECT_EQ(c.sentPerSecond, 45u);
@@ -130,20 +133,21 @@ TEST_F(SimulatedBackendTest, CountersFollowTheRatesExactly)
         std::uint64_t frames;
     };
     const Case cases[] = {
-        { 0, 40000, 0, 0 },
-        { 1, 40000, 40, 1 },
-        { 2500, 40000, 100000, 67 },
-        { 999, 1001, 999, 1 },              // 999999 / 1000, cut
-        { 1500, 1000, 1500, 1 },            // exactly one frame
-        { 1501, 1000, 1501, 2 },
-        { -5000, 40000, 0, 0 },             // a moment in the future: nothing yet
-        { 10000000000, 1000000000, 10000000000000000, 6666666666667 },   // no overflow of rate x ms
+        {0, 40000, 0, 0},
+        {1, 40000, 40, 1},
+        {2500, 40000, 100000, 67},
+        {999, 1001, 999, 1}, // 999999 / 1000, cut
+        {1500, 1000, 1500, 1}, // exactly one frame
+        {1501, 1000, 1501, 2},
+        {-5000, 40000, 0, 0}, // a moment in the future: nothing yet
+        {10000000000, 1000000000, 10000000000000000, 6666666666667}, // no overflow of rate x ms
     };
     for (const Case& k : cases) {
         const LinkCounters c = SimulatedBackend::CountersAfter(k.ms, k.rate, k.rate / 10);
         EXPECT_EQ(c.bytesRcvd, k.bytes) << k.ms;
         EXPECT_EQ(c.framesRcvd, k.frames) << k.ms;
-        EXPECT_EQ(c.bytesSent, (k.rate / 10) / 1000 * static_cast<std::uint64_t>(std::max<std::int64_t>(k.ms, 0))
+        EXPECT_EQ(c.bytesSent,
+                  (k.rate / 10) / 1000 * static_cast<std::uint64_t>(std::max<std::int64_t>(k.ms, 0))
                       + (k.rate / 10) % 1000 * static_cast<std::uint64_t>(std::max<std::int64_t>(k.ms, 0)) / 1000)
             << k.ms;
         EXPECT_EQ(c.connectDurationMs, static_cast<std::uint64_t>(std::max<std::int64_t>(k.ms, 0)));
@@ -160,7 +164,7 @@ TEST_F(SimulatedBackendTest, IdsAreDistinctHandlesAboveZero)
     for (std::size_t position = 0; position < 3; ++position) {
         for (std::int64_t ms = 1710756000000; ms < 1710756000000 + 2000; ++ms) {
             const std::uint32_t id = SimulatedBackend::ConnectionId(position, ms);
-            EXPECT_GT(static_cast<std::int32_t>(id), 0);   // the layer takes a handle above 0 as dialled
+            EXPECT_GT(static_cast<std::int32_t>(id), 0); // the layer takes a handle above 0 as dialled
             ids.insert(id);
         }
     }
@@ -174,15 +178,15 @@ TEST_F(SimulatedBackendTest, WallClockStepsNeitherLowerNorInflateTheCounters)
     const std::uint32_t id = connectionsOf(*backend).at(0).id;
     LinkCounters c;
     ASSERT_EQ(backend->statistics(id, c), 0);
-    EXPECT_EQ(c.connectDurationMs, 1000u);   // the file's moment, mapped when first read
+    EXPECT_EQ(c.connectDurationMs, 1000u); // the file's moment, mapped when first read
 
     struct Step {
         const char* what;
         qint64 wallStepSeconds;
-        std::uint64_t durationAfter;   // after the step and one more second
+        std::uint64_t durationAfter; // after the step and one more second
     } steps[] = {
-        { "a step back of an hour", -3600, 2000 },
-        { "a step forward of a day", 86400, 3000 },
+        {"a step back of an hour", -3600, 2000},
+        {"a step forward of a day", 86400, 3000},
     };
     for (const Step& step : steps) {
         clock.set(clock.now().addSecs(step.wallStepSeconds));
@@ -238,7 +242,8 @@ TEST_F(SimulatedBackendTest, RewriteInPlaceOfTheSameSizeIsSeenAtTheNextCall)
     const std::uint32_t first = connectionsOf(*backend).at(0).id;
 
     // Same length, same inode, within the same timestamp tick: a new connection.
-    rewriteWithinOneTimestampTick(linePath(), "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(t0 + 1) + "\r\n");
+    rewriteWithinOneTimestampTick(linePath(),
+                                  "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(t0 + 1) + "\r\n");
     const std::vector<BackendConnection> second = connectionsOf(*backend);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0].id, first);
@@ -277,12 +282,21 @@ TEST_F(SimulatedBackendTest, LineFileFollowsProfileRulesAndEntryOrder)
     const QByteArray t = nowText();
     writeFile(linePath(),
               "; written by hand\r\n[Other]\r\nSecond=connected 1\r\n[ lines ]\r\n"
-              "  third =  \"connected " + t + "\"  \n"
-              "Unknown=connected " + t + "\n"
-              "First=hung up\r"
-              "SECOND=dialling " + t + "\r\n"
-              "second=connected " + t + "\r\n"   // duplicate: the first wins
-              "[Lines]\r\nFirst=connected " + t + "\r\n");   // duplicate section: ignored
+              "  third =  \"connected "
+                  + t
+                  + "\"  \n"
+                    "Unknown=connected "
+                  + t
+                  + "\n"
+                    "First=hung up\r"
+                    "SECOND=dialling "
+                  + t
+                  + "\r\n"
+                    "second=connected "
+                  + t
+                  + "\r\n" // duplicate: the first wins
+                    "[Lines]\r\nFirst=connected "
+                  + t + "\r\n"); // duplicate section: ignored
     const std::vector<BackendConnection> active = connectionsOf(*backend);
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0].entryName, "Second");
@@ -356,7 +370,7 @@ TEST_F(SimulatedBackendTest, DialFailures)
     std::uint32_t id = 99;
     EXPECT_EQ(failing->dial("Simulated ISP", {}, id), 678);
     EXPECT_EQ(id, 0u);
-    ASSERT_EQ(files.writes.size(), 2u);   // dialling, then the line idle again
+    ASSERT_EQ(files.writes.size(), 2u); // dialling, then the line idle again
     EXPECT_TRUE(files.writes[0].contains("Simulated ISP=dialling "));
     EXPECT_FALSE(files.writes[1].contains("Simulated ISP"));
     EXPECT_TRUE(connectionsOf(*failing).empty());

@@ -49,22 +49,20 @@ TEST(DerivedConnectedState, FlagsAndNameFromTheFacts)
         std::uint32_t flags;
         std::string name;
     };
-    const Connection modemUp {"MyISP", "modem", LinkState::Connected};
-    const Connection lanUp {"eth0", "lan", LinkState::Connected};
-    const Connection dialling {"MyISP", "modem", LinkState::Dialling};
-    const Connection down {"Other", "modem", LinkState::Disconnected};
-    const std::vector<Case> cases {
-        {"nothing at all", Facts {}, false, Offline, ""},
+    const Connection modemUp{"MyISP", "modem", LinkState::Connected};
+    const Connection lanUp{"eth0", "lan", LinkState::Connected};
+    const Connection dialling{"MyISP", "modem", LinkState::Dialling};
+    const Connection down{"Other", "modem", LinkState::Disconnected};
+    const std::vector<Case> cases{
+        {"nothing at all", Facts{}, false, Offline, ""},
         {"only an interface up", Make([](Facts& f) { f.anyInterfaceUpButLoopback = true; }), false, 0, ""},
-        {"a default route over ethernet, no back end",
-         Make([](Facts& f) {
+        {"a default route over ethernet, no back end", Make([](Facts& f) {
              f.defaultRouteInterfaces = {"eth0"};
              f.defaultRouteOverNonPpp = true;
              f.anyInterfaceUpButLoopback = true;
          }),
          true, Lan, "eth0"},
-        {"a dial-up connection routed over ppp0",
-         Make([&](Facts& f) {
+        {"a dial-up connection routed over ppp0", Make([&](Facts& f) {
              f.backendInstalled = true;
              f.entryCount = 2;
              f.connections = {down, modemUp};
@@ -72,8 +70,7 @@ TEST(DerivedConnectedState, FlagsAndNameFromTheFacts)
              f.anyInterfaceUpButLoopback = true;
          }),
          true, Modem | Ras | Configured, "MyISP"},
-        {"the netdev view of a LAN",
-         Make([&](Facts& f) {
+        {"the netdev view of a LAN", Make([&](Facts& f) {
              f.backendInstalled = true;
              f.entryCount = 1;
              f.connections = {lanUp};
@@ -82,22 +79,19 @@ TEST(DerivedConnectedState, FlagsAndNameFromTheFacts)
              f.anyInterfaceUpButLoopback = true;
          }),
          true, Lan | Ras | Configured, "eth0"},
-        {"a connection dialling, no entries listed",
-         Make([&](Facts& f) {
+        {"a connection dialling, no entries listed", Make([&](Facts& f) {
              f.backendInstalled = true;
              f.connections = {dialling};
              f.anyInterfaceUpButLoopback = true;
          }),
          false, Busy | Ras, ""},
-        {"a simulated connection with no interface up",
-         Make([&](Facts& f) {
+        {"a simulated connection with no interface up", Make([&](Facts& f) {
              f.backendInstalled = true;
              f.entryCount = 1;
              f.connections = {modemUp};
          }),
          true, Modem | Ras | Configured, "MyISP"},
-        {"a dialling connection and nothing up is offline",
-         Make([&](Facts& f) {
+        {"a dialling connection and nothing up is offline", Make([&](Facts& f) {
              f.backendInstalled = true;
              f.connections = {dialling};
          }),
@@ -134,8 +128,8 @@ TEST(DerivedConnectedState, TheBackEndsEntriesAndConnectionsCount)
     ScriptedBackend backend;
     backend.entryNames = {"MyISP", "Other"};
     backend.addLink(7, "MyISP", LinkState::Connected).connection.deviceType = "modem";
-    backend.addLink(8, "Other", LinkState::Dialling).stateError = 668;   // a state it cannot tell is left out
-    BackendSystemPaths nowhere {"/nonexistent/net", "/nonexistent/proc"};
+    backend.addLink(8, "Other", LinkState::Dialling).stateError = 668; // a state it cannot tell is left out
+    BackendSystemPaths nowhere{"/nonexistent/net", "/nonexistent/proc"};
     const Facts facts = ReadConnectedStateFacts(&backend, nowhere);
     EXPECT_TRUE(facts.backendInstalled);
     EXPECT_EQ(facts.entryCount, 2u);
@@ -159,7 +153,7 @@ TEST(DerivedConnectedState, TheBackEndsOwnFormAnswersFirst)
     ScriptedBackend* backend = scripted.get();
     SetRemoteAccessBackend(std::move(scripted));
 
-    SystemConnectedState state(BackendSystemPaths {"/nonexistent/net", "/nonexistent/proc"});
+    SystemConnectedState state(BackendSystemPaths{"/nonexistent/net", "/nonexistent/proc"});
     std::uint32_t flags = 0;
     std::string name;
     EXPECT_TRUE(state.InternetGetConnectedState(flags));
@@ -201,8 +195,9 @@ bool RunProgram(const QString& program, const QStringList& arguments, QString* o
 QString FindIp()
 {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ip"));
-    return !onPath.isEmpty() ? onPath
-                             : QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return !onPath.isEmpty()
+        ? onPath
+        : QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
 }
 
 TEST(DerivedConnectedStateKernel, AVethPairWithAndWithoutADefaultRoute)
@@ -219,7 +214,7 @@ TEST(DerivedConnectedStateKernel, AVethPairWithAndWithoutADefaultRoute)
     struct Remove {
         QString ip, ns;
         ~Remove() { RunProgram(ip, {QStringLiteral("netns"), QStringLiteral("delete"), ns}); }
-    } remove {ip, ns};
+    } remove{ip, ns};
 
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -228,8 +223,9 @@ TEST(DerivedConnectedStateKernel, AVethPairWithAndWithoutADefaultRoute)
     for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
         env.remove(QLatin1String(v));
     child.setProcessEnvironment(env);
-    child.start(ip, {QStringLiteral("netns"), QStringLiteral("exec"), ns, QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=DerivedConnectedStateKernelChild.*")});
+    child.start(ip,
+                {QStringLiteral("netns"), QStringLiteral("exec"), ns, QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=DerivedConnectedStateKernelChild.*")});
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string out = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << out;
@@ -260,7 +256,8 @@ TEST(DerivedConnectedStateKernelChild, InsideTheNamespace)
     const QString ip = qEnvironmentVariable(ChildVariable);
     auto step = [&](const QString& line) {
         QString output;
-        ASSERT_TRUE(RunProgram(ip, line.split(QLatin1Char(' ')), &output)) << line.toStdString() << ": " << output.toStdString();
+        ASSERT_TRUE(RunProgram(ip, line.split(QLatin1Char(' ')), &output))
+            << line.toStdString() << ": " << output.toStdString();
     };
     const QString l = QLatin1String(Link), p = QLatin1String(Peer);
 
@@ -288,7 +285,7 @@ TEST(DerivedConnectedStateKernelChild, InsideTheNamespace)
     EXPECT_EQ(o.name, Link);
 
     // The netdev back end sees the routed interface as its connection.
-    SetRemoteAccessBackend(std::make_unique<NetdevBackend>(NetdevConfig {}));
+    SetRemoteAccessBackend(std::make_unique<NetdevBackend>(NetdevConfig{}));
     o = Observe();
     EXPECT_TRUE(o.connected);
     EXPECT_EQ(o.flags, Lan | Ras | Configured);

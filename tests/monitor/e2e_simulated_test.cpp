@@ -32,7 +32,8 @@ protected:
     // A record of earlier runs with these totals, newest in the file.
     QByteArray storedTotals(int sent, int rcvd, int duration) const
     {
-        const QByteArray name = RecordSectionName(QDateTime(QDate(2024, 3, 17), QTime(20, 0)), platform().locale).toLocal8Bit();
+        const QByteArray name =
+            RecordSectionName(QDateTime(QDate(2024, 3, 17), QTime(20, 0)), platform().locale).toLocal8Bit();
         storedSection_ = "[" + name + "]\r\nSent=" + QByteArray::number(sent) + "\r\nRcvd=" + QByteArray::number(rcvd)
             + "\r\nDuration=" + QByteArray::number(duration) + "\r\nIPAddress=\r\n";
         return "LastState=" + name + "\r\nLastDateStamp=1\r\nDateStamp1=" + name + "\r\n";
@@ -52,7 +53,8 @@ protected:
     void lineConnectedFor(qint64 ms) const
     {
         writeFile(SimulatedLineFileIn(folder()),
-                  "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(clock.now().toMSecsSinceEpoch() - ms) + "\r\n");
+                  "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(clock.now().toMSecsSinceEpoch() - ms)
+                      + "\r\n");
     }
     bool lineUp() const { return readFile(SimulatedLineFileIn(folder())).contains("Simulated ISP="); }
     void pollAfter(qint64 ms)
@@ -74,7 +76,7 @@ protected:
 TEST_F(SimulatedEndToEnd, LineUpAtStartIsAskedAboutOnceAndNoCountsOnlyWhatFollows)
 {
     startProgram(storedTotals(1000, 5000, 60000));
-    lineConnectedFor(10000);   // 400000 received and 40000 sent so far
+    lineConnectedFor(10000); // 400000 received and 40000 sent so far
 
     boxes.answerNext(MsgAnswer::No);
     pollAfter(0);
@@ -113,10 +115,11 @@ TEST_F(SimulatedEndToEnd, TwoLinesAndWallClockStepsAreEachCountedOnce)
     writeIni(readIni().replace("SimDialDelayMs=0", "SimDialDelayMs=0\r\nSimEntries=ISP A;ISP B"));
     QString error;
     SetRemoteAccessBackend(CreateRemoteAccessBackend(folder(), error));
-    writeFile(SimulatedLineFileIn(folder()), "[Lines]\r\nISP A=connected " + now + "\r\nISP B=connected " + now + "\r\n");
+    writeFile(SimulatedLineFileIn(folder()),
+              "[Lines]\r\nISP A=connected " + now + "\r\nISP B=connected " + now + "\r\n");
 
     boxes.answerNext(MsgAnswer::Yes);
-    pollAfter(1000);   // each line: 4000 sent, 40000 received, 1000 ms
+    pollAfter(1000); // each line: 4000 sent, 40000 received, 1000 ms
     expectRecorded(8000, 80000, 2000);
     // NTP steps the clock back an hour, then a day forward: the lines carry on as before.
     clock.set(clock.now().addSecs(-3600));
@@ -125,7 +128,7 @@ TEST_F(SimulatedEndToEnd, TwoLinesAndWallClockStepsAreEachCountedOnce)
     clock.set(clock.now().addSecs(86400));
     pollAfter(1000);
     expectRecorded(24000, 240000, 6000);
-    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);   // 6 s online, below the minute
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0); // 6 s online, below the minute
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
@@ -136,11 +139,11 @@ TEST_F(SimulatedEndToEnd, LimitWarnsAndHangsUpTheLineThatWasDialledHere)
     ASSERT_TRUE(lineUp());
     EXPECT_TRUE(MonitorState.DialedHere);
 
-    pollAfter(1000);   // 44000 bytes: below the limit
+    pollAfter(1000); // 44000 bytes: below the limit
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);
     EXPECT_TRUE(lineUp());
 
-    pollAfter(2000);   // 132000 bytes: above it
+    pollAfter(2000); // 132000 bytes: above it
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 1);
     EXPECT_FALSE(lineUp());
     EXPECT_FALSE(MonitorState.ConnectionActive);
@@ -148,18 +151,20 @@ TEST_F(SimulatedEndToEnd, LimitWarnsAndHangsUpTheLineThatWasDialledHere)
     pollAfter(1000);
     expectRecorded(12000, 120000, 3000);
     EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
-    EXPECT_TRUE(boxes.shown.empty());   // no question after our own dial, no error
+    EXPECT_TRUE(boxes.shown.empty()); // no question after our own dial, no error
 }
 
 TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
 {
-    const QByteArray lastReset = DateTimeToText(QDateTime(QDate(2024, 2, 10), QTime(0, 0)), platform().locale).toLocal8Bit();
-    startProgram(storedTotals(1000, 5000, 60000) + "TransferResetEnable=1\r\nTransferReset="
-                 + QByteArray::number(EndOfMonth) + "\r\nTransferResetBackup=1\r\nTransferResetLast=" + lastReset + "\r\n");
+    const QByteArray lastReset =
+        DateTimeToText(QDateTime(QDate(2024, 2, 10), QTime(0, 0)), platform().locale).toLocal8Bit();
+    startProgram(storedTotals(1000, 5000, 60000)
+                 + "TransferResetEnable=1\r\nTransferReset=" + QByteArray::number(EndOfMonth)
+                 + "\r\nTransferResetBackup=1\r\nTransferResetLast=" + lastReset + "\r\n");
     lineConnectedFor(10000);
 
-    boxes.answerNext(MsgAnswer::Yes);   // count the session from its start
-    pollAfter(0);                       // 18 March: the end of February has passed
+    boxes.answerNext(MsgAnswer::Yes); // count the session from its start
+    pollAfter(0); // 18 March: the end of February has passed
 
     const QString backup = folder() + QStringLiteral("/Nettal.2024-3-18.ini");
     ASSERT_TRUE(QFile::exists(backup));
@@ -179,7 +184,7 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
     pollAfter(1000);
     EXPECT_EQ(boxes.shown.size(), 1u);
     expectRecorded(4000, 40000, 1000);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 440000);   // the window still shows the line's own figures
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 440000); // the window still shows the line's own figures
 
     // The fresh settings file starts its records from 1.
     ASSERT_TRUE(SaveState());

@@ -23,8 +23,9 @@ TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
     MonitorState.BytesSentCurrent = 1;
     CheckLimits();
     ASSERT_EQ(ui.balloons.size(), 1u);
-    EXPECT_EQ(ui.balloons[0].message, QStringLiteral("Another 104857601 bytes transferred (100MB were setup).\r"
-                                                     "104857601 bytes transferred in total."));
+    EXPECT_EQ(ui.balloons[0].message,
+              QStringLiteral("Another 104857601 bytes transferred (100MB were setup).\r"
+                             "104857601 bytes transferred in total."));
     EXPECT_EQ(ui.balloons[0].title, QStringLiteral("Nettal - transfer ticker"));
     EXPECT_EQ(ui.balloons[0].icon, BalloonIcon::Info);
     EXPECT_EQ(ui.balloons[0].timeoutMs, 10000);
@@ -35,8 +36,9 @@ TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
     ui.tickerFieldText = QStringLiteral("0100");
     CheckLimits();
     ASSERT_EQ(ui.balloons.size(), 2u);
-    EXPECT_EQ(ui.balloons[1].message, QStringLiteral("Another 524288000 bytes transferred (0100MB were setup).\r"
-                                                     "629145601 bytes transferred in total."));
+    EXPECT_EQ(ui.balloons[1].message,
+              QStringLiteral("Another 524288000 bytes transferred (0100MB were setup).\r"
+                             "629145601 bytes transferred in total."));
     CheckLimits();
     EXPECT_EQ(ui.balloons.size(), 2u);
 }

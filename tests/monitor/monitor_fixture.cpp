@@ -15,7 +15,8 @@ void RecordingMonitorUi::UpdateGUI() { calls << QStringLiteral("UpdateGUI"); }
 
 void RecordingMonitorUi::ToggleMonitoringActive(bool switchOn)
 {
-    calls << (switchOn ? QStringLiteral("ToggleMonitoringActive(true)") : QStringLiteral("ToggleMonitoringActive(false)"));
+    calls << (switchOn ? QStringLiteral("ToggleMonitoringActive(true)")
+                       : QStringLiteral("ToggleMonitoringActive(false)"));
     MonitorState.MonitoringActive = switchOn;
     if (!switchOn)
         MonitorState.ConnectionActive = false;

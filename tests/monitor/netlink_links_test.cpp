@@ -30,7 +30,8 @@ std::string Attribute(const std::string& name, const std::string& file)
 
 std::uint64_t SysfsCounter(const std::string& name, const char* counter)
 {
-    return static_cast<std::uint64_t>(ReadNumberFile(Attribute(name, std::string("statistics/") + counter)).value_or(-1));
+    return static_cast<std::uint64_t>(
+        ReadNumberFile(Attribute(name, std::string("statistics/") + counter)).value_or(-1));
 }
 
 // The dump lists exactly the interfaces of sysfs, with their index, flags and kind of device.
@@ -41,7 +42,8 @@ TEST(NetlinkLinks, ListsEveryInterfaceThatSysfsShows)
     ASSERT_TRUE(links.has_value()) << error;
     std::map<std::string, int> sysfs;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net"))
-        sysfs[entry.path().filename().string()] = static_cast<int>(ReadNumberFile(Attribute(entry.path().filename().string(), "ifindex")).value_or(-1));
+        sysfs[entry.path().filename().string()] =
+            static_cast<int>(ReadNumberFile(Attribute(entry.path().filename().string(), "ifindex")).value_or(-1));
     std::map<std::string, int> dumped;
     for (const KernelLink& link : *links) {
         dumped[link.name] = link.index;
@@ -67,18 +69,18 @@ TEST(NetlinkLinks, CountersAgreeWithSysfs)
         std::uint64_t netdev::KernelLinkCounters::*field;
     };
     const Counter counters[] = {
-        { "rx_bytes", &netdev::KernelLinkCounters::rxBytes },
-        { "tx_bytes", &netdev::KernelLinkCounters::txBytes },
-        { "rx_packets", &netdev::KernelLinkCounters::rxPackets },
-        { "tx_packets", &netdev::KernelLinkCounters::txPackets },
-        { "rx_errors", &netdev::KernelLinkCounters::rxErrors },
-        { "tx_errors", &netdev::KernelLinkCounters::txErrors },
-        { "rx_crc_errors", &netdev::KernelLinkCounters::rxCrcErrors },
-        { "tx_aborted_errors", &netdev::KernelLinkCounters::txAbortedErrors },
-        { "rx_frame_errors", &netdev::KernelLinkCounters::rxFrameErrors },
-        { "rx_fifo_errors", &netdev::KernelLinkCounters::rxFifoErrors },
-        { "rx_length_errors", &netdev::KernelLinkCounters::rxLengthErrors },
-        { "rx_over_errors", &netdev::KernelLinkCounters::rxOverErrors },
+        {"rx_bytes", &netdev::KernelLinkCounters::rxBytes},
+        {"tx_bytes", &netdev::KernelLinkCounters::txBytes},
+        {"rx_packets", &netdev::KernelLinkCounters::rxPackets},
+        {"tx_packets", &netdev::KernelLinkCounters::txPackets},
+        {"rx_errors", &netdev::KernelLinkCounters::rxErrors},
+        {"tx_errors", &netdev::KernelLinkCounters::txErrors},
+        {"rx_crc_errors", &netdev::KernelLinkCounters::rxCrcErrors},
+        {"tx_aborted_errors", &netdev::KernelLinkCounters::txAbortedErrors},
+        {"rx_frame_errors", &netdev::KernelLinkCounters::rxFrameErrors},
+        {"rx_fifo_errors", &netdev::KernelLinkCounters::rxFifoErrors},
+        {"rx_length_errors", &netdev::KernelLinkCounters::rxLengthErrors},
+        {"rx_over_errors", &netdev::KernelLinkCounters::rxOverErrors},
     };
     std::string error;
     const auto names = DumpKernelLinks(error);
@@ -98,7 +100,8 @@ TEST(NetlinkLinks, CountersAgreeWithSysfs)
                 EXPECT_GE(link.counters.*counter.field, before) << link.name << " " << counter.file;
                 EXPECT_LE(link.counters.*counter.field, after) << link.name << " " << counter.file;
             }
-            const auto own = std::find_if(alone.begin(), alone.end(), [&](const auto& c) { return c.first == named.index; });
+            const auto own =
+                std::find_if(alone.begin(), alone.end(), [&](const auto& c) { return c.first == named.index; });
             ASSERT_NE(own, alone.end()) << named.name;
             EXPECT_GE(own->second.*counter.field, before) << named.name << " " << counter.file;
             EXPECT_LE(own->second.*counter.field, after) << named.name << " " << counter.file;
@@ -109,8 +112,8 @@ TEST(NetlinkLinks, CountersAgreeWithSysfs)
 // The operational state and carrier the dump gives are the ones sysfs spells out.
 TEST(NetlinkLinks, OperationalStateMatchesSysfs)
 {
-    static const char* const OperStates[] = { "unknown", "notpresent", "down", "lowerlayerdown",
-                                              "testing", "dormant", "up" };
+    static const char* const OperStates[] = {"unknown", "notpresent", "down", "lowerlayerdown",
+                                             "testing", "dormant",    "up"};
     std::string error;
     const auto links = DumpKernelLinks(error);
     ASSERT_TRUE(links.has_value()) << error;
@@ -141,7 +144,7 @@ TEST(NetlinkLinks, TheWatchSeesALinkChangeOnce)
         netdev::KernelLinkWatch watch;
         const bool quietAtFirst = !watch.changed();
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        ifreq request {};
+        ifreq request{};
         std::strcpy(request.ifr_name, "lo");
         request.ifr_flags = IFF_UP;
         const bool raised = fd >= 0 && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;

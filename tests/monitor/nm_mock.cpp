@@ -76,10 +76,9 @@ bool NmMock::waitForOwner(bool owned)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 15000) {
-        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("NameHasOwner"));
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
         ask.setArguments({MockService});
         const QDBusMessage reply = client_.call(ask);
         if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool() == owned)
@@ -132,8 +131,8 @@ QDBusMessage NmMock::call(const QString& path, const QString& interface, const Q
 
 QString NmMock::addEthernetDevice(const QString& name, const QString& interfaceName)
 {
-    const QDBusMessage reply = call(MockMain, MockInterface, QStringLiteral("AddEthernetDevice"),
-                                    {name, interfaceName, 30});
+    const QDBusMessage reply =
+        call(MockMain, MockInterface, QStringLiteral("AddEthernetDevice"), {name, interfaceName, 30});
     return reply.arguments().value(0).toString();
 }
 
@@ -152,7 +151,7 @@ QString NmMock::addProfile(const QString& id, const QString& uuid, const QString
 
 QString NmMock::addActive(const QString& device, const QString& profile, const QString& name, unsigned state)
 {
-    const QStringList devices = device.isEmpty() ? QStringList() : QStringList {device};
+    const QStringList devices = device.isEmpty() ? QStringList() : QStringList{device};
     const QDBusMessage reply = call(MockMain, MockInterface, QStringLiteral("AddActiveConnection"),
                                     {devices, profile, QStringLiteral("/"), name, state});
     return reply.arguments().value(0).toString();
@@ -171,7 +170,8 @@ void NmMock::setProperty(const QString& path, const QString& interface, const QS
 
 void NmMock::addProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value)
 {
-    call(path, MockInterface, QStringLiteral("AddProperty"), {interface, name, QVariant::fromValue(QDBusVariant(value))});
+    call(path, MockInterface, QStringLiteral("AddProperty"),
+         {interface, name, QVariant::fromValue(QDBusVariant(value))});
 }
 
 void NmMock::replaceActivate(const QString& code)

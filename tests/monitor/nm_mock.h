@@ -53,7 +53,7 @@ private:
     qint64 daemonPid_ = 0;
     std::unique_ptr<QProcess> mock_;
     QString clientName_;
-    QDBusConnection client_ {QString()};
+    QDBusConnection client_{QString()};
 };
 
 } // namespace nettal::test

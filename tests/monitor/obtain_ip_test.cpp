@@ -39,22 +39,22 @@ TEST(HostLookupBytes, HiAndLoByteOfAWord)
 TEST_F(ObtainIp, TwoAddressesInTheResolversOrderAndTheHostName)
 {
     resolver.localName = "laptop";
-    resolver.hosts["laptop"] = {Ipv4Address {192, 168, 0, 5}, Ipv4Address {10, 0, 0, 7}};
+    resolver.hosts["laptop"] = {Ipv4Address{192, 168, 0, 5}, Ipv4Address{10, 0, 0, 7}};
     QString host = QStringLiteral("old");
     EXPECT_EQ(ObtainIP(host), QStringLiteral("192.168.0.5;10.0.0.7"));
     EXPECT_EQ(host, QStringLiteral("laptop"));
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(resolver.startups, std::vector<std::uint16_t> {257});
+    EXPECT_EQ(resolver.startups, std::vector<std::uint16_t>{257});
     EXPECT_EQ(resolver.cleanups, 1);
 }
 
 TEST_F(ObtainIp, TheNameIsLookedUpWithoutSurroundingBlanks)
 {
     resolver.localName = "  laptop ";
-    resolver.hosts["laptop"] = {Ipv4Address {198, 51, 100, 255}};
+    resolver.hosts["laptop"] = {Ipv4Address{198, 51, 100, 255}};
     QString host;
     EXPECT_EQ(ObtainIP(host), QStringLiteral("198.51.100.255"));
-    EXPECT_EQ(resolver.lookups, std::vector<std::string> {"laptop"});
+    EXPECT_EQ(resolver.lookups, std::vector<std::string>{"laptop"});
     EXPECT_EQ(host, QStringLiteral("  laptop "));
 }
 
@@ -70,16 +70,23 @@ TEST_F(ObtainIp, EveryFailureShowsItsMessageAndGivesNothing)
         QString hostName;
         int cleanups;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"library does not open", [](FakeHostResolver& r) { r.startupResult = 10091; },
          QStringLiteral("Winsock.dll is not responding."), MsgIcon::Exclamation, QString(), 0},
         {"version 1.0", [](FakeHostResolver& r) { r.granted.wVersion = 0x0001; },
-         QStringLiteral("Windows Sockets version 1.0 is not supported by winsock.dll"), MsgIcon::Exclamation, QString(), 0},
+         QStringLiteral("Windows Sockets version 1.0 is not supported by winsock.dll"), MsgIcon::Exclamation, QString(),
+         0},
         {"version 0.2", [](FakeHostResolver& r) { r.granted.wVersion = 0x0200; },
-         QStringLiteral("Windows Sockets version 0.2 is not supported by winsock.dll"), MsgIcon::Exclamation, QString(), 0},
+         QStringLiteral("Windows Sockets version 0.2 is not supported by winsock.dll"), MsgIcon::Exclamation, QString(),
+         0},
         {"no sockets", [](FakeHostResolver& r) { r.granted.iMaxSockets = 0; },
-         QStringLiteral("This application requires a minimum of 1 supported sockets."), MsgIcon::Exclamation, QString(), 0},
-        {"no host name", [](FakeHostResolver& r) { r.localName.reset(); r.error = 10093; },
+         QStringLiteral("This application requires a minimum of 1 supported sockets."), MsgIcon::Exclamation, QString(),
+         0},
+        {"no host name",
+         [](FakeHostResolver& r) {
+             r.localName.reset();
+             r.error = 10093;
+         },
          QStringLiteral("Windows sockets error 10093"), MsgIcon::Exclamation, QString(), 1},
         {"name does not resolve or times out", [](FakeHostResolver& r) { r.hosts.clear(); },
          QStringLiteral("Winsock.dll is not responding."), MsgIcon::Exclamation, QString(), 1},
@@ -131,7 +138,7 @@ TEST_F(ObtainIp, ThisMachinesNameWithTheSystemResolver)
     const bool hasInterfaceAddress = !InterfaceAddresses().empty();
     for (const QString& address : list.split(QLatin1Char(';'))) {
         SCOPED_TRACE(address.toStdString());
-        in_addr parsed {};
+        in_addr parsed{};
         ASSERT_EQ(::inet_pton(AF_INET, address.toLatin1().constData(), &parsed), 1);
         if (hasInterfaceAddress) {
             EXPECT_FALSE(address.startsWith(QStringLiteral("127."))) << "loopback although the machine has others";
@@ -149,8 +156,9 @@ TEST_F(ObtainIp, TheRecordWrittenAtShutdownHoldsThisMachinesAddresses)
     SetMonitorUi(&ui);
     ResetPollState();
     writeIni("[Settings]\r\nLogIPAddress=1\r\n[RemoteAccess]\r\nBackend=simulated\r\nSimDialDelayMs=0\r\n");
-    writeFile(SimulatedLineFileIn(folder()), "[Lines]\r\nSimulated ISP=connected "
-                                                 + QByteArray::number(clock.now().toMSecsSinceEpoch() - 5000) + "\r\n");
+    writeFile(SimulatedLineFileIn(folder()),
+              "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(clock.now().toMSecsSinceEpoch() - 5000)
+                  + "\r\n");
     ASSERT_TRUE(LoadState());
     ASSERT_EQ(Settings.LogIPAddress, 1);
     QString error;
@@ -179,9 +187,9 @@ TEST_F(ObtainIp, TheRecordWrittenAtShutdownHoldsThisMachinesAddresses)
     const std::vector<Ipv4Address> interfaces = InterfaceAddresses();
     for (const QString& address : recorded.split(QLatin1Char(';'))) {
         SCOPED_TRACE(address.toStdString());
-        in_addr parsed {};
+        in_addr parsed{};
         ASSERT_EQ(::inet_pton(AF_INET, address.toLatin1().constData(), &parsed), 1);
-        Ipv4Address bytes {};
+        Ipv4Address bytes{};
         std::memcpy(bytes.data(), &parsed.s_addr, 4);
         // Debian-style names resolve to loopback: the interfaces' addresses stand for them.
         if (bytes[0] == 127) {

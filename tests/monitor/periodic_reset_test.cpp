@@ -111,10 +111,9 @@ TEST_F(PeriodicReset, AFailedBackupAsksWhetherToResetAnyway)
     Settings.TransferResetBackup = 1;
     Settings.TransferResetLast = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
     at(QDate(2024, 3, 18));
-    const QStringList question{
-        QStringLiteral("The criteria to reset the transfer records has been reached."),
-        QStringLiteral("However - An error occured while trying to create the backup-file."),
-        QStringLiteral("Do you want to reset the transfers recorded anyway?")};
+    const QStringList question{QStringLiteral("The criteria to reset the transfer records has been reached."),
+                               QStringLiteral("However - An error occured while trying to create the backup-file."),
+                               QStringLiteral("Do you want to reset the transfers recorded anyway?")};
 
     // Answer the question only; other boxes on the way (the save's own report) get OK.
     MsgAnswer answer = MsgAnswer::No;

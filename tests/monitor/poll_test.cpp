@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         MonitorFixture::SetUp();
-        MonitorState.FirstPoll = false;   // most cases start after the first online poll
+        MonitorState.FirstPoll = false; // most cases start after the first online poll
     }
     static std::int64_t recordedRcvd() { return MonitorState.RecordedRcvd().truncated(); }
     static std::int64_t recordedSent() { return MonitorState.RecordedSent().truncated(); }
@@ -45,8 +45,7 @@ TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFa
     EXPECT_EQ(boxes.shown[0].lines,
               (QStringList{questionStart, QString(),
                            QStringLiteral("If you have already monitored this online-session with Nettal then"),
-                           QStringLiteral("this may result in an unwanted offset of the recorded transfer."),
-                           QString(),
+                           QStringLiteral("this may result in an unwanted offset of the recorded transfer."), QString(),
                            QStringLiteral("Do you want to use (record) the this online-session (7000 bytes)?"),
                            QStringLiteral("(Press NO if you restarted Nettal.)")}));
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
@@ -127,7 +126,7 @@ TEST_F(Poll, TheAddressIsLoggedOncePerRun)
     poll();
     EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
     EXPECT_EQ(MonitorState.HostName, QStringLiteral("testhost"));
-    resolver.hosts["testhost"] = {Ipv4Address {198, 51, 100, 1}};
+    resolver.hosts["testhost"] = {Ipv4Address{198, 51, 100, 1}};
     l.state = LinkState::Disconnected;
     poll();
     backend->addLink(8, "MyISP");
@@ -141,8 +140,9 @@ TEST_F(Poll, OnlinePollCallsTheWindowsInOrder)
     ui.statisticsEnabled = true;
     backend->addLink(7, "MyISP", LinkState::Connected, 1, 2, 3);
     poll();
-    EXPECT_EQ(ui.calls, (QStringList{QStringLiteral("SetActiveConnection(0)"), QStringLiteral("SetStatistics"),
-                                     QStringLiteral("UpdateGUI")}));
+    EXPECT_EQ(ui.calls,
+              (QStringList{QStringLiteral("SetActiveConnection(0)"), QStringLiteral("SetStatistics"),
+                           QStringLiteral("UpdateGUI")}));
     ASSERT_EQ(ui.statistics.size(), 1u);
     EXPECT_EQ(ui.statistics[0].dwSize, sizeof(ras::RAS_STATS64));
     EXPECT_TRUE(MonitorState.ConnectionActive);
@@ -217,7 +217,7 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
     EXPECT_TRUE(UpdateStats());
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(0)")), 1);
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(1)")), 1);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);   // the last one's figures stand for the window
+    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200); // the last one's figures stand for the window
     for (int i = 0; i < 3; ++i)
         poll();
     EXPECT_EQ(recordedRcvd(), 300);
@@ -233,7 +233,7 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
 TEST_F(Poll, TheLimitsAndTheTickerSeeEveryConnectionOnce)
 {
     Settings.TransferTicker = 1;
-    Settings.TransferTickerValue = 1;   // a balloon every megabyte
+    Settings.TransferTickerValue = 1; // a balloon every megabyte
     Settings.TransferLimit = 1;
     Settings.TransferLimitValue = Fixed64::fromInt(1000000);
     Settings.TransferLimitWarning = 1;

@@ -148,8 +148,9 @@ TEST_F(RasLayer, DialInReportsAFailedRefresh)
     backend->onDial = [](ScriptedBackend& b) { b.connectionsError = 711; };
     DialIn(QStringLiteral("MyISP"));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].lines, (QStringList{QStringLiteral("Error: Re-initialisation of RAS failed."),
-                                                 QStringLiteral("DialIn process may have failed.")}));
+    EXPECT_EQ(boxes.shown[1].lines,
+              (QStringList{QStringLiteral("Error: Re-initialisation of RAS failed."),
+                           QStringLiteral("DialIn process may have failed.")}));
     EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Critical);
     EXPECT_TRUE(MonitorState.DialedHere);
 }
@@ -203,7 +204,7 @@ TEST_F(RasLayer, CopyStringToByteCutsAndPadsWithZeros)
     struct Case {
         QString text;
         int maxLen;
-        QByteArray expected;   // maxLen + 1 bytes
+        QByteArray expected; // maxLen + 1 bytes
     } cases[] = {
         {QStringLiteral("ab"), 4, QByteArray("ab\0\0\0", 5)},
         {QStringLiteral("abcd"), 4, QByteArray("abcd\0", 5)},
@@ -238,8 +239,9 @@ TEST_F(RasLayer, ErrorBoxNamesOperationCodeAndText)
 {
     ShowRasErrorMessage(QStringLiteral("RasDial"), 680);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines,
-              (QStringList{QStringLiteral("Error: RasDial failed with 680:"), QStringLiteral("There is no dial tone.")}));
+    EXPECT_EQ(
+        boxes.shown[0].lines,
+        (QStringList{QStringLiteral("Error: RasDial failed with 680:"), QStringLiteral("There is no dial tone.")}));
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
 }

@@ -47,7 +47,8 @@ TEST_F(RasShim, EnumEntriesAnswersInvalidSizeForRecordFormsTheServiceDoesNotKnow
     struct Case {
         DWORD recordSize;
         DWORD result;
-    } cases[] = {{532, ERROR_INVALID_SIZE}, {264, ERROR_INVALID_SIZE}, {28, ERROR_BUFFER_TOO_SMALL}, {100, ERROR_INVALID_SIZE}};
+    } cases[] = {
+        {532, ERROR_INVALID_SIZE}, {264, ERROR_INVALID_SIZE}, {28, ERROR_BUFFER_TOO_SMALL}, {100, ERROR_INVALID_SIZE}};
     for (const Case& c : cases) {
         DWORD size = 0;
         DWORD count = 0;
@@ -156,7 +157,7 @@ TEST_F(RasShim, ConnectStatusMapsLinkStates)
 
 TEST_F(RasShim, StatisticsComeWhole64BitOrCutToTheClassicRecord)
 {
-    constexpr std::uint64_t big = (std::uint64_t{1} << 32) + 5;   // more than 4 GiB
+    constexpr std::uint64_t big = (std::uint64_t{1} << 32) + 5; // more than 4 GiB
     auto& l = backend->addLink(9, "fast", LinkState::Connected, big, big + 1, 7200000);
     l.counters.bitsPerSecond = 100000000;
 
@@ -214,12 +215,23 @@ TEST_F(RasShim, DialUsesTheStoredCredentialsAndReturnsTheHandle)
 
 TEST_F(RasShim, ErrorStringsExistForTheCodesBackEndsReturn)
 {
-    const DWORD codes[] = {ERROR_PORT_NOT_AVAILABLE, ERROR_DEVICE_DOES_NOT_EXIST, ERROR_LINE_BUSY, ERROR_NO_ANSWER,
-                           ERROR_NO_CARRIER, ERROR_NO_DIALTONE, ERROR_AUTHENTICATION_FAILURE,
-                           ERROR_PPP_TIMEOUT, ERROR_PPP_NOT_CONVERGING, ERROR_USER_DISCONNECTION,
-                           ERROR_REMOTE_DISCONNECTION, ERROR_CANNOT_FIND_PHONEBOOK_ENTRY,
-                           ERROR_PERMISSION_DENIED, ERROR_RASMAN_CANNOT_INITIALIZE, ERROR_BUFFER_TOO_SMALL,
-                           ERROR_INVALID_SIZE, ERROR_BACKEND_FAILURE};
+    const DWORD codes[] = {ERROR_PORT_NOT_AVAILABLE,
+                           ERROR_DEVICE_DOES_NOT_EXIST,
+                           ERROR_LINE_BUSY,
+                           ERROR_NO_ANSWER,
+                           ERROR_NO_CARRIER,
+                           ERROR_NO_DIALTONE,
+                           ERROR_AUTHENTICATION_FAILURE,
+                           ERROR_PPP_TIMEOUT,
+                           ERROR_PPP_NOT_CONVERGING,
+                           ERROR_USER_DISCONNECTION,
+                           ERROR_REMOTE_DISCONNECTION,
+                           ERROR_CANNOT_FIND_PHONEBOOK_ENTRY,
+                           ERROR_PERMISSION_DENIED,
+                           ERROR_RASMAN_CANNOT_INITIALIZE,
+                           ERROR_BUFFER_TOO_SMALL,
+                           ERROR_INVALID_SIZE,
+                           ERROR_BACKEND_FAILURE};
     for (const DWORD code : codes) {
         char buffer[512] = {};
         ASSERT_EQ(RasGetErrorStringA(code, buffer, sizeof buffer), ERROR_SUCCESS) << code;

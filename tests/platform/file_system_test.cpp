@@ -46,7 +46,7 @@ TEST(FileSystemTest, FailuresAreReportedWithTheirReason)
     const QString src = dir.path() + QStringLiteral("/a");
     ASSERT_TRUE(fs.writeAtomic(src, "data"));
     ASSERT_TRUE(fs.copy(src, dir.path() + QStringLiteral("/b")));
-    ASSERT_TRUE(fs.copy(src, dir.path() + QStringLiteral("/b")));   // replaces
+    ASSERT_TRUE(fs.copy(src, dir.path() + QStringLiteral("/b"))); // replaces
     EXPECT_EQ(fs.readAll(dir.path() + QStringLiteral("/b")), QByteArray("data"));
     EXPECT_TRUE(fs.remove(src));
     EXPECT_FALSE(fs.exists(src));

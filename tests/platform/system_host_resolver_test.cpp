@@ -24,10 +24,10 @@
 namespace nettal::test {
 namespace {
 
-const Ipv4Address Loopback {127, 0, 0, 1};
-const Ipv4Address DebianHost {127, 0, 1, 1};
-const Ipv4Address Lan {192, 168, 0, 5};
-const Ipv4Address Vpn {10, 0, 0, 7};
+const Ipv4Address Loopback{127, 0, 0, 1};
+const Ipv4Address DebianHost{127, 0, 1, 1};
+const Ipv4Address Lan{192, 168, 0, 5};
+const Ipv4Address Vpn{10, 0, 0, 7};
 
 TEST(SystemHostResolver, LoopbackOnlyNamesStandForTheInterfaceAddresses)
 {
@@ -35,7 +35,7 @@ TEST(SystemHostResolver, LoopbackOnlyNamesStandForTheInterfaceAddresses)
         const char* what;
         std::vector<Ipv4Address> resolved, interfaces, expected;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"a name of the network keeps its addresses", {Lan}, {Vpn, Lan}, {Lan}},
         {"Debian's 127.0.1.1", {DebianHost}, {Lan, Vpn}, {Lan, Vpn}},
         {"several loopback addresses", {Loopback, DebianHost}, {Vpn}, {Vpn}},
@@ -100,8 +100,9 @@ TEST(SystemHostResolverSilentServer, TheLookupEndsAtItsLimit)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(ChildVariable), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--net"), QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=SystemHostResolverSilentServerChild.*")});
+    child.start(unshare,
+                {QStringLiteral("--mount"), QStringLiteral("--net"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=SystemHostResolverSilentServerChild.*")});
     ASSERT_TRUE(child.waitForFinished(90000)) << "the lookup did not end";
     const std::string out = child.readAll().toStdString();
     if (out.find("cannot be prepared") != std::string::npos)
@@ -118,7 +119,7 @@ TEST(SystemHostResolverSilentServerChild, InsideTheNamespaces)
     // Loopback up, and a name server on it that takes every query and answers none.
     const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(control, 0);
-    ifreq lo {};
+    ifreq lo{};
     std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
     ASSERT_EQ(::ioctl(control, SIOCGIFFLAGS, &lo), 0) << "cannot be prepared: no loopback";
     lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
@@ -126,7 +127,7 @@ TEST(SystemHostResolverSilentServerChild, InsideTheNamespaces)
     ::close(control);
     const int server = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(server, 0);
-    sockaddr_in at {};
+    sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_port = htons(53);
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -144,7 +145,7 @@ TEST(SystemHostResolverSilentServerChild, InsideTheNamespaces)
     EXPECT_FALSE(resolver.hostAddresses("nettal-unanswered.example"));
     EXPECT_EQ(resolver.lastLookup(), SystemHostResolver::Lookup::TimedOut);
 
-    pollfd query {server, POLLIN, 0};
+    pollfd query{server, POLLIN, 0};
     EXPECT_EQ(::poll(&query, 1, 0), 1) << "the name server was never asked";
 
     // A second lookup while the first is still abandoned in the resolver works the same.

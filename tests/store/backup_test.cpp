@@ -50,7 +50,7 @@ TEST_F(BackupTest, TheNextSaveStartsANewFileNumberedFromOne)
     setSent(500);
     ASSERT_TRUE(BackupINIFile());
     const QByteArray backup = readFile(backupPath());
-    EXPECT_TRUE(backup.contains("LastDateStamp=8\r\n"));   // its newest record: the totals before the reset
+    EXPECT_TRUE(backup.contains("LastDateStamp=8\r\n")); // its newest record: the totals before the reset
     ResetTransfers(true);
     setSent(3);
     clock.advanceMs(1000);
@@ -94,7 +94,7 @@ TEST_F(BackupTest, FailuresOfTheSaveTheCopyAndTheDeletion)
     platform().fileSystem = &faulty;
     setSent(1);
 
-    faulty.failWrites = true;   // the save fails: no copy, no report of the backup's own
+    faulty.failWrites = true; // the save fails: no copy, no report of the backup's own
     EXPECT_FALSE(BackupINIFile());
     EXPECT_FALSE(QFile::exists(backupPath()));
     EXPECT_TRUE(boxes.shown.empty());

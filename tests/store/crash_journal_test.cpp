@@ -48,8 +48,12 @@ protected:
     std::optional<JournalEntry> journal() const { return ParseJournal(readFile(JournalPath())); }
     JournalEntry entry(std::int64_t sent, const QDateTime& moment) const
     {
-        return JournalEntry{Fixed64::fromInt(sent), Fixed64::fromInt(2), Fixed64::fromInt(3), QStringLiteral("10.1.2.3"),
-                            moment, Ended()};
+        return JournalEntry{Fixed64::fromInt(sent),
+                            Fixed64::fromInt(2),
+                            Fixed64::fromInt(3),
+                            QStringLiteral("10.1.2.3"),
+                            moment,
+                            Ended()};
     }
     const QDateTime before = QDateTime(QDate(2024, 3, 18), QTime(20, 0, 0));
 };
@@ -60,7 +64,7 @@ TEST_F(CrashJournalTest, WrittenWhenTheTotalsChangedAtMostEveryTenSeconds)
     EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing counted yet";
 
     count(100);
-    UpdateCrashJournal();   // the first change is written at once
+    UpdateCrashJournal(); // the first change is written at once
     ASSERT_TRUE(journal());
     EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(100));
     EXPECT_EQ(journal()->moment, clock.now());
@@ -70,11 +74,10 @@ TEST_F(CrashJournalTest, WrittenWhenTheTotalsChangedAtMostEveryTenSeconds)
         std::int64_t rcvd;
         std::int64_t written;
     } steps[] = {
-        {1000, 200, 100},    // within 10 s of the last write
-        {8999, 300, 100},
-        {1, 400, 400},       // 10 s on: the latest values
-        {30000, 400, 400},   // unchanged: nothing to write
-        {0, 500, 500},       // changed, and the last write is 30 s old
+        {1000, 200, 100}, // within 10 s of the last write
+        {8999, 300, 100},  {1, 400, 400}, // 10 s on: the latest values
+        {30000, 400, 400}, // unchanged: nothing to write
+        {0, 500, 500}, // changed, and the last write is 30 s old
     };
     for (const auto& s : steps) {
         clock.advanceMs(s.afterMs);
@@ -153,7 +156,8 @@ TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(!said.empty(), c.complains) << said;
         EXPECT_EQ(readIni(), file);
-        EXPECT_EQ(QFile::exists(JournalPath()), c.journal.contains(QByteArray("Writer=").append(QByteArray::number(::getppid()))));
+        EXPECT_EQ(QFile::exists(JournalPath()),
+                  c.journal.contains(QByteArray("Writer=").append(QByteArray::number(::getppid()))));
         EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));
     }
 }
@@ -168,7 +172,7 @@ TEST_F(CrashJournalTest, AJournalThatCannotBeRecordedYetIsKept)
     const std::optional<JournalRecovery> recovery = RecoverCrashJournal();
     ASSERT_TRUE(recovery);
     EXPECT_FALSE(recovery->recorded);
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));   // counting goes on from them
+    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40)); // counting goes on from them
     EXPECT_EQ(readIni(), content);
     EXPECT_TRUE(QFile::exists(JournalPath()));
 }

@@ -31,7 +31,7 @@ protected:
         ClearProfileCache();
         IniFileName.clear();
         SetIniFileName(false, false);
-        const std::int32_t ready = GetNumRecords();   // the file is parsed and cached now
+        const std::int32_t ready = GetNumRecords(); // the file is parsed and cached now
         if (::write(reportFd, &ready, sizeof ready) != sizeof ready)
             _exit(4);
         for (;;) {
@@ -58,7 +58,8 @@ protected:
         ASSERT_LE(n, atLeast + 1);
         for (std::int32_t k = 1; k <= n; ++k)
             ASSERT_EQ(GetBytesSent(k), Fixed64::fromInt(k)) << "record " << k;
-        ASSERT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("TransferTickerValue")), QStringLiteral("100"));
+        ASSERT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("TransferTickerValue")),
+                  QStringLiteral("100"));
         last = n;
     }
 
@@ -74,15 +75,17 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewFile)
         settings += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
         sections += "[" + name + "]\r\nSent=" + QByteArray::number(k) + "\r\nRcvd=0\r\nDuration=0\r\nIPAddress=\r\n";
     }
-    writeIni(settings + "LastDateStamp=" + QByteArray::number(StartRecords) + "\r\nTransferTickerValue=100\r\n" + sections);
+    writeIni(settings + "LastDateStamp=" + QByteArray::number(StartRecords) + "\r\nTransferTickerValue=100\r\n"
+             + sections);
 
     // Kill within about three saves; how long one takes depends on the machine and the build.
     const auto started = std::chrono::steady_clock::now();
     IniFileName = iniPath();
     GetNumRecords();
     ASSERT_TRUE(SaveState());
-    ASSERT_EQ(GetNumRecords(), StartRecords);   // nothing to record yet: the totals are 0
-    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(GetNumRecords(), StartRecords); // nothing to record yet: the totals are 0
+    const auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     const auto maxDelay = static_cast<useconds_t>(3 * oneSave.count() + 1000);
 
     std::mt19937 random(20240318);

@@ -29,10 +29,11 @@ namespace {
 // Three records r1 to r3; the Settings lines given stand before them.
 QByteArray ThreeRecords(const QByteArray& index)
 {
-    QByteArray file = "[Settings]\r\n" + index + "DateStamp1=r1\r\nDateStamp2=r2\r\nDateStamp3=r3\r\nRefreshInterval=2000\r\n";
+    QByteArray file =
+        "[Settings]\r\n" + index + "DateStamp1=r1\r\nDateStamp2=r2\r\nDateStamp3=r3\r\nRefreshInterval=2000\r\n";
     for (int k = 1; k <= 3; ++k)
-        file += "[r" + QByteArray::number(k) + "]\r\nSent=" + QByteArray::number(k * 10) + "\r\nRcvd=" + QByteArray::number(k)
-            + "\r\nDuration=" + QByteArray::number(k * 1000) + "\r\nIPAddress=\r\n";
+        file += "[r" + QByteArray::number(k) + "]\r\nSent=" + QByteArray::number(k * 10) + "\r\nRcvd="
+            + QByteArray::number(k) + "\r\nDuration=" + QByteArray::number(k * 1000) + "\r\nIPAddress=\r\n";
     return file;
 }
 
@@ -71,7 +72,7 @@ TEST_F(ForeignFilesTest, ADamagedIndexIsCountedFromTheDateStampKeys)
         EXPECT_EQ(GetNumRecords(), 3);
         EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(30));
         MonitorState.BytesSentTotal = Fixed64::fromInt(31);
-        ASSERT_TRUE(SaveState());   // the session is kept, numbered after the last record
+        ASSERT_TRUE(SaveState()); // the session is kept, numbered after the last record
         const QByteArray ini = readIni();
         EXPECT_TRUE(ini.contains("\r\nLastDateStamp=4\r\n")) << ini.constData();
         EXPECT_TRUE(ini.contains("\r\nDateStamp4=")) << ini.constData();
@@ -104,8 +105,9 @@ TEST_F(ForeignFilesTest, ALastStateThatNamesNoSectionFallsBackToTheNewestRecord)
 
 TEST_F(ForeignFilesTest, TotalsWhoseSumCannotBeFormedAreReportedOnceAtLoad)
 {
-    writeIni("[Settings]\r\nLastState=r\r\nRefreshInterval=2000\r\n[r]\r\nSent=900000000000000\r\nRcvd=900000000000000\r\n"
-             "Duration=5\r\n");
+    writeIni(
+        "[Settings]\r\nLastState=r\r\nRefreshInterval=2000\r\n[r]\r\nSent=900000000000000\r\nRcvd=900000000000000\r\n"
+        "Duration=5\r\n");
     ASSERT_TRUE(LoadState());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.anyContains(QStringLiteral("Error 6 (Overflow)\noccured in function \"LoadState\".")));
@@ -159,7 +161,7 @@ TEST_F(ForeignFilesTest, AFileWithoutReadRightsIsNotLoadedNorWritten)
     writeIni(content);
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0), 0);
     EXPECT_FALSE(LoadState());
-    EXPECT_EQ(Settings.RefreshInterval, 1000);   // start values, not the zeros of empty reads
+    EXPECT_EQ(Settings.RefreshInterval, 1000); // start values, not the zeros of empty reads
     MonitorState.BytesSentTotal = Fixed64::fromInt(99);
     EXPECT_FALSE(SaveState());
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0644), 0);
@@ -175,7 +177,7 @@ TEST_F(ForeignFilesTest, AByteOrderMarkIsReadPastAndKept)
     const QByteArray ini = readIni();
     EXPECT_TRUE(ini.startsWith("\xEF\xBB\xBF[Settings]\r\nRefreshInterval=2000\r\n")) << ini.constData();
     EXPECT_EQ(ini.count("\xEF\xBB\xBF"), 1);
-    EXPECT_FALSE(ini.contains("\r\n[Settings]"));   // one section, not a second one after the mark
+    EXPECT_FALSE(ini.contains("\r\n[Settings]")); // one section, not a second one after the mark
 }
 
 TEST_F(ForeignFilesTest, RecordNamesInAnotherCodePageAreFoundByTheirBytes)
@@ -189,7 +191,7 @@ TEST_F(ForeignFilesTest, RecordNamesInAnotherCodePageAreFoundByTheirBytes)
     EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(7));
     EXPECT_EQ(GetBytesRcvd(1), Fixed64::fromInt(6));
     EXPECT_EQ(GetIPAddress(1), QStringLiteral("10.0.0.1"));
-    ASSERT_TRUE(SaveState());   // unchanged totals: the newest record already holds them
+    ASSERT_TRUE(SaveState()); // unchanged totals: the newest record already holds them
     EXPECT_EQ(GetNumRecords(), 1);
     EXPECT_TRUE(readIni().contains(QByteArray("\r\n[").append(name).append("]\r\n")));
 }
@@ -237,8 +239,7 @@ protected:
         QFile filler(disk + QStringLiteral("/filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
         filler.close();
         QFile::resize(filler.fileName(), std::max<qint64>(0, filler.size() - spare));
     }
@@ -251,7 +252,7 @@ TEST_F(FullDiskTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole)
 {
     const QString ini = disk + QStringLiteral("/Nettal.ini");
     QByteArray content = "[Settings]\r\nLastState=r1\r\nLastDateStamp=1\r\nDateStamp1=r1\r\n[r1]\r\nSent=1\r\n";
-    content += "; " + QByteArray(60000, 'p') + "\r\n";   // large enough that a copy does not fit
+    content += "; " + QByteArray(60000, 'p') + "\r\n"; // large enough that a copy does not fit
     writeFile(ini, content);
     fill(4096);
     ASSERT_TRUE(LoadState());

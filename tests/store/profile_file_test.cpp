@@ -13,27 +13,26 @@ namespace {
 
 // As a Windows tool leaves it: CR LF, blanks around '=', mixed case, quotes, comments, and
 // a few line ends of the other kinds.
-const QByteArray WindowsFile =
-    "; written by hand\r\n"
-    "[Settings]\r\n"
-    "  RefreshInterval = 2000  \r\n"
-    "isLOCKED=1\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Single='x'\r\n"
-    "Mismatch=\"abc'\r\n"
-    "Empty=\r\n"
-    "lineWithoutEquals\r\n"
-    "Dup=first\r\n"
-    "dup=second\r\n"
-    "\r\n"
-    "[12.03.2024|10:00:00]\n"
-    "Sent=5\r"
-    "Rcvd=6\r\n"
-    "[settings]\r\n"
-    "Dup=other section\r\n"
-    "[a]b] trailing text\r\n"
-    "  ; Key=commented out\r\n"
-    "k = v\r\n";
+const QByteArray WindowsFile = "; written by hand\r\n"
+                               "[Settings]\r\n"
+                               "  RefreshInterval = 2000  \r\n"
+                               "isLOCKED=1\r\n"
+                               "Quoted=\"  spaced  \"\r\n"
+                               "Single='x'\r\n"
+                               "Mismatch=\"abc'\r\n"
+                               "Empty=\r\n"
+                               "lineWithoutEquals\r\n"
+                               "Dup=first\r\n"
+                               "dup=second\r\n"
+                               "\r\n"
+                               "[12.03.2024|10:00:00]\n"
+                               "Sent=5\r"
+                               "Rcvd=6\r\n"
+                               "[settings]\r\n"
+                               "Dup=other section\r\n"
+                               "[a]b] trailing text\r\n"
+                               "  ; Key=commented out\r\n"
+                               "k = v\r\n";
 
 class ProfileFileTest : public StoreFixture {
 protected:
@@ -102,7 +101,7 @@ TEST_F(ProfileFileTest, SeveralKeysOfASectionReadAsOneByOne)
     writeIni(WindowsFile);
     const QByteArrayView keys[] = {"refreshinterval", "Quoted", "Missing", "Dup"};
     QByteArrayView values[4];
-    GetPrivateProfileValues("settings", keys, values, 4, 5, iniPath());   // cut to 4 as a buffer of 5 holds
+    GetPrivateProfileValues("settings", keys, values, 4, 5, iniPath()); // cut to 4 as a buffer of 5 holds
     const QByteArray expected[] = {"2000", "  sp", "", "firs"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(values[i].toByteArray(), expected[i]) << i;
@@ -116,8 +115,17 @@ TEST_F(ProfileFileTest, IntegersReadTheLeadingDigits)
         QByteArray value;
         int expected;
     } cases[] = {
-        {"42", 42}, {"+7", 7}, {"-5", -5}, {"12abc", 12}, {"abc", 0}, {"-", 0}, {"", -1},
-        {"\"15\"", 15}, {"2147483647", INT_MAX}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"42", 42},
+        {"+7", 7},
+        {"-5", -5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"-", 0},
+        {"", -1},
+        {"\"15\"", 15},
+        {"2147483647", INT_MAX},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         writeIni("[S]\r\nk=" + c.value + "\r\n");
@@ -130,9 +138,9 @@ TEST_F(ProfileFileTest, IntegersReadTheLeadingDigits)
 TEST_F(ProfileFileTest, WritesChangeOnlyTheirLines)
 {
     writeIni(WindowsFile);
-    EXPECT_NE(write("SETTINGS", "REFRESHINTERVAL", "500"), 0);   // keeps the file's spelling
-    EXPECT_NE(write("12.03.2024|10:00:00", "IPAddress", "10.0.0.1"), 0);   // after the section's last key
-    EXPECT_NE(write("New", "Key", "value"), 0);   // a new section at the end
+    EXPECT_NE(write("SETTINGS", "REFRESHINTERVAL", "500"), 0); // keeps the file's spelling
+    EXPECT_NE(write("12.03.2024|10:00:00", "IPAddress", "10.0.0.1"), 0); // after the section's last key
+    EXPECT_NE(write("New", "Key", "value"), 0); // a new section at the end
     QByteArray expected = WindowsFile;
     expected.replace("  RefreshInterval = 2000  \r\n", "RefreshInterval=500\r\n");
     expected.replace("Rcvd=6\r\n", "Rcvd=6\r\nIPAddress=10.0.0.1\r\n");
@@ -143,7 +151,7 @@ TEST_F(ProfileFileTest, WritesChangeOnlyTheirLines)
 
 TEST_F(ProfileFileTest, NewKeysGoBeforeTheBlankLinesThatCloseTheSection)
 {
-    writeIni("[A]\r\nx=1\r\n\r\n[B]\r\ny=2");   // no line end at the very end
+    writeIni("[A]\r\nx=1\r\n\r\n[B]\r\ny=2"); // no line end at the very end
     EXPECT_NE(write("A", "z", "3"), 0);
     EXPECT_NE(write("B", "w", "4"), 0);
     EXPECT_EQ(readIni(), QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n"));
@@ -154,8 +162,9 @@ TEST_F(ProfileFileTest, SectionWriteReplacesTheWholeSection)
     writeIni("[Settings]\r\nLastState=a\r\n[Rec]\r\nSent=1\r\nOld=x\r\n\r\n[Tail]\r\nt=1\r\n");
     EXPECT_NE(WritePrivateProfileSectionA("rec", QByteArray("Sent=2\0Rcvd=3\0\0", 15), iniPath()), 0);
     EXPECT_NE(WritePrivateProfileSectionA("Fresh", QByteArray("A=1\0\0", 5), iniPath()), 0);
-    EXPECT_EQ(readIni(), QByteArray("[Settings]\r\nLastState=a\r\n[Rec]\r\nSent=2\r\nRcvd=3\r\n\r\n[Tail]\r\nt=1\r\n"
-                                    "[Fresh]\r\nA=1\r\n"));
+    EXPECT_EQ(readIni(),
+              QByteArray("[Settings]\r\nLastState=a\r\n[Rec]\r\nSent=2\r\nRcvd=3\r\n\r\n[Tail]\r\nt=1\r\n"
+                         "[Fresh]\r\nA=1\r\n"));
     EXPECT_EQ(read("Rec", "Old"), "<default>");
 }
 
@@ -170,7 +179,7 @@ TEST_F(ProfileFileTest, AWriteSeesAChangeMadeBehindTheCache)
     writeIni("[S]\r\na=1\r\n");
     EXPECT_EQ(read("S", "a"), "1");
     {
-        QFile f(iniPath());   // another program, straight to the disk
+        QFile f(iniPath()); // another program, straight to the disk
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[S]\r\na=2\r\nother=kept\r\n");
     }
@@ -182,12 +191,12 @@ TEST_F(ProfileFileTest, JunkLongLinesAndNulBytesSurviveAWrite)
 {
     const QByteArray junk = QByteArray("\x01\xff\xfe garbage\0with nul\0", 20);
     const QByteArray longLine = QByteArray(1024 * 1024, 'x');
-    const QByteArray file = junk + "\r\n[S]\r\n" + longLine + "\r\nlong=" + longLine + "\r\nnul=ab" + QByteArray(1, '\0')
-        + "cd\r\n=no name\r\n[unclosed\r\nk=1\r\n";
+    const QByteArray file = junk + "\r\n[S]\r\n" + longLine + "\r\nlong=" + longLine + "\r\nnul=ab"
+        + QByteArray(1, '\0') + "cd\r\n=no name\r\n[unclosed\r\nk=1\r\n";
     writeIni(file);
     EXPECT_EQ(read("S", "long"), longLine.left(127));
     EXPECT_EQ(read("S", "nul"), "ab");
-    EXPECT_EQ(read("S", "k"), "1");   // an unclosed bracket opens no section
+    EXPECT_EQ(read("S", "k"), "1"); // an unclosed bracket opens no section
     EXPECT_NE(write("S", "added", "1"), 0);
     EXPECT_EQ(readIni(), file + "added=1\r\n");
 }
@@ -209,7 +218,7 @@ TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced)
     }
     EXPECT_EQ(faulty.writes, 0);
     EXPECT_EQ(readIni(), records);
-    faulty.failReads = false;   // readable again: the next write sees every record
+    faulty.failReads = false; // readable again: the next write sees every record
     EXPECT_NE(write("Settings", "IsLocked", "0"), 0);
     EXPECT_EQ(readIni(), records.left(records.indexOf("[r]")) + "IsLocked=0\r\n[r]\r\nSent=5\r\n");
 }
@@ -257,7 +266,7 @@ TEST_F(ProfileFileTest, BatchWritesTheFileOnceAtTheOutermostEnd)
             EXPECT_NE(write("S", "b", "2"), 0);
             EXPECT_TRUE(inner.commit());
         }
-        EXPECT_EQ(read("S", "b"), "2");   // reads inside the batch see its writes
+        EXPECT_EQ(read("S", "b"), "2"); // reads inside the batch see its writes
         EXPECT_EQ(faulty.writes, 0);
         EXPECT_FALSE(QFile::exists(iniPath()));
         EXPECT_TRUE(outer.commit());
@@ -272,7 +281,7 @@ TEST_F(ProfileFileTest, BatchWritesTheFileOnceAtTheOutermostEnd)
         EXPECT_FALSE(batch.commit());
     }
     EXPECT_EQ(readIni(), QByteArray("[S]\r\na=1\r\nb=2\r\n"));
-    EXPECT_EQ(read("S", "c"), "<default>");   // the cached change went with the failed write
+    EXPECT_EQ(read("S", "c"), "<default>"); // the cached change went with the failed write
 }
 
 } // namespace

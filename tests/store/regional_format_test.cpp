@@ -68,7 +68,8 @@ TEST(RegionalFormat, TwoDigitYearsReadInTheWindowsCentury)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToDateTime(QString::fromLatin1(c.text), c.locale), c.expected) << c.text;
-    EXPECT_EQ(RecordSectionMoment(QStringLiteral("18.03.24|21:07:05"), de), QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
+    EXPECT_EQ(RecordSectionMoment(QStringLiteral("18.03.24|21:07:05"), de),
+              QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
 }
 
 } // namespace

@@ -32,14 +32,16 @@ TEST_F(SettingsStoreTest, FirstRunStartsFromNothingAndTheFirstShutdownCreatesThe
 
     EXPECT_TRUE(SaveState());
     EXPECT_TRUE(SetLocked(false));
-    const QByteArray resetLast = DateTimeToText(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), platform().locale).toLocal8Bit();
-    EXPECT_EQ(readIni(), "[Settings]\r\nUnitTransferCurrent=0\r\nUnitTransferTotal=0\r\nTransferLimit=0\r\n"
-                         "TransferLimitValue=1000000\r\nDurationLimit=0\r\nDurationLimitHr=600\r\nDurationLimitMin=0\r\n"
-                         "TransferLimitWarning=0\r\nTransferLimitHangUp=0\r\nTransferResetEnable=0\r\nTransferReset=0\r\n"
-                         "TransferResetBackup=0\r\nTransferResetLast="
-                             + resetLast
-                             + "\r\nStartUpMinimise=0\r\nStartUpRunMonitoring=0\r\nRefreshInterval=1000\r\n"
-                               "LogIPAddress=0\r\nTransferTicker=0\r\nTransferTickerValue=100\r\nIsLocked=0\r\n");
+    const QByteArray resetLast =
+        DateTimeToText(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), platform().locale).toLocal8Bit();
+    EXPECT_EQ(readIni(),
+              "[Settings]\r\nUnitTransferCurrent=0\r\nUnitTransferTotal=0\r\nTransferLimit=0\r\n"
+              "TransferLimitValue=1000000\r\nDurationLimit=0\r\nDurationLimitHr=600\r\nDurationLimitMin=0\r\n"
+              "TransferLimitWarning=0\r\nTransferLimitHangUp=0\r\nTransferResetEnable=0\r\nTransferReset=0\r\n"
+              "TransferResetBackup=0\r\nTransferResetLast="
+                  + resetLast
+                  + "\r\nStartUpMinimise=0\r\nStartUpRunMonitoring=0\r\nRefreshInterval=1000\r\n"
+                    "LogIPAddress=0\r\nTransferTicker=0\r\nTransferTickerValue=100\r\nIsLocked=0\r\n");
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -102,7 +104,8 @@ TEST_F(SettingsStoreTest, ReadersCutLongTextsAndFallBackOnUnreadableValues)
     EXPECT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("Long")), QString(127, QLatin1Char('a')));
     EXPECT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("Missing")), QString());
     EXPECT_EQ(GetCurrencyFromINI(QStringLiteral("Settings"), QStringLiteral("Money")), Fixed64());
-    EXPECT_EQ(GetDateFromINI(QStringLiteral("Settings"), QStringLiteral("When")), QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(GetDateFromINI(QStringLiteral("Settings"), QStringLiteral("When")),
+              QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
     EXPECT_EQ(GetLongFromINI(QStringLiteral("Settings"), QStringLiteral("Minus")), Fixed64());
     EXPECT_EQ(GetLongFromINI(QStringLiteral("Settings"), QStringLiteral("Missing")), Fixed64());
     EXPECT_TRUE(boxes.shown.empty());
@@ -122,7 +125,7 @@ TEST_F(SettingsStoreTest, AValueTooLargeForItsFieldEndsTheLoadHalfWay)
     EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(33));
     EXPECT_EQ(Settings.UnitTransferCurrent, 2);
     EXPECT_EQ(Settings.UnitTransferTotal, 0);
-    EXPECT_EQ(Settings.RefreshInterval, 1000);   // after the fault: still the start value
+    EXPECT_EQ(Settings.RefreshInterval, 1000); // after the fault: still the start value
     EXPECT_EQ(hook.keys, std::vector<SettingKey>{SettingKey::UnitTransferCurrent});
 }
 
@@ -134,7 +137,7 @@ TEST_F(SettingsStoreTest, EverySettingReadsBackAsWritten)
     s.StartUpRunMonitoring = 1;
     s.StartUpMinimise = 1;
     s.TransferLimit = 1;
-    s.TransferLimitValue = Fixed64::fromRaw(12345678);   // 1234.5678
+    s.TransferLimitValue = Fixed64::fromRaw(12345678); // 1234.5678
     s.DurationLimit = 1;
     s.DurationLimitHr = 12;
     s.DurationLimitMin = 34;

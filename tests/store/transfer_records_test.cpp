@@ -37,13 +37,15 @@ TEST_F(TransferRecordsTest, ZeroTotalsWriteNoRecordButTheSettings)
 TEST_F(TransferRecordsTest, ANewRecordAndItsBookkeeping)
 {
     setTotals(1000, 2000, 3000);
-    MonitorState.BytesSentCurrent = 5;        // recorded value = total + current - offset
+    MonitorState.BytesSentCurrent = 5; // recorded value = total + current - offset
     MonitorState.BytesSentOffset = 2;
     MonitorState.IPAddress = QStringLiteral("192.168.0.7");
     ASSERT_TRUE(SaveState());
     const QByteArray name = sectionNow().toLocal8Bit();
-    const QByteArray expectedStart = "[" + name + "]\r\nSent=1003\r\nRcvd=2000\r\nDuration=3000\r\nIPAddress=192.168.0.7\r\n"
-        "[Settings]\r\nLastState=" + name + "\r\nDateStamp1=" + name + "\r\nLastDateStamp=1\r\nUnitTransferCurrent=0\r\n";
+    const QByteArray expectedStart = "[" + name
+        + "]\r\nSent=1003\r\nRcvd=2000\r\nDuration=3000\r\nIPAddress=192.168.0.7\r\n"
+          "[Settings]\r\nLastState="
+        + name + "\r\nDateStamp1=" + name + "\r\nLastDateStamp=1\r\nUnitTransferCurrent=0\r\n";
     EXPECT_TRUE(readIni().startsWith(expectedStart)) << readIni().constData();
     EXPECT_EQ(GetNumRecords(), 1);
     EXPECT_EQ(GetDate(1), sectionNow());
@@ -133,8 +135,9 @@ TEST_F(TransferRecordsTest, ReadersOfANamedFileLeaveTheProgramsFileInUse)
 {
     const QString other = folder() + QStringLiteral("/Nettal.2024-1-1.ini");
     writeIni("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=1\r\nIPAddress=a\r\n");
-    writeFile(other, "[Settings]\r\nLastDateStamp=2\r\nDateStamp1=r\r\nDateStamp2=s\r\n[r]\r\nSent=2\r\n"
-                     "Rcvd=5\r\nDuration=7\r\nIPAddress=b\r\n[s]\r\nSent=9\r\n");
+    writeFile(other,
+              "[Settings]\r\nLastDateStamp=2\r\nDateStamp1=r\r\nDateStamp2=s\r\n[r]\r\nSent=2\r\n"
+              "Rcvd=5\r\nDuration=7\r\nIPAddress=b\r\n[s]\r\nSent=9\r\n");
     IniFileName = iniPath();
     EXPECT_EQ(GetNumRecords(other), 2);
     EXPECT_EQ(GetDate(other, 2), QStringLiteral("s"));

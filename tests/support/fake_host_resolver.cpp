@@ -2,7 +2,7 @@
 
 namespace nettal::test {
 
-FakeHostResolver::FakeHostResolver() { hosts["testhost"] = {Ipv4Address {192, 0, 2, 7}}; }
+FakeHostResolver::FakeHostResolver() { hosts["testhost"] = {Ipv4Address{192, 0, 2, 7}}; }
 
 int FakeHostResolver::startup(std::uint16_t requestedVersion, SocketsLibraryData& data)
 {

@@ -22,7 +22,7 @@ public:
     std::optional<std::vector<Ipv4Address>> hostAddresses(const std::string& name) override;
 
     int startupResult = 0;
-    SocketsLibraryData granted {0x0101, 100};
+    SocketsLibraryData granted{0x0101, 100};
     int cleanupResult = 0;
     // nullopt: gethostname fails with `error`.
     std::optional<std::string> localName = std::string("testhost");

@@ -27,7 +27,11 @@ public:
     void answerNext(MsgAnswer answer) { script.push_back(answer); }
     bool anyContains(const QString& fragment) const;
     int countContaining(const QString& fragment) const;
-    void clear() { shown.clear(); script.clear(); }
+    void clear()
+    {
+        shown.clear();
+        script.clear();
+    }
 
     std::vector<ShownBox> shown;
     std::deque<MsgAnswer> script;

@@ -31,7 +31,10 @@ public:
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
     InternetConnectedState* internetState() override { return ownInternetState; }
-    std::string connectionDetails(std::uint32_t id) override { return id < details.size() ? details[id] : std::string(); }
+    std::string connectionDetails(std::uint32_t id) override
+    {
+        return id < details.size() ? details[id] : std::string();
+    }
 
     // Adds a connection (a modem link of the entry); returns it for further changes.
     Link& addLink(std::uint32_t id, const std::string& entry, LinkState linkState = LinkState::Connected,
@@ -41,20 +44,20 @@ public:
     // Script.
     std::vector<std::string> entryNames;
     std::vector<std::uint32_t> recordSizes{532, 264, 28};
-    std::deque<Link> links;   // a deque, so references to links stay valid as links are added
+    std::deque<Link> links; // a deque, so references to links stay valid as links are added
     int entriesError = 0;
     int connectionsError = 0;
     int dialParamsError = 0;
     int dialError = 0;
     int hangUpError = 0;
-    std::uint32_t dialHandle = 0;               // the id dial answers, also when it fails
+    std::uint32_t dialHandle = 0; // the id dial answers, also when it fails
     InternetConnectedState* ownInternetState = nullptr;
-    std::vector<std::string> details;   // connectionDetails by connection id
+    std::vector<std::string> details; // connectionDetails by connection id
     DialCredentials storedCredentials;
-    std::function<void(ScriptedBackend&)> beforeEntries;       // runs at the start of each entries()
-    std::function<void(ScriptedBackend&)> beforeConnections;   // runs at the start of each connections()
-    std::function<void(ScriptedBackend&)> onDial;              // runs inside a successful dial
-    bool dialConnects = false;   // a successful dial brings up a link of the entry with dialHandle
+    std::function<void(ScriptedBackend&)> beforeEntries; // runs at the start of each entries()
+    std::function<void(ScriptedBackend&)> beforeConnections; // runs at the start of each connections()
+    std::function<void(ScriptedBackend&)> onDial; // runs inside a successful dial
+    bool dialConnects = false; // a successful dial brings up a link of the entry with dialHandle
 
     // Record.
     int connectionsCalls = 0;

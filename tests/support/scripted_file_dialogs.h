@@ -17,7 +17,11 @@ public:
     void nextFileNames(const QStringList& paths, int filterIndex = 1);
     void nextCancel();
     void nextFailure(std::uint32_t errorCode);
-    void clear() { asked.clear(); script.clear(); }
+    void clear()
+    {
+        asked.clear();
+        script.clear();
+    }
 
     std::vector<FileDialogRequest> asked;
     std::deque<FileDialogAnswer> script;

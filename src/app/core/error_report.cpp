@@ -10,10 +10,7 @@ namespace nettal {
 void raiseOverflow() { throw RunTimeError(ErrOverflow, QStringLiteral("Overflow")); }
 void raiseTypeMismatch() { throw RunTimeError(ErrTypeMismatch, QStringLiteral("Type mismatch")); }
 void raiseSubscript() { throw RunTimeError(ErrSubscript, QStringLiteral("Subscript out of range")); }
-void raiseInvalidCall()
-{
-    throw RunTimeError(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
-}
+void raiseInvalidCall() { throw RunTimeError(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument")); }
 void raiseError(int number, const QString& description) { throw RunTimeError(number, description); }
 
 void ShowErrorReport(int number, const QString& description, const QString& procedure)
@@ -21,11 +18,11 @@ void ShowErrorReport(int number, const QString& description, const QString& proc
     MessageBoxes* boxes = platform().messageBoxes;
     if (!boxes)
         return;
-    boxes->show({QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description
-                     + QStringLiteral(")"),
-                 QStringLiteral("occured in function \"") + procedure + QStringLiteral("\"."),
-                 QStringLiteral("Please contact the author for support.")},
-                MsgButtons::Ok, MsgIcon::Critical);
+    boxes->show(
+        {QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description + QStringLiteral(")"),
+         QStringLiteral("occured in function \"") + procedure + QStringLiteral("\"."),
+         QStringLiteral("Please contact the author for support.")},
+        MsgButtons::Ok, MsgIcon::Critical);
 }
 
 void ReportCurrentException(const char* procedure)

@@ -8,17 +8,19 @@ namespace nettal {
 
 // The program's own run-time failures, numbered consistently across the program.
 enum ErrorNumber : int {
-    ErrInvalidCall = 5,     // a procedure called with an argument it cannot take
-    ErrOverflow = 6,        // a value does not fit its field
-    ErrSubscript = 9,       // index out of range
-    ErrTypeMismatch = 13,   // a text that is not a number or date
-    ErrFileIo = 75,         // a file could not be copied, written or removed
+    ErrInvalidCall = 5, // a procedure called with an argument it cannot take
+    ErrOverflow = 6, // a value does not fit its field
+    ErrSubscript = 9, // index out of range
+    ErrTypeMismatch = 13, // a text that is not a number or date
+    ErrFileIo = 75, // a file could not be copied, written or removed
 };
 
 class RunTimeError : public std::runtime_error {
 public:
     RunTimeError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()), number_(number), description_(description)
+    {
+    }
     int number() const { return number_; }
     const QString& description() const { return description_; }
 

@@ -64,7 +64,11 @@ public:
     // back end and valid while it is installed.
     virtual InternetConnectedState* internetState() { return nullptr; }
     // More about a connection for its tool tip (lines such as "Metered: yes"); may be empty.
-    virtual std::string connectionDetails(std::uint32_t id) { (void)id; return {}; }
+    virtual std::string connectionDetails(std::uint32_t id)
+    {
+        (void)id;
+        return {};
+    }
 };
 
 // The back end the shim talks to; the program installs one at start, tests install fakes.

@@ -25,7 +25,7 @@ struct BackendContext {
 // One row per back end: a new back end is its folder and a row here.
 struct BackendRow {
     const char* name;
-    bool automatic;   // tried by `auto`, in the order of the table
+    bool automatic; // tried by `auto`, in the order of the table
     bool (*canStart)(const BackendContext& context, std::string& reason);
     std::unique_ptr<RemoteAccessBackend> (*make)(const BackendContext& context);
 };
@@ -130,14 +130,14 @@ QByteArray ReadRemoteAccessSetting(const QString& settingsFile, const QByteArray
 
 std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& settingsFolder, QString& error)
 {
-    return CreateRemoteAccessBackend(settingsFolder, error, BackendSystemPaths {});
+    return CreateRemoteAccessBackend(settingsFolder, error, BackendSystemPaths{});
 }
 
 std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& settingsFolder, QString& error,
                                                                const BackendSystemPaths& paths)
 {
     error.clear();
-    const BackendContext context {settingsFolder, SettingsFileIn(settingsFolder), paths};
+    const BackendContext context{settingsFolder, SettingsFileIn(settingsFolder), paths};
     const QByteArray value = ReadRemoteAccessSetting(context.settingsFile, "Backend", "auto").trimmed();
     const QByteArray choice = value.toLower();
     std::string reason;
@@ -164,7 +164,7 @@ std::unique_ptr<RemoteAccessBackend> CreateRemoteAccessBackend(const QString& se
         }
         return row.make(context);
     }
-    QStringList known {QStringLiteral("auto")};
+    QStringList known{QStringLiteral("auto")};
     for (const std::string& name : RemoteAccessBackendNames())
         known << QString::fromStdString(name);
     error = QStringLiteral("The remote-access back end \"%1\" (Backend in section RemoteAccess of %2) is unknown; "

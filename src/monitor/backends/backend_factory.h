@@ -22,7 +22,7 @@ struct BackendSystemPaths {
     std::string pppPeers = "/etc/ppp/peers";
     std::string pppPidFolder = "/var/run";
     // The system bus; empty: $DBUS_SYSTEM_BUS_ADDRESS, else the standard socket.
-    std::string systemBusAddress {};
+    std::string systemBusAddress{};
 };
 
 // The back end that <settingsFolder>/Nettal.ini asks for by name (matched without regard to

@@ -36,7 +36,7 @@ bool ReadInterfaceCounters(const std::string& sysClassNet, const std::string& na
     const std::optional<std::uint64_t> tx = counter("tx_bytes");
     if (!rx || !tx)
         return false;
-    raw = LinkCounters {};
+    raw = LinkCounters{};
     raw.bytesRcvd = *rx;
     raw.bytesSent = *tx;
     raw.framesRcvd = counter("rx_packets").value_or(0);
@@ -78,7 +78,7 @@ std::optional<int> InterfaceIndex(const std::string& sysClassNet, const std::str
 
 bool InterfaceIsUp(const std::string& sysClassNet, const std::string& name)
 {
-    constexpr std::int64_t InterfaceUpFlag = 0x1;   // IFF_UP
+    constexpr std::int64_t InterfaceUpFlag = 0x1; // IFF_UP
     const std::optional<std::int64_t> flags = netdev::ReadNumberFile(Attribute(sysClassNet, name, "flags"), 16);
     return flags && (*flags & InterfaceUpFlag);
 }

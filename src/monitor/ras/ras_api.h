@@ -19,7 +19,7 @@ constexpr DWORD ERROR_BUFFER_TOO_SMALL = 603;
 constexpr DWORD ERROR_INVALID_SIZE = 632;
 constexpr DWORD RASCS_Connected = 0x2000;
 constexpr DWORD RASCS_Disconnected = 0x2001;
-constexpr DWORD RASCS_OpenPort = 0;   // the first of the dialling states
+constexpr DWORD RASCS_OpenPort = 0; // the first of the dialling states
 
 constexpr int RAS_MaxEntryName = 256;
 constexpr int RAS_MaxEntryName95 = 20;
@@ -33,22 +33,22 @@ constexpr int DNLEN = 15;
 constexpr int MAX_PATH = 260;
 
 // The three forms of phone-book entry record: 532 bytes (current), 264 and 28 (older systems).
-struct RASENTRYNAMEA {          // 532 bytes
+struct RASENTRYNAMEA { // 532 bytes
     DWORD dwSize;
     char szEntryName[RAS_MaxEntryName + 1];
     DWORD dwFlags;
     char szPhonebookPath[MAX_PATH + 1];
 };
-struct RASENTRYNAMEA_V400 {     // 264 bytes
+struct RASENTRYNAMEA_V400 { // 264 bytes
     DWORD dwSize;
     char szEntryName[RAS_MaxEntryName + 1];
 };
-struct RASENTRYNAMEA_95 {       // 28 bytes
+struct RASENTRYNAMEA_95 { // 28 bytes
     DWORD dwSize;
     char szEntryName[RAS_MaxEntryName95 + 1];
 };
 
-struct RASCONNA {               // 412 bytes
+struct RASCONNA { // 412 bytes
     DWORD dwSize;
     HRASCONN hrasconn;
     char szEntryName[RAS_MaxEntryName + 1];
@@ -56,7 +56,7 @@ struct RASCONNA {               // 412 bytes
     char szDeviceName[RAS_MaxDeviceName + 1];
 };
 
-struct RASCONNSTATUSA {         // 160 bytes
+struct RASCONNSTATUSA { // 160 bytes
     DWORD dwSize;
     DWORD rasconnstate;
     DWORD dwError;
@@ -105,7 +105,7 @@ struct RAS_STATS64 {
     std::uint64_t dwConnectDuration;
 };
 
-struct RASDIALPARAMSA {         // 1052 bytes
+struct RASDIALPARAMSA { // 1052 bytes
     DWORD dwSize;
     char szEntryName[RAS_MaxEntryName + 1];
     char szPhoneNumber[RAS_MaxPhoneNumber + 1];
@@ -115,7 +115,7 @@ struct RASDIALPARAMSA {         // 1052 bytes
     char szDomain[DNLEN + 1];
 };
 
-struct RASDIALEXTENSIONS {      // 16 bytes
+struct RASDIALEXTENSIONS { // 16 bytes
     DWORD dwSize;
     DWORD dwfOptions;
     DWORD hwndParent;

@@ -8,7 +8,7 @@
 
 namespace nettal::ras {
 
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;   // system code: a null pointer or a bad argument
+constexpr DWORD ERROR_INVALID_PARAMETER = 87; // system code: a null pointer or a bad argument
 
 constexpr DWORD ERROR_INVALID_PORT_HANDLE = 601;
 constexpr DWORD ERROR_PORT_ALREADY_OPEN = 602;
@@ -66,7 +66,7 @@ constexpr DWORD ERROR_INVALID_AUTH_STATE = 705;
 constexpr DWORD ERROR_ACCT_EXPIRED = 708;
 constexpr DWORD ERROR_CHANGING_PASSWORD = 709;
 constexpr DWORD ERROR_OVERRUN = 710;
-constexpr DWORD ERROR_RASMAN_CANNOT_INITIALIZE = 711;   // no remote-access service
+constexpr DWORD ERROR_RASMAN_CANNOT_INITIALIZE = 711; // no remote-access service
 constexpr DWORD ERROR_TOO_MANY_LINE_ERRORS = 715;
 constexpr DWORD ERROR_IP_CONFIGURATION = 716;
 constexpr DWORD ERROR_NO_IP_ADDRESSES = 717;
@@ -94,8 +94,8 @@ constexpr DWORD ERROR_INVALID_SMM = 766;
 constexpr DWORD ERROR_DEST_NOT_REACHABLE = 769;
 constexpr DWORD ERROR_REMOTE_REFUSED = 770;
 constexpr DWORD ERROR_SERVER_POLICY = 812;
-constexpr DWORD ERROR_PERMISSION_DENIED = 900;   // the user may not change this link (Nettal's own)
-constexpr DWORD ERROR_BACKEND_FAILURE = 901;     // the back end's service answered with an error (Nettal's own)
-constexpr DWORD ERROR_NO_PPP_SUPPORT = 902;      // the kernel cannot run a PPP link (Nettal's own)
+constexpr DWORD ERROR_PERMISSION_DENIED = 900; // the user may not change this link (Nettal's own)
+constexpr DWORD ERROR_BACKEND_FAILURE = 901; // the back end's service answered with an error (Nettal's own)
+constexpr DWORD ERROR_NO_PPP_SUPPORT = 902; // the kernel cannot run a PPP link (Nettal's own)
 
 } // namespace nettal::ras

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <string.h>   // strerrordesc_np
+#include <string.h> // strerrordesc_np
 
 namespace nettal::ras {
 

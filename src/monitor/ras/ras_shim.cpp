@@ -16,7 +16,7 @@ namespace nettal::ras {
 
 namespace {
 
-constexpr DWORD RASCS_ConnectDevice = 2;   // what a dialling connection reports
+constexpr DWORD RASCS_ConnectDevice = 2; // what a dialling connection reports
 
 // Copies text into a fixed field of fieldSize bytes, always NUL-terminated; a text that is too
 // long is cut before a UTF-8 sequence rather than inside it.
@@ -156,18 +156,19 @@ DWORD RasGetConnectionStatistics(HRASCONN hrasconn, void* stats)
     if (const int rc = backend->statistics(hrasconn, c); rc != 0)
         return static_cast<DWORD>(rc);
 
-    const std::uint64_t values[] = {c.bytesSent, c.bytesRcvd, c.framesSent, c.framesRcvd, c.crcErrors,
-                                    c.timeoutErrors, c.alignmentErrors, c.hardwareOverrunErrors,
-                                    c.framingErrors, c.bufferOverrunErrors, c.compressionRatioIn,
-                                    c.compressionRatioOut, c.bitsPerSecond, c.connectDurationMs};
+    const std::uint64_t values[] = {
+        c.bytesSent,     c.bytesRcvd,           c.framesSent,         c.framesRcvd,
+        c.crcErrors,     c.timeoutErrors,       c.alignmentErrors,    c.hardwareOverrunErrors,
+        c.framingErrors, c.bufferOverrunErrors, c.compressionRatioIn, c.compressionRatioOut,
+        c.bitsPerSecond, c.connectDurationMs};
     if (size == sizeof(RAS_STATS64)) {
         RAS_STATS64 out{};
         out.dwSize = size;
-        std::uint64_t* fields[] = {&out.dwBytesXmited, &out.dwBytesRcved, &out.dwFramesXmited, &out.dwFramesRcved,
-                                   &out.dwCrcErr, &out.dwTimeoutErr, &out.dwAlignmentErr,
-                                   &out.dwHardwareOverrunErr, &out.dwFramingErr, &out.dwBufferOverrunErr,
-                                   &out.dwCompressionRatioIn, &out.dwCompressionRatioOut, &out.dwBps,
-                                   &out.dwConnectDuration};
+        std::uint64_t* fields[] = {
+            &out.dwBytesXmited, &out.dwBytesRcved,       &out.dwFramesXmited,       &out.dwFramesRcved,
+            &out.dwCrcErr,      &out.dwTimeoutErr,       &out.dwAlignmentErr,       &out.dwHardwareOverrunErr,
+            &out.dwFramingErr,  &out.dwBufferOverrunErr, &out.dwCompressionRatioIn, &out.dwCompressionRatioOut,
+            &out.dwBps,         &out.dwConnectDuration};
         for (std::size_t i = 0; i < std::size(values); ++i)
             *fields[i] = values[i];
         std::memcpy(stats, &out, sizeof out);
@@ -175,10 +176,11 @@ DWORD RasGetConnectionStatistics(HRASCONN hrasconn, void* stats)
         // The classic record: each counter cut to its low 32 bits, as the old service wraps.
         RAS_STATS out{};
         out.dwSize = size;
-        DWORD* fields[] = {&out.dwBytesXmited, &out.dwBytesRcved, &out.dwFramesXmited, &out.dwFramesRcved,
-                           &out.dwCrcErr, &out.dwTimeoutErr, &out.dwAlignmentErr, &out.dwHardwareOverrunErr,
-                           &out.dwFramingErr, &out.dwBufferOverrunErr, &out.dwCompressionRatioIn,
-                           &out.dwCompressionRatioOut, &out.dwBps, &out.dwConnectDuration};
+        DWORD* fields[] = {
+            &out.dwBytesXmited, &out.dwBytesRcved,       &out.dwFramesXmited,       &out.dwFramesRcved,
+            &out.dwCrcErr,      &out.dwTimeoutErr,       &out.dwAlignmentErr,       &out.dwHardwareOverrunErr,
+            &out.dwFramingErr,  &out.dwBufferOverrunErr, &out.dwCompressionRatioIn, &out.dwCompressionRatioOut,
+            &out.dwBps,         &out.dwConnectDuration};
         for (std::size_t i = 0; i < std::size(values); ++i)
             *fields[i] = static_cast<DWORD>(values[i]);
         std::memcpy(stats, &out, sizeof out);
@@ -207,8 +209,8 @@ DWORD RasGetEntryDialParamsA(const char* /*phonebook*/, RASDIALPARAMSA* params, 
     return ERROR_SUCCESS;
 }
 
-DWORD RasDialA(RASDIALEXTENSIONS* extensions, const char* /*phonebook*/, RASDIALPARAMSA* params,
-               DWORD /*notifierType*/, void* notifier, HRASCONN* handle)
+DWORD RasDialA(RASDIALEXTENSIONS* extensions, const char* /*phonebook*/, RASDIALPARAMSA* params, DWORD /*notifierType*/,
+               void* notifier, HRASCONN* handle)
 {
     if (!params || !handle)
         return ERROR_INVALID_PARAMETER;

@@ -2,6 +2,6 @@
 
 namespace nettal {
 
-void clsDialogError::Clear() { *this = clsDialogError {}; }
+void clsDialogError::Clear() { *this = clsDialogError{}; }
 
 } // namespace nettal

@@ -54,12 +54,12 @@ QList<FileTypeFilter> ParseDialogFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts.at(i).isEmpty())
             break;
-        FileTypeFilter entry {parts.at(i), {}};
+        FileTypeFilter entry{parts.at(i), {}};
         for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             entry.patterns.append(pattern.trimmed());
         list.append(entry);
         if (parts.at(i + 1).isEmpty())
-            break;   // a description without pattern: its NUL and the next end the list
+            break; // a description without pattern: its NUL and the next end the list
     }
     return list;
 }
@@ -88,7 +88,7 @@ void clsFileDialog::TakeChoice(const QString& fileBuffer, const QString& titleBu
         const qsizetype first = all.indexOf(Nul);
         QString rest = first < 0 ? QString() : all.mid(first + 1);
         QStringList names = rest.append(Nul).split(Nul);
-        names.removeLast();   // the part after the NUL appended
+        names.removeLast(); // the part after the NUL appended
         fileList_ = names;
         multiSelect_ = true;
     } else {
@@ -122,9 +122,8 @@ void clsFileDialog::ShowFileDialog(bool save, QObject* owner)
         const FileDialogAnswer answer = dialogs->show(request);
         // Without a choice the dialog's error code tells; 0 means the user cancelled.
         if (answer.outcome != FileDialogAnswer::Outcome::Chosen || answer.files.isEmpty()) {
-            const auto code = answer.outcome == FileDialogAnswer::Outcome::Failed
-                ? static_cast<std::int32_t>(answer.errorCode)
-                : 0;
+            const auto code =
+                answer.outcome == FileDialogAnswer::Outcome::Failed ? static_cast<std::int32_t>(answer.errorCode) : 0;
             RecordFailure(code == 0 ? FileDialogCancelled : code);
             return;
         }

@@ -33,8 +33,8 @@ QString FormulaSafe(const QString& field)
 
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
 {
-    QString text = QStringLiteral(
-        "\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n");
+    QString text =
+        QStringLiteral("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n");
     text.reserve(text.size() + entries.size() * 72);
     const QChar sep = QLatin1Char(';');
     for (qsizetype i = 0; i < entries.size(); ++i) {

@@ -118,7 +118,7 @@ void frmHistory::BuildImportSetup()
     chkShowYLines->setChecked(true);
     cmdImport = Button(frameImportSetup, "Import...", "Import transfer from INI-file");
     auto* column = new QVBoxLayout(frameImportSetup);
-    for (QWidget* control : std::initializer_list<QWidget*> {cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
+    for (QWidget* control : std::initializer_list<QWidget*>{cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
                                                             chkShowXLines, chkShowYLines})
         column->addWidget(control);
     column->addSpacing(8);
@@ -132,22 +132,23 @@ void frmHistory::BuildChartView()
     auto* layout = new QVBoxLayout(frameHistory);
     layout->setContentsMargins(0, 0, 0, 0);
     if (QWidget* chart = mscHistory->widget()) {
-        chart->setToolTip(QStringLiteral(
-            "This shows the history (recorded so far) of the bytes sent/received or the duration"));
+        chart->setToolTip(
+            QStringLiteral("This shows the history (recorded so far) of the bytes sent/received or the duration"));
         layout->addWidget(chart);
     }
     views->addWidget(frameHistory);
-    diagram_ = std::make_unique<HistoryDiagram>(
-        data, DiagramControls {cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines,
-                               mscHistory});
+    diagram_ =
+        std::make_unique<HistoryDiagram>(data,
+                                         DiagramControls{cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
+                                                         chkShowXLines, chkShowYLines, mscHistory});
 }
 
 void frmHistory::BuildLogView()
 {
     frameStatistics = new QFrame(views);
     lblCompleteLog = new QLabel(QStringLiteral("Complete log:"), frameStatistics);
-    lvwCompleteLog = Tipped(new QTreeView(frameStatistics),
-                            "This shows the complete list off all records within the INI file.");
+    lvwCompleteLog =
+        Tipped(new QTreeView(frameStatistics), "This shows the complete list off all records within the INI file.");
     logModel_ = new CompleteLogModel(data.HistoryEntries, this);
     lvwCompleteLog->setModel(logModel_);
     lvwCompleteLog->setRootIsDecorated(false);
@@ -226,9 +227,18 @@ void frmHistory::ConnectControls()
     connect(chkShowXLines, &QCheckBox::toggled, this, [chart] { chart->chkShowXLines_Click(); });
     connect(chkShowYLines, &QCheckBox::toggled, this, [chart] { chart->chkShowYLines_Click(); });
 
-    connect(optHistory, &QRadioButton::toggled, this, [this](bool on) { if (on) optHistory_Click(); });
-    connect(optStatistics, &QRadioButton::toggled, this, [this](bool on) { if (on) optStatistics_Click(); });
-    connect(optStatisticsIP, &QRadioButton::toggled, this, [this](bool on) { if (on) optStatisticsIP_Click(); });
+    connect(optHistory, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optHistory_Click();
+    });
+    connect(optStatistics, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optStatistics_Click();
+    });
+    connect(optStatisticsIP, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optStatisticsIP_Click();
+    });
     connect(cmdImport, &QPushButton::clicked, this, &frmHistory::cmdImport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmHistory::cmdCancel_Click);
     connect(cmdSetStart, &QPushButton::clicked, this, &frmHistory::cmdSetStart_Click);

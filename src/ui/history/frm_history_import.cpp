@@ -83,7 +83,7 @@ bool frmHistory::ImportHistory(std::int32_t count)
 void frmHistory::ToggleControls(bool enabled)
 {
     Guarded("ToggleControls", [&] {
-        for (QWidget* control : std::initializer_list<QWidget*> {
+        for (QWidget* control : std::initializer_list<QWidget*>{
                  cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines,
                  lvwCompleteLog, cmdSetStart, cmdSetStop, cmdExport, txtCurrentStart, txtCurrentStop, txtStatisticsIP,
                  cmdSortByIP, cmdSortByTime})

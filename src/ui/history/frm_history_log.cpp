@@ -20,10 +20,7 @@ namespace nettal {
 
 namespace {
 
-void Inform(const QStringList& lines)
-{
-    platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Information);
-}
+void Inform(const QStringList& lines) { platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Information); }
 
 } // namespace
 

@@ -138,7 +138,8 @@ HistoryDiagram::Outcome HistoryDiagram::DrawOnce()
     ChartData grid;
     grid.rowLabels.reserve(rowCount);
     grid.series.resize(seriesCount);
-    grid.series[0].name = QString::fromLatin1(InTable(dataToShow, std::size(SeriesNames)) ? SeriesNames[dataToShow] : "");
+    grid.series[0].name =
+        QString::fromLatin1(InTable(dataToShow, std::size(SeriesNames)) ? SeriesNames[dataToShow] : "");
     if (seriesCount == 2)
         grid.series[1].name = QStringLiteral("sent");
     for (ChartSeries& series : grid.series)
@@ -171,15 +172,15 @@ void HistoryDiagram::SetAxis()
             raiseInvalidCall();
         const bool duration = Selected(controls_.cboDataToShow) == Duration;
         if (Selected(controls_.cboDataType) == Percentual) {
-            chart->setAxisTitle(ChartAxis::Y, duration ? QStringLiteral("duration (percent)")
-                                                       : QStringLiteral("transfer (percent)"));
+            chart->setAxisTitle(ChartAxis::Y,
+                                duration ? QStringLiteral("duration (percent)") : QStringLiteral("transfer (percent)"));
             return;
         }
         const int unit = Selected(controls_.cboTransferUnit);
         if (!InTable(unit, 4))
             return;
-        chart->setAxisTitle(ChartAxis::Y, QString::fromLatin1(duration ? DurationAxisTitles[unit]
-                                                                        : TransferAxisTitles[unit]));
+        chart->setAxisTitle(ChartAxis::Y,
+                            QString::fromLatin1(duration ? DurationAxisTitles[unit] : TransferAxisTitles[unit]));
     });
 }
 
@@ -192,8 +193,8 @@ Fixed64 HistoryDiagram::GetTransfer(qint32 k, bool second)
         const int unit = Selected(controls_.cboTransferUnit);
         if (Selected(controls_.cboDataType) == Percentual || unit == 0 || !InTable(unit, 4))
             return;
-        const double divisor = Selected(controls_.cboDataToShow) == Duration ? DurationDivisors[unit]
-                                                                             : TransferDivisors[unit];
+        const double divisor =
+            Selected(controls_.cboDataToShow) == Duration ? DurationDivisors[unit] : TransferDivisors[unit];
         // v's raw value is in ten-thousandths, so the rounded quotient of it is already the
         // result rounded to four places.
         result = Fixed64::fromRaw(std::llround(static_cast<double>(v.raw()) / divisor));
@@ -275,7 +276,7 @@ void HistoryDiagram::cboDataType_Click()
             raiseInvalidCall();
         // Percent values have no unit.
         controls_.cboTransferUnit->setEnabled(Selected(controls_.cboDataType) == Percentual ? false
-                                                                                           : data_.DataImported);
+                                                                                            : data_.DataImported);
         PlotRows();
     });
 }

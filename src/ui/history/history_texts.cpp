@@ -39,9 +39,10 @@ QString LogCellText(std::int32_t k, const HistoryEntry& entry, int column)
 
 QString RangeBoxText(std::int32_t k, const HistoryEntry& entry)
 {
-    return QString::number(k) + QStringLiteral(".) ") + entry.Date + QLatin1Char('/') + entry.Time + QStringLiteral(" (")
-        + FinaliseTime(entry.Duration) + QStringLiteral(") S:") + PlainNumber(entry.Sent) + QStringLiteral("; R:")
-        + PlainNumber(entry.Rcvd) + QStringLiteral(" (IP: ") + entry.IPAddress + QLatin1Char(')');
+    return QString::number(k) + QStringLiteral(".) ") + entry.Date + QLatin1Char('/') + entry.Time
+        + QStringLiteral(" (") + FinaliseTime(entry.Duration) + QStringLiteral(") S:") + PlainNumber(entry.Sent)
+        + QStringLiteral("; R:") + PlainNumber(entry.Rcvd) + QStringLiteral(" (IP: ") + entry.IPAddress
+        + QLatin1Char(')');
 }
 
 QStringList RecordDetailsLines(std::int32_t k, const HistoryEntry& entry)

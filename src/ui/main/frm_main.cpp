@@ -69,15 +69,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblTransferRcvd = new QLabel(QStringLiteral("Received"), frameTransfers);
     // Headings stand over the right edge of their right-aligned figures.
     lblTransferCurrent = new QLabel(QStringLiteral("current (bytes):"), frameTransfers);
-    txtBytesSent = ValueField(frameTransfers, QStringLiteral("0"),
-        QStringLiteral("This shows the number of monitored bytes sent (current connection only)"));
-    txtBytesRcvd = ValueField(frameTransfers, QStringLiteral("0"),
-        QStringLiteral("This shows the number of monitored bytes received (current connection only)"));
+    txtBytesSent =
+        ValueField(frameTransfers, QStringLiteral("0"),
+                   QStringLiteral("This shows the number of monitored bytes sent (current connection only)"));
+    txtBytesRcvd =
+        ValueField(frameTransfers, QStringLiteral("0"),
+                   QStringLiteral("This shows the number of monitored bytes received (current connection only)"));
     lblTransferTotal = new QLabel(QStringLiteral("total (bytes):"), frameTransfers);
-    txtBytesSentTotal = ValueField(frameTransfers, QStringLiteral("0"),
-        QStringLiteral("This shows the number of monitored bytes sent since monitoring has been started (all connections)"));
-    txtBytesRcvdTotal = ValueField(frameTransfers, QStringLiteral("0"),
-        QStringLiteral("This shows the number of monitored bytes received since monitoring has been started (all connections)"));
+    txtBytesSentTotal = ValueField(
+        frameTransfers, QStringLiteral("0"),
+        QStringLiteral(
+            "This shows the number of monitored bytes sent since monitoring has been started (all connections)"));
+    txtBytesRcvdTotal = ValueField(
+        frameTransfers, QStringLiteral("0"),
+        QStringLiteral(
+            "This shows the number of monitored bytes received since monitoring has been started (all connections)"));
     lblDuration = new QLabel(QStringLiteral("Duration"), frameTransfers);
     lblDurationCurrent = new QLabel(QStringLiteral("Current"), frameTransfers);
     lblDurationTotal = new QLabel(QStringLiteral("Total"), frameTransfers);
@@ -85,16 +91,17 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
         heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDurationTime = new QLabel(QStringLiteral("hr:min:sec:ms"), frameTransfers);
     txtDurationCurrent = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
-        QStringLiteral("This shows the duration of the active connection(s) since monitoring has been started (current connection only)"));
-    txtDurationTotal = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
-        QStringLiteral("This shows the duration of the active connection(s) since monitoring has been started (all connections)"));
+                                    QStringLiteral("This shows the duration of the active connection(s) since "
+                                                   "monitoring has been started (current connection only)"));
+    txtDurationTotal = ValueField(
+        frameTransfers, QStringLiteral("00:00:00:000"),
+        QStringLiteral(
+            "This shows the duration of the active connection(s) since monitoring has been started (all connections)"));
 
     auto* grid = new QGridLayout(frameTransfers);
     QWidget* const cells[5][3] = {
-        {lblTransfer, lblTransferSent, lblTransferRcvd},
-        {lblTransferCurrent, txtBytesSent, txtBytesRcvd},
-        {lblTransferTotal, txtBytesSentTotal, txtBytesRcvdTotal},
-        {lblDuration, lblDurationCurrent, lblDurationTotal},
+        {lblTransfer, lblTransferSent, lblTransferRcvd},          {lblTransferCurrent, txtBytesSent, txtBytesRcvd},
+        {lblTransferTotal, txtBytesSentTotal, txtBytesRcvdTotal}, {lblDuration, lblDurationCurrent, lblDurationTotal},
         {lblDurationTime, txtDurationCurrent, txtDurationTotal},
     };
     for (int row = 0; row < 5; ++row)
@@ -109,9 +116,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     cboConnections->setEditable(false);
     cboConnections->setToolTip(QStringLiteral("This shows the connections that have been detected"));
     cboConnections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cmdConnect = Button(frameStatus, QStringLiteral("&Connect"), QStringLiteral("Connect to the (currently) selected connection"));
-    cmdDisconnect = Button(frameStatus, QStringLiteral("&Disconnect"), QStringLiteral("Disconnect from all current connections"));
-    cmdStatistics = Button(frameStatus, QStringLiteral("&Statistics..."), QStringLiteral("Show statistics about the current connection"));
+    cmdConnect = Button(frameStatus, QStringLiteral("&Connect"),
+                        QStringLiteral("Connect to the (currently) selected connection"));
+    cmdDisconnect =
+        Button(frameStatus, QStringLiteral("&Disconnect"), QStringLiteral("Disconnect from all current connections"));
+    cmdStatistics = Button(frameStatus, QStringLiteral("&Statistics..."),
+                           QStringLiteral("Show statistics about the current connection"));
     lblActiveConnection = new QLabel(QStringLiteral("Active connection to:"), frameStatus);
     SetLabelColour(lblActiveConnection, ColourBlack);
     txtActiveConnection = new OpaqueField(QString(), frameStatus);
@@ -133,10 +143,14 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     status->addWidget(lblMonitoring, 4, 0, 1, 2);
     status->setColumnStretch(0, 1);
 
-    cmdMonitor = Button(this, QStringLiteral("Start &Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
-    cmdOptions = Button(this, QStringLiteral("&Options..."), QStringLiteral("This shows the options dialog to setup the application"));
-    cmdHistory = Button(this, QStringLiteral("&History..."), QStringLiteral("This shows a history dialog to see past traffic"));
-    cmdQuit = Button(this, QStringLiteral("&Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
+    cmdMonitor =
+        Button(this, QStringLiteral("Start &Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
+    cmdOptions = Button(this, QStringLiteral("&Options..."),
+                        QStringLiteral("This shows the options dialog to setup the application"));
+    cmdHistory =
+        Button(this, QStringLiteral("&History..."), QStringLiteral("This shows a history dialog to see past traffic"));
+    cmdQuit =
+        Button(this, QStringLiteral("&Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {cmdMonitor, cmdOptions, cmdHistory, cmdQuit})
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -188,9 +202,9 @@ void frmMain::fitWidestTotal()
 void frmMain::setUpKeyboard()
 {
     QWidget* const order[] = {
-        cboConnections, cmdConnect, cmdDisconnect, txtActiveConnection, cmdStatistics,
-        cmdMonitor, cmdOptions, cmdHistory, cmdQuit,
-        txtBytesSent, txtBytesRcvd, txtBytesSentTotal, txtBytesRcvdTotal, txtDurationCurrent, txtDurationTotal,
+        cboConnections,    cmdConnect,         cmdDisconnect,    txtActiveConnection, cmdStatistics, cmdMonitor,
+        cmdOptions,        cmdHistory,         cmdQuit,          txtBytesSent,        txtBytesRcvd,  txtBytesSentTotal,
+        txtBytesRcvdTotal, txtDurationCurrent, txtDurationTotal,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -289,8 +303,7 @@ bool frmMain::Form_QueryUnload(UnloadMode mode)
                 proceed = false;
             }
             break;
-        case UnloadMode::SystemRequest:
-            break;
+        case UnloadMode::SystemRequest: break;
         }
     });
     return proceed;

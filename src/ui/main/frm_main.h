@@ -15,9 +15,9 @@ namespace nettal {
 
 // Why the main window is asked to close.
 enum class UnloadMode {
-    UserClose,      // the window frame's close command
-    AppUnload,      // Quit (button, tray menu), or Main after a failed start-up
-    SystemRequest,  // end of session, SIGTERM/SIGINT/SIGHUP
+    UserClose, // the window frame's close command
+    AppUnload, // Quit (button, tray menu), or Main after a failed start-up
+    SystemRequest, // end of session, SIGTERM/SIGINT/SIGHUP
 };
 
 // The main window, caption "Plaskit Nettal". Controls are public so the module procedures
@@ -43,7 +43,7 @@ public:
     void cmdOptions_Click();
     void cmdMonitor_Click();
     void cmdQuit_Click();
-    bool Form_QueryUnload(UnloadMode mode);   // true: the unload may proceed
+    bool Form_QueryUnload(UnloadMode mode); // true: the unload may proceed
     void Form_Unload();
     void timUpdateStats_Timer();
 
@@ -105,7 +105,7 @@ private:
     bool heldCurrent_ = false;
     bool heldClear_ = false;
     bool unloaded_ = false;
-    bool unloading_ = false;   // inside Form_Unload: its own hide/close must not re-enter
+    bool unloading_ = false; // inside Form_Unload: its own hide/close must not re-enter
 };
 
 } // namespace nettal

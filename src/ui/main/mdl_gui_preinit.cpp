@@ -66,10 +66,10 @@ void PreInitHistory()
                        {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
                         QStringLiteral("plot as step")},
                        false);
-        FillChoiceList(RequireForm(history->cboDataType),
-                       {QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
-                        QStringLiteral("percentual")},
-                       false);
+        FillChoiceList(
+            RequireForm(history->cboDataType),
+            {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
+            false);
         FillTransferUnitComboBox(history->cboTransferUnit);
         FillChoiceList(RequireForm(history->cboDataToShow),
                        {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),

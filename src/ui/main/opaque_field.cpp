@@ -60,7 +60,8 @@ OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text,
 
 const QPixmap* OpaqueField::faceFor(const QStyleOption& option) const
 {
-    if (face_.isNull() || option.state != faceState_ || option.rect != rect() || option.palette.cacheKey() != facePalette_)
+    if (face_.isNull() || option.state != faceState_ || option.rect != rect()
+        || option.palette.cacheKey() != facePalette_)
         return nullptr;
     return &face_;
 }
@@ -91,7 +92,7 @@ void OpaqueField::takeBackdrop()
     QPixmap face = backdrop;
     {
         QPainter painter(&face);
-        face_ = QPixmap();   // the style draws the frame itself, not an older picture of it
+        face_ = QPixmap(); // the style draws the frame itself, not an older picture of it
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     }
     backdrop_ = backdrop;
@@ -129,11 +130,8 @@ void OpaqueField::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::EnabledChange:
-    case QEvent::ParentChange:
-        forgetBackdrop();
-        break;
-    default:
-        break;
+    case QEvent::ParentChange: forgetBackdrop(); break;
+    default: break;
     }
     QLineEdit::changeEvent(event);
 }

@@ -51,10 +51,8 @@ public:
             if (m)
                 SetLabelUnitTransfer(m->lblTransferTotal, QStringLiteral("total "), s.UnitTransferTotal);
             return;
-        case SettingKey::TransferResetLast:
-            return;
-        default:
-            break;
+        case SettingKey::TransferResetLast: return;
+        default: break;
         }
         if (!o)
             return;

@@ -97,13 +97,13 @@ QGroupBox* frmOptions::buildWarningsFrame()
                                    600, QStringLiteral("600"),
                                    QStringLiteral("Set the limit (in hours) the warning mechanisms become active"));
     lblDurationTimeSep = new QLabel(QStringLiteral(":"), frameWarnings);
-    txtDurationLimitMin = makeField(frameWarnings, QStringLiteral("txtDurationLimitMin"), NumericField::Kind::Int32,
-                                    2, 0, QStringLiteral("00"),
+    txtDurationLimitMin = makeField(frameWarnings, QStringLiteral("txtDurationLimitMin"), NumericField::Kind::Int32, 2,
+                                    0, QStringLiteral("00"),
                                     QStringLiteral("Set the limit (in seconds) the warning mechanisms become active"));
     lblLimitAction = new QLabel(QStringLiteral("Action if limit has been reached:"), frameWarnings);
-    chkTransferLimitWarning = makeCheckBox(
-        frameWarnings, QStringLiteral("Show a warning message"),
-        QStringLiteral("If enabled, a warning message is shown as soon as the transfer limit is reached"));
+    chkTransferLimitWarning =
+        makeCheckBox(frameWarnings, QStringLiteral("Show a warning message"),
+                     QStringLiteral("If enabled, a warning message is shown as soon as the transfer limit is reached"));
     chkTransferLimitHangUp = makeCheckBox(frameWarnings, QStringLiteral("Hang up connection"),
                                           QStringLiteral("If enabled, the current connection is being hang up "
                                                          "(disconnected) as soon as the transfer limit is reached"));
@@ -127,17 +127,16 @@ QGroupBox* frmOptions::buildWarningsFrame()
 QGroupBox* frmOptions::buildTransferResetFrame()
 {
     frameTransferReset = new QGroupBox(QStringLiteral("Transfer reset..."), this);
-    chkTransferResetEnable = makeCheckBox(
-        frameTransferReset, QStringLiteral("Reset transfer records every:"),
-        QStringLiteral("Enable to reset the total (overall) transfers recorded at a specific period"));
+    chkTransferResetEnable =
+        makeCheckBox(frameTransferReset, QStringLiteral("Reset transfer records every:"),
+                     QStringLiteral("Enable to reset the total (overall) transfers recorded at a specific period"));
     cboTransferReset =
         makeList(frameTransferReset, QStringLiteral("Select when periodically to reset the recorded transfer..."));
     chkTransferResetBackup =
         makeCheckBox(frameTransferReset, QStringLiteral("Make backup of records"),
                      QStringLiteral("Enable to make a backup of all transfers recorded until reset"));
     cmdResetValues = new QPushButton(QStringLiteral("Reset recorded transfer now"), frameTransferReset);
-    cmdResetValues->setToolTip(
-        QStringLiteral("Reset the recorded transfer to 0 (data recorded so far will be lost!)"));
+    cmdResetValues->setToolTip(QStringLiteral("Reset the recorded transfer to 0 (data recorded so far will be lost!)"));
 
     auto* box = new QVBoxLayout(frameTransferReset);
     box->addWidget(chkTransferResetEnable);

@@ -38,7 +38,8 @@ void frmOptions::cmdOK_Click()
         } else {
             GetUnitTypeTransfer(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
             if (main)
-                SetLabelUnitTransfer(main->lblTransferCurrent, QStringLiteral("current "), Settings.UnitTransferCurrent);
+                SetLabelUnitTransfer(main->lblTransferCurrent, QStringLiteral("current "),
+                                     Settings.UnitTransferCurrent);
             UpdateValuesInGUI(false, true, false);
         }
 

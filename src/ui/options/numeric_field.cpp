@@ -14,12 +14,8 @@
 namespace nettal {
 
 NumericField::NumericField(const QString& name, Kind kind, int maxLength, Fixed64 defaultValue, QWidget* parent)
-    : QLineEdit(parent),
-      kind_(kind),
-      designedMaxLength_(maxLength),
-      default_(defaultValue),
-      gotFocusName_(name.toLatin1() + "_GotFocus"),
-      keyDownName_(name.toLatin1() + "_KeyDown"),
+    : QLineEdit(parent), kind_(kind), designedMaxLength_(maxLength), default_(defaultValue),
+      gotFocusName_(name.toLatin1() + "_GotFocus"), keyDownName_(name.toLatin1() + "_KeyDown"),
       keyUpName_(name.toLatin1() + "_KeyUp")
 {
     setObjectName(name);
@@ -28,7 +24,8 @@ NumericField::NumericField(const QString& name, Kind kind, int maxLength, Fixed6
     // Wide enough for a full field of digits, so a squeezed layout does not clip it.
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QSize digits(fontMetrics().horizontalAdvance(QString(qMax(maxLength, 3), QLatin1Char('0'))), fontMetrics().height());
+    const QSize digits(fontMetrics().horizontalAdvance(QString(qMax(maxLength, 3), QLatin1Char('0'))),
+                       fontMetrics().height());
     setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, digits, this).width() + 8);
 }
 

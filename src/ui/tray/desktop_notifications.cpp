@@ -18,10 +18,7 @@ const QString DesktopEntry = QStringLiteral("org.nettal.Nettal");
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus)
-{
-}
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
 
 bool DesktopNotifications::available() const
 {

@@ -59,7 +59,8 @@ frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::m
     mnuPopUp->setTitle(QStringLiteral("PopUp"));
     const QString captions[7] = {
         QStringLiteral("Show/Hide"), QStringLiteral("Start Monitoring"), QStringLiteral("-"),
-        QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"), QStringLiteral("Quit"),
+        QStringLiteral("Connect"),   QStringLiteral("Disconnect"),       QStringLiteral("-"),
+        QStringLiteral("Quit"),
     };
     for (int i = 0; i < 7; ++i) {
         // A "-" caption is a separator; styles would draw its text beside the line.
@@ -187,22 +188,15 @@ void frmSysTray::mnuPopUpEntry_Click(int index)
                 raiseInvalidCall();
             ToggleFormVisibility(main, !main->isVisible());
             break;
-        case 1:
-            ToggleMonitoringActive(!MonitorState.MonitoringActive);
-            break;
-        case 3:
-            connectFromMenu();
-            break;
-        case 4:
-            HangUp();
-            break;
+        case 1: ToggleMonitoringActive(!MonitorState.MonitoringActive); break;
+        case 3: connectFromMenu(); break;
+        case 4: HangUp(); break;
         case 6:
             if (!main)
                 raiseInvalidCall();
             main->Unload(UnloadMode::AppUnload);
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }
@@ -244,8 +238,7 @@ void frmSysTray::picSysTrayHook_MouseMove(int button, int shift, int x, int y)
             // icon's own menu is left to do so.
             notificationArea().ShowPopupMenu(mnuPopUp);
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }

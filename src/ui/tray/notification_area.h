@@ -68,9 +68,9 @@ struct NOTIFYICONDATAA {
     QIcon hIcon;
     QString szTip;
     QString szInfo;
-    UINT uTimeoutOrVersion = 0;   // balloon time-out in ms; the version on NIM_SETVERSION
+    UINT uTimeoutOrVersion = 0; // balloon time-out in ms; the version on NIM_SETVERSION
     QString szInfoTitle;
-    DWORD dwInfoFlags = 0;        // balloon icon kind
+    DWORD dwInfoFlags = 0; // balloon icon kind
 };
 
 // The platform's notification area. The program uses the real one on QSystemTrayIcon; tests

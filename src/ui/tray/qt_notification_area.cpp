@@ -57,10 +57,8 @@ BOOL QtNotificationArea::Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA&
         owner_ = nullptr;
         menu_ = nullptr;
         return 1;
-    case NIM_SETVERSION:
-        return icon_ ? 1 : 0;
-    default:
-        return 0;
+    case NIM_SETVERSION: return icon_ ? 1 : 0;
+    default: return 0;
     }
 }
 

@@ -34,9 +34,9 @@ TEST_F(CoreTest, GuardedReportsTheErrorInThreeLinesAndKeepsThePartialResult)
     const test::ShownBox& box = boxes.shown[0];
     EXPECT_EQ(box.icon, MsgIcon::Critical);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
-    EXPECT_EQ(box.lines, (QStringList{QStringLiteral("Error 6 (Overflow)"),
-                                      QStringLiteral("occured in function \"LoadState\"."),
-                                      QStringLiteral("Please contact the author for support.")}));
+    EXPECT_EQ(box.lines,
+              (QStringList{QStringLiteral("Error 6 (Overflow)"), QStringLiteral("occured in function \"LoadState\"."),
+                           QStringLiteral("Please contact the author for support.")}));
 }
 
 TEST_F(CoreTest, GuardedSwallowsForeignExceptions)

@@ -16,7 +16,8 @@ class AnsweringBoxes final : public nettal::MessageBoxes {
 public:
     nettal::MsgAnswer show(const QStringList& lines, nettal::MsgButtons buttons, nettal::MsgIcon icon) override
     {
-        std::fprintf(stderr, "BOX %d %s\n", static_cast<int>(icon), lines.join(QLatin1Char('|')).toLocal8Bit().constData());
+        std::fprintf(stderr, "BOX %d %s\n", static_cast<int>(icon),
+                     lines.join(QLatin1Char('|')).toLocal8Bit().constData());
         std::fflush(stderr);
         switch (buttons) {
         case nettal::MsgButtons::Ok: return nettal::MsgAnswer::Ok;

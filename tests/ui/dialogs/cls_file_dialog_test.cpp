@@ -39,8 +39,8 @@ TEST_F(FileDialogTest, PropertiesReachTheDialogAsOneRequest)
     EXPECT_EQ(asked.filterIndex, 2);
     EXPECT_EQ(asked.defaultExt, QStringLiteral("csv"));
     EXPECT_EQ(asked.flags, dialog.Flags());
-    const QList<FileTypeFilter> filters {{QStringLiteral("CSV files *.csv"), {QStringLiteral("*.csv")}},
-                                         {QStringLiteral("All files *.*"), {QStringLiteral("*.*")}}};
+    const QList<FileTypeFilter> filters{{QStringLiteral("CSV files *.csv"), {QStringLiteral("*.csv")}},
+                                        {QStringLiteral("All files *.*"), {QStringLiteral("*.*")}}};
     EXPECT_EQ(asked.filters, filters);
 }
 
@@ -102,9 +102,9 @@ TEST_F(FileDialogTest, AMultipleChoiceSplitsIntoTheFolderAndItsNames)
     EXPECT_TRUE(dialog.MultiSelect());
     EXPECT_TRUE(dialog.FileTitle().isEmpty());
     EXPECT_EQ(dialog.FilePath(), QStringLiteral("/data"));
-    EXPECT_EQ(dialog.FileList(), (QStringList {QStringLiteral("a.ini"), QStringLiteral("b c.ini")}));
-    EXPECT_EQ(dialog.FileName(), QStringLiteral("/data") + QChar(0) + QStringLiteral("a.ini") + QChar(0)
-                                     + QStringLiteral("b c.ini"));
+    EXPECT_EQ(dialog.FileList(), (QStringList{QStringLiteral("a.ini"), QStringLiteral("b c.ini")}));
+    EXPECT_EQ(dialog.FileName(),
+              QStringLiteral("/data") + QChar(0) + QStringLiteral("a.ini") + QChar(0) + QStringLiteral("b c.ini"));
 
     // The next show starts afresh.
     fileDialogs.nextCancel();
@@ -175,7 +175,7 @@ TEST_F(FileDialogTest, TheImportDialog)
     EXPECT_EQ(asked.flags, 0x80000u | 0x8u | 0x1u | 0x1000u | 0x4u);
     EXPECT_EQ(asked.filters.size(), 2);
     EXPECT_EQ(asked.filters.value(0).description, QStringLiteral("INI files *.ini"));
-    EXPECT_EQ(asked.filters.value(1).patterns, QStringList {QStringLiteral("*.*")});
+    EXPECT_EQ(asked.filters.value(1).patterns, QStringList{QStringLiteral("*.*")});
 
     fileDialogs.nextCancel();
     EXPECT_TRUE(ShowIniFileDialog().isEmpty());
@@ -184,7 +184,8 @@ TEST_F(FileDialogTest, TheImportDialog)
     fileDialogs.nextFailure(0x3002);
     EXPECT_TRUE(ShowIniFileDialog().isEmpty());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines, QStringList {QStringLiteral("Assertion failure in function \"ShowIniFileDialog\".")});
+    EXPECT_EQ(boxes.shown[0].lines,
+              QStringList{QStringLiteral("Assertion failure in function \"ShowIniFileDialog\".")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     // The program's own file is not touched by the choice.
     EXPECT_TRUE(IniFileName.isEmpty());

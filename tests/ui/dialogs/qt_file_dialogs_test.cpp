@@ -59,7 +59,8 @@ TEST(QtFileDialogs, RequestsBecomeDialogSettings)
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open.directory().absolutePath(), QDir(dir.path()).absolutePath());
-    EXPECT_EQ(open.nameFilters(), (QStringList {QStringLiteral("INI files *.ini (*.ini)"), QStringLiteral("All files *.* (*)")}));
+    EXPECT_EQ(open.nameFilters(),
+              (QStringList{QStringLiteral("INI files *.ini (*.ini)"), QStringLiteral("All files *.* (*)")}));
     EXPECT_EQ(open.selectedNameFilter(), QStringLiteral("INI files *.ini (*.ini)"));
 
     FileDialogRequest save;
@@ -123,7 +124,7 @@ TEST(QtFileDialogs, TheRealDialogAnswers)
     EXPECT_TRUE(centred);
     EXPECT_TRUE(listsNoDot);
     ASSERT_EQ(answer.outcome, FileDialogAnswer::Outcome::Chosen);
-    EXPECT_EQ(answer.files, QStringList {dir.filePath(QStringLiteral("records"))});
+    EXPECT_EQ(answer.files, QStringList{dir.filePath(QStringLiteral("records"))});
     EXPECT_EQ(answer.filterIndex, 2);
 
     QTimer::singleShot(0, [] {

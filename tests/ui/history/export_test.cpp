@@ -53,7 +53,7 @@ TEST_F(HistoryExportTest, TheWholeFileByteForByte)
     EXPECT_TRUE(asked.defaultExt.isEmpty());
     ASSERT_EQ(asked.filters.size(), 2);
     EXPECT_EQ(asked.filters[0].description, QStringLiteral("CSV files *.csv"));
-    EXPECT_EQ(asked.filters[1].patterns, QStringList {QStringLiteral("*.*")});
+    EXPECT_EQ(asked.filters[1].patterns, QStringList{QStringLiteral("*.*")});
 
     EXPECT_EQ(readFile(target("report.csv")),
               QByteArray("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n"
@@ -61,7 +61,7 @@ TEST_F(HistoryExportTest, TheWholeFileByteForByte)
                          "2;;;00:00:00:000;0;5;\r\n"
                          "3;'=HYPERLINK(\"x\");'+1;00:00:00:003;1;2;'@SUM(A1);-2\r\n"));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines, QStringList {Exported});
+    EXPECT_EQ(boxes.shown[0].lines, QStringList{Exported});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
     EXPECT_FALSE(QFile::exists(target("report")));
 }
@@ -74,12 +74,8 @@ TEST_F(HistoryExportTest, TheNameRules)
         const char* written;
     };
     const Case cases[] = {
-        {"report", 1, "report.csv"},
-        {"REPORT.CSV", 1, "REPORT.CSV"},
-        {"a.cs", 1, "a.cs.csv"},
-        {"data.txt", 1, "data.txt.csv"},
-        {"data.txt", 2, "data.txt"},
-        {"  spaced.csv  ", 1, "spaced.csv"},
+        {"report", 1, "report.csv"},     {"REPORT.CSV", 1, "REPORT.CSV"}, {"a.cs", 1, "a.cs.csv"},
+        {"data.txt", 1, "data.txt.csv"}, {"data.txt", 2, "data.txt"},     {"  spaced.csv  ", 1, "spaced.csv"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExportFileName(QString::fromLatin1(c.typed), c.filter), QString::fromLatin1(c.written)) << c.typed;
@@ -100,9 +96,9 @@ TEST_F(HistoryExportTest, ACancelOrAFailedDialogWritesNothing)
     fileDialogs.nextFailure(0x3002);
     history->cmdExport_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines, QStringList {QStringLiteral("Assertion failure in function \"cmdExport_Click\".")});
+    EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Assertion failure in function \"cmdExport_Click\".")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList {QStringLiteral("Nettal.ini")});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("Nettal.ini")});
 }
 
 TEST_F(HistoryExportTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
@@ -128,7 +124,7 @@ TEST_F(HistoryExportTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].lines.value(0).startsWith(QStringLiteral("Error 75 (")));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
-              (QStringList {QStringLiteral("Nettal.ini"), QStringLiteral("old.csv")}));
+              (QStringList{QStringLiteral("Nettal.ini"), QStringLiteral("old.csv")}));
 }
 
 TEST(CsvFields, OnlyFormulaStartsAreGuarded)
@@ -138,8 +134,15 @@ TEST(CsvFields, OnlyFormulaStartsAreGuarded)
         const char* written;
     };
     const Case cases[] = {
-        {"=1+1", "'=1+1"}, {"+1", "'+1"}, {"-1", "'-1"}, {"@A1", "'@A1"},
-        {"", ""}, {"18.03.2024", "18.03.2024"}, {"1:00:00 PM", "1:00:00 PM"}, {"a=b", "a=b"}, {"'x", "'x"},
+        {"=1+1", "'=1+1"},
+        {"+1", "'+1"},
+        {"-1", "'-1"},
+        {"@A1", "'@A1"},
+        {"", ""},
+        {"18.03.2024", "18.03.2024"},
+        {"1:00:00 PM", "1:00:00 PM"},
+        {"a=b", "a=b"},
+        {"'x", "'x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormulaSafe(QString::fromLatin1(c.field)), QString::fromLatin1(c.written)) << c.field;

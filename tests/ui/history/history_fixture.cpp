@@ -40,7 +40,7 @@ void HistoryFixture::SetUp()
 
 void HistoryFixture::TearDown()
 {
-    forms() = Forms {};
+    forms() = Forms{};
     history.reset();
     StoreFixture::TearDown();
 }

@@ -16,7 +16,7 @@ namespace nettal::test {
 
 // One transfer record as the settings file holds it.
 struct Record {
-    const char* name;   // the section name, date|time
+    const char* name; // the section name, date|time
     const char* sent = "0";
     const char* rcvd = "0";
     const char* duration = "0";

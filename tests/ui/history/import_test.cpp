@@ -31,9 +31,9 @@ using test::Texts;
 class HistoryImportTest : public HistoryFixture {
 protected:
     const QString NoRecords = QStringLiteral("Error: The INI-File does not contain any recorded transfers.");
-    const QStringList Question {QStringLiteral("Ok to import recorded transfers from the"),
-                                QStringLiteral("INI-file located in the application folder?"), QString(),
-                                QStringLiteral("(Press \"No\" to select another file.)")};
+    const QStringList Question{QStringLiteral("Ok to import recorded transfers from the"),
+                               QStringLiteral("INI-file located in the application folder?"), QString(),
+                               QStringLiteral("(Press \"No\" to select another file.)")};
 };
 
 TEST_F(HistoryImportTest, YesImportsTheRunningFileIntoLogRangeAndAddresses)
@@ -73,11 +73,11 @@ TEST_F(HistoryImportTest, YesImportsTheRunningFileIntoLogRangeAndAddresses)
     EXPECT_EQ(d.HistoryEntries[1].Time, QString());
     // Texts that differ only in letter case are different texts.
     EXPECT_EQ(d.DistinctIPAddresses, Texts({"10.0.0.1", "fe80::a", "FE80::A;10.0.0.1"}));
-    EXPECT_EQ(history->txtCurrentStart->text(), QStringLiteral("1.) 18.03.2024/10:00:00 (01:02:05:123) S:1024; R:2048 (IP: 10.0.0.1)"));
+    EXPECT_EQ(history->txtCurrentStart->text(),
+              QStringLiteral("1.) 18.03.2024/10:00:00 (01:02:05:123) S:1024; R:2048 (IP: 10.0.0.1)"));
     EXPECT_EQ(history->txtCurrentStop->text(),
               QStringLiteral("5.) 20.03.2024/1:00:00 PM (00:00:00:003) S:11; R:12 (IP: FE80::A;10.0.0.1)"));
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(),
-              QStringLiteral("10.0.0.1\nfe80::a\nFE80::A;10.0.0.1\n"));
+    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), QStringLiteral("10.0.0.1\nfe80::a\nFE80::A;10.0.0.1\n"));
     EXPECT_TRUE(history->cmdExport->isEnabled() && history->lvwCompleteLog->isEnabled());
 
     // Each column fits its widest cell.
@@ -93,8 +93,8 @@ TEST_F(HistoryImportTest, YesImportsTheRunningFileIntoLogRangeAndAddresses)
 TEST_F(HistoryImportTest, NoImportsABackupAndTheNextSaveStillWritesTheRunningFile)
 {
     const QString backup = folder() + QStringLiteral("/Nettal.2024-3-18.ini");
-    const QByteArray backupText = RecordsFile({{"1.3.2024|08:00:00", "1", "2", "3", "9.1.1.1"},
-                                               {"2.3.2024|08:00:00", "4", "5", "6", "10.0.0.1"}});
+    const QByteArray backupText = RecordsFile(
+        {{"1.3.2024|08:00:00", "1", "2", "3", "9.1.1.1"}, {"2.3.2024|08:00:00", "4", "5", "6", "10.0.0.1"}});
     writeFile(backup, backupText);
     writeIni(RecordsFile({{"17.03.2024|09:00:00", "100", "200", "300"}}));
     importFile(backup);
@@ -141,7 +141,7 @@ TEST_F(HistoryImportTest, CancelChangesNothingAndEmptySourcesKeepTheShownContent
     boxes.answerNext(MsgAnswer::No);
     fileDialogs.nextCancel();
     history->cmdImport_Click();
-    EXPECT_EQ(lastBox(), QStringList {NoRecords});
+    EXPECT_EQ(lastBox(), QStringList{NoRecords});
     EXPECT_EQ(boxes.shown.back().icon, MsgIcon::Exclamation);
     EXPECT_FALSE(history->data.DataImported);
     EXPECT_FALSE(history->cmdExport->isEnabled());
@@ -152,15 +152,15 @@ TEST_F(HistoryImportTest, CancelChangesNothingAndEmptySourcesKeepTheShownContent
     QFile::remove(iniPath());
     boxes.clear();
     importRunningFile();
-    EXPECT_EQ(lastBox(), QStringList {NoRecords});
+    EXPECT_EQ(lastBox(), QStringList{NoRecords});
 
     // The running file's place taken by a folder.
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Nettal.ini")));
     boxes.clear();
     importRunningFile();
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[1].lines, QStringList {QStringLiteral("Error: INI file exists as directory.")});
-    EXPECT_EQ(boxes.shown[2].lines, QStringList {NoRecords});
+    EXPECT_EQ(boxes.shown[1].lines, QStringList{QStringLiteral("Error: INI file exists as directory.")});
+    EXPECT_EQ(boxes.shown[2].lines, QStringList{NoRecords});
 }
 
 // Files anyone can hand to the import: each gives its message or error report, the window
@@ -175,22 +175,22 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
         c = static_cast<char>(generator.bounded(256));
     const QByteArray longLine = "[Settings]\r\nLastDateStamp=1\r\nNote=" + QByteArray(1 << 20, 'x')
         + "\r\nDateStamp1=a|b\r\n[a|b]\r\nSent=1\r\n";
-    const QList<Record> two {{"a|1"}, {"b|2"}};
+    const QList<Record> two{{"a|1"}, {"b|2"}};
 
     struct Case {
         const char* what;
-        QByteArray content;   // empty: a folder of that name
+        QByteArray content; // empty: a folder of that name
         bool imported;
-        int rows;             // log lines afterwards (the good import's when nothing was found)
-        QString box;          // start of the last box
+        int rows; // log lines afterwards (the good import's when nothing was found)
+        QString box; // start of the last box
     };
     const QString report = QStringLiteral("Error 5 (Invalid procedure call or argument)");
     const Case cases[] = {
         {"a folder", {}, false, 1, NoRecords},
         {"binary junk", junk, false, 1, NoRecords},
         {"a megabyte on one line", longLine, true, 1, QString()},
-        {"values that are no numbers or too large",
-         RecordsFile({{"a|1", "lots", "999999999999999999999999", "-5x"}}), true, 1, QString()},
+        {"values that are no numbers or too large", RecordsFile({{"a|1", "lots", "999999999999999999999999", "-5x"}}),
+         true, 1, QString()},
         {"a name without a bar", RecordsFile({{"a|1"}, {"no bar"}, {"c|3"}}), false, 1, report},
         // A count the keys do not back is taken from the keys present.
         {"a count far beyond the keys", RecordsFile(two, 2000000000), true, 2, QString()},
@@ -207,7 +207,7 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
             ASSERT_TRUE(QDir(folder()).mkdir(path));
         else
             writeFile(path, c.content);
-        importRunningFile();   // a good import first: the bad one must not leave it enabled
+        importRunningFile(); // a good import first: the bad one must not leave it enabled
         ASSERT_TRUE(history->data.DataImported);
         boxes.clear();
         importFile(path);
@@ -215,7 +215,7 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
         EXPECT_EQ(history->cmdExport->isEnabled(), c.imported);
         EXPECT_EQ(logRows(), c.rows);
         if (c.box.isEmpty()) {
-            EXPECT_EQ(boxes.shown.size(), 1u);   // the question only
+            EXPECT_EQ(boxes.shown.size(), 1u); // the question only
         } else {
             EXPECT_TRUE(lastBox().value(0).startsWith(c.box)) << lastBox().join(QLatin1Char('|')).toStdString();
             if (c.box == report)
@@ -238,7 +238,7 @@ TEST_F(HistoryImportTest, AnUnreadableFileFindsNoRecords)
     writeFile(other, RecordsFile({{"a|1"}}));
     faulty.failReads = true;
     importFile(other);
-    EXPECT_EQ(lastBox(), QStringList {NoRecords});
+    EXPECT_EQ(lastBox(), QStringList{NoRecords});
     EXPECT_FALSE(history->data.DataImported);
     platform().fileSystem = &fileSystem;
 }

@@ -43,10 +43,10 @@ protected:
 
 TEST_F(HistoryRangeTest, SetStartAndStopKeepTheRangeInOrder)
 {
-    const QStringList startAdjusted {QStringLiteral("Start value was greater than stop value."),
-                                     QStringLiteral("Stop value has been adjusted to start value.")};
-    const QStringList stopAdjusted {QStringLiteral("Stop value was less than start value."),
-                                    QStringLiteral("Start value has been adjusted to stop value.")};
+    const QStringList startAdjusted{QStringLiteral("Start value was greater than stop value."),
+                                    QStringLiteral("Stop value has been adjusted to start value.")};
+    const QStringList stopAdjusted{QStringLiteral("Stop value was less than start value."),
+                                   QStringLiteral("Start value has been adjusted to stop value.")};
     struct Case {
         bool start;
         int selected;
@@ -58,7 +58,7 @@ TEST_F(HistoryRangeTest, SetStartAndStopKeepTheRangeInOrder)
         {false, 1, 1, 1, stopAdjusted},
         {true, 5, 5, 7, {}},
         {false, 4, 3, 4, {}},
-        {true, 3, 3, 7, {}},   // already the start: redrawn and confirmed all the same
+        {true, 3, 3, 7, {}}, // already the start: redrawn and confirmed all the same
         {false, 7, 3, 7, {}},
     };
     for (const Case& c : cases) {
@@ -120,16 +120,16 @@ TEST_F(HistoryRangeTest, ADoubleClickShowsTheRecordUnderIt)
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().icon, MsgIcon::Information);
     EXPECT_EQ(boxes.shown.back().lines,
-              (QStringList {QStringLiteral("This records data:"), QString(), QStringLiteral("ID:  \t\t9"),
-                            QStringLiteral("Date:\t\t9.3.2024"), QStringLiteral("Time:\t\t"),
-                            QStringLiteral("Duration:  \t00:00:01:000"), QStringLiteral("Bytes sent:\t10"),
-                            QStringLiteral("Bytes rcvd:\t20"), QStringLiteral("IP address:\t10.0.0.1")}));
+              (QStringList{QStringLiteral("This records data:"), QString(), QStringLiteral("ID:  \t\t9"),
+                           QStringLiteral("Date:\t\t9.3.2024"), QStringLiteral("Time:\t\t"),
+                           QStringLiteral("Duration:  \t00:00:01:000"), QStringLiteral("Bytes sent:\t10"),
+                           QStringLiteral("Bytes rcvd:\t20"), QStringLiteral("IP address:\t10.0.0.1")}));
 }
 
 TEST(HistoryTexts, TheRangeBoxOfTheExample)
 {
-    const HistoryEntry entry {QStringLiteral("d"), QStringLiteral("t"), Fixed64::fromInt(1024), Fixed64::fromInt(2048),
-                              Fixed64::fromInt(3725123), QStringLiteral("a")};
+    const HistoryEntry entry{QStringLiteral("d"),    QStringLiteral("t"),       Fixed64::fromInt(1024),
+                             Fixed64::fromInt(2048), Fixed64::fromInt(3725123), QStringLiteral("a")};
     EXPECT_EQ(RangeBoxText(12, entry), QStringLiteral("12.) d/t (01:02:05:123) S:1024; R:2048 (IP: a)"));
 }
 

@@ -79,9 +79,10 @@ TEST_F(HistoryWindowTest, CaptionsAndToolTips)
     QStringList headers;
     for (int c = 0; c < 7; ++c)
         headers << w.lvwCompleteLog->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, (QStringList {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Time"),
-                                     QStringLiteral("Duration"), QStringLiteral("Bytes sent"),
-                                     QStringLiteral("Bytes rcvd"), QStringLiteral("IP address")}));
+    EXPECT_EQ(
+        headers,
+        (QStringList{QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
+                     QStringLiteral("Bytes sent"), QStringLiteral("Bytes rcvd"), QStringLiteral("IP address")}));
     EXPECT_TRUE(w.txtCurrentStart->isReadOnly() && w.txtCurrentStop->isReadOnly() && w.txtStatisticsIP->isReadOnly());
 }
 
@@ -95,15 +96,15 @@ TEST_F(HistoryWindowTest, AtCreationOnlyTheChartViewAndTheCommandsAreThere)
     EXPECT_EQ(w.views->currentWidget(), w.frameHistory);
     EXPECT_TRUE(w.chkShowXLines->isChecked() && w.chkShowYLines->isChecked());
     EXPECT_FALSE(w.lvwCompleteLog->header()->sectionsClickable());
-    for (QWidget* data : std::initializer_list<QWidget*> {
+    for (QWidget* data : std::initializer_list<QWidget*>{
              w.cboChartType, w.cboDataType, w.cboTransferUnit, w.cboDataToShow, w.chkShowXLines, w.chkShowYLines,
              w.lvwCompleteLog, w.cmdSetStart, w.cmdSetStop, w.cmdExport, w.txtCurrentStart, w.txtCurrentStop,
              w.txtStatisticsIP, w.cmdSortByIP, w.cmdSortByTime})
         EXPECT_FALSE(data->isEnabled()) << data->metaObject()->className();
-    for (QWidget* command : std::initializer_list<QWidget*> {w.cmdImport, w.cmdCancel, w.optHistory, w.optStatistics,
-                                                             w.optStatisticsIP})
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{w.cmdImport, w.cmdCancel, w.optHistory, w.optStatistics, w.optStatisticsIP})
         EXPECT_TRUE(command->isEnabled());
-    EXPECT_EQ(w.cboChartType->count(), 4);   // filled by the start-up lists
+    EXPECT_EQ(w.cboChartType->count(), 4); // filled by the start-up lists
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -128,8 +129,8 @@ TEST_F(HistoryWindowTest, TheOptionButtonsSwitchTheViewAndNothingElse)
 
 TEST_F(HistoryWindowTest, CancelHidesAndShowingAgainKeepsEverything)
 {
-    writeIni(test::RecordsFile({{"a|1", "1", "1", "1", "10.0.0.1"}, {"b|2", "2", "2", "2", "10.0.0.2"},
-                                {"c|3", "3", "3", "3", "10.0.0.3"}}));
+    writeIni(test::RecordsFile(
+        {{"a|1", "1", "1", "1", "10.0.0.1"}, {"b|2", "2", "2", "2", "10.0.0.2"}, {"c|3", "3", "3", "3", "10.0.0.3"}}));
     importRunningFile();
     selectRecord(2);
     history->cmdSetStart_Click();

@@ -32,14 +32,14 @@ class ChoiceListsTest : public MainWindowFixture {};
 TEST_F(ChoiceListsTest, ElementIsInComboBoxComparesTrimmedUpperCaseAndTheLastMatchWins)
 {
     QComboBox list;
-    list.addItems({QStringLiteral("alpha"), QStringLiteral("  My ISP  "), QStringLiteral("Beta"), QStringLiteral("BETA"),
-                   QStringLiteral("\tTab")});
+    list.addItems({QStringLiteral("alpha"), QStringLiteral("  My ISP  "), QStringLiteral("Beta"),
+                   QStringLiteral("BETA"), QStringLiteral("\tTab")});
     const struct {
         const char* sought;
         std::int16_t index;
     } cases[] = {
-        {"ALPHA", 0}, {"my isp", 1}, {" MY ISP", 1}, {"beta", 3}, {"gamma", -1}, {"My  ISP", -1},
-        {"Tab", -1},   // only blanks are trimmed
+        {"ALPHA", 0},  {"my isp", 1},   {" MY ISP", 1}, {"beta", 3},
+        {"gamma", -1}, {"My  ISP", -1}, {"Tab", -1}, // only blanks are trimmed
         {"", -1},
     };
     for (const auto& c : cases)
@@ -79,8 +79,9 @@ TEST_F(ChoiceListsTest, FillingAUnitListRefillsItAndNotifiesOnceForEntryZero)
 
     // Refilled while entry 0 is selected: still exactly one notification, for entry 0.
     FillDurationUnitComboBox(&list);
-    EXPECT_EQ(Entries(&list), QStringList({QStringLiteral("Milli-Seconds"), QStringLiteral("Seconds"),
-                                           QStringLiteral("Minutes"), QStringLiteral("Hours")}));
+    EXPECT_EQ(Entries(&list),
+              QStringList({QStringLiteral("Milli-Seconds"), QStringLiteral("Seconds"), QStringLiteral("Minutes"),
+                           QStringLiteral("Hours")}));
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.last().value(0).toInt(), 0);
 
@@ -123,10 +124,10 @@ TEST_F(ChoiceListsTest, PreInitGuiFillsEveryListInCodeOrder)
               QStringList({QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
                            QStringLiteral("percentual")}));
     EXPECT_EQ(Entries(history->cboTransferUnit), TransferUnits);
-    EXPECT_EQ(Entries(history->cboDataToShow),
-              QStringList({QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"),
-                           QStringLiteral("Sent only"), QStringLiteral("Total (rcvd+sent)"),
-                           QStringLiteral("Duration")}));
+    EXPECT_EQ(
+        Entries(history->cboDataToShow),
+        QStringList({QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
+                     QStringLiteral("Total (rcvd+sent)"), QStringLiteral("Duration")}));
     for (QComboBox* list : {options->cboUnitTransferCurrent, options->cboUnitTransferTotal, options->cboTransferReset})
         EXPECT_EQ(list->currentIndex(), 0);
     for (int i = 0; i < historyLists.size(); ++i) {

@@ -48,8 +48,9 @@ TEST_F(CloseRulesTest, QuitWhileMonitoringIsRefusedAndShowsTheWindow)
     main->hide();
     main->cmdQuit->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines, QStringList({QStringLiteral("Warning: Monitoring is still active."),
-                                                 QStringLiteral("Please de-activate monitoring before quit.")}));
+    EXPECT_EQ(boxes.shown[0].lines,
+              QStringList({QStringLiteral("Warning: Monitoring is still active."),
+                           QStringLiteral("Please de-activate monitoring before quit.")}));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isUnloaded());

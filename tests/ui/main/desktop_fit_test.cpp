@@ -48,15 +48,15 @@ TEST_F(DesktopFitTest, FocusStartsOnTheConnectionListAndTabFollowsTheLayout)
     showMain();
     EXPECT_EQ(QApplication::focusWidget(), main->cboConnections);
     QWidget* const expected[] = {
-        main->cmdConnect, main->cmdDisconnect, main->txtActiveConnection, main->cmdStatistics,
-        main->cmdMonitor, main->cmdOptions, main->cmdHistory, main->cmdQuit,
-        main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal,
+        main->cmdConnect,         main->cmdDisconnect,    main->txtActiveConnection, main->cmdStatistics,
+        main->cmdMonitor,         main->cmdOptions,       main->cmdHistory,          main->cmdQuit,
+        main->txtBytesSent,       main->txtBytesRcvd,     main->txtBytesSentTotal,   main->txtBytesRcvdTotal,
         main->txtDurationCurrent, main->txtDurationTotal, main->cboConnections,
     };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className() << " "
-                                                     << accessibleName(next).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << next->metaObject()->className() << " " << accessibleName(next).toStdString();
     }
 }
 
@@ -68,9 +68,8 @@ TEST_F(DesktopFitTest, AltWithEachAccessKeyPressesItsButton)
         QPushButton* frmMain::*button;
         Qt::Key key;
     } cases[] = {
-        {&frmMain::cmdConnect, Qt::Key_C}, {&frmMain::cmdDisconnect, Qt::Key_D},
-        {&frmMain::cmdStatistics, Qt::Key_S}, {&frmMain::cmdMonitor, Qt::Key_M},
-        {&frmMain::cmdOptions, Qt::Key_O}, {&frmMain::cmdHistory, Qt::Key_H},
+        {&frmMain::cmdConnect, Qt::Key_C}, {&frmMain::cmdDisconnect, Qt::Key_D}, {&frmMain::cmdStatistics, Qt::Key_S},
+        {&frmMain::cmdMonitor, Qt::Key_M}, {&frmMain::cmdOptions, Qt::Key_O},    {&frmMain::cmdHistory, Qt::Key_H},
         {&frmMain::cmdQuit, Qt::Key_Q},
     };
     for (const auto& c : cases) {
@@ -129,10 +128,10 @@ TEST_F(DesktopFitTest, StatusColoursFollowTheTheme)
             SCOPED_TRACE(changeLater ? "theme changed while open" : "theme set first");
             main->setPalette(changeLater ? (isDark ? light : dark) : *palette);
             MonitorState.ConnectionActive = true;
-            UpdateGUI();   // active connection: dark red
+            UpdateGUI(); // active connection: dark red
             MonitorState.ConnectionActive = false;
-            ToggleMonitoringActive(true);   // monitoring: black
-            ToggleMonitoringActive(false);  // inactive: dark red
+            ToggleMonitoringActive(true); // monitoring: black
+            ToggleMonitoringActive(false); // inactive: dark red
             MonitorState.ConnectionActive = true;
             UpdateGUI();
             if (changeLater)
@@ -167,22 +166,24 @@ TEST_F(DesktopFitTest, ResizingKeepsTheArrangementAndTheWidestTotalFits)
         SCOPED_TRACE(size.width());
         main->resize(size);
         QApplication::processEvents();
-        for (QLineEdit* field : {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal}) {
+        for (QLineEdit* field :
+             {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal}) {
             QStyleOptionFrame option;
             option.initFrom(field);
             const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
             EXPECT_LE(field->fontMetrics().horizontalAdvance(widest), contents.width() - 4);
         }
-        const std::pair<QLabel*, QLineEdit*> rows[] = {
-            {main->lblTransferCurrent, main->txtBytesSent}, {main->lblTransferTotal, main->txtBytesSentTotal},
-            {main->lblDurationTime, main->txtDurationCurrent}};
+        const std::pair<QLabel*, QLineEdit*> rows[] = {{main->lblTransferCurrent, main->txtBytesSent},
+                                                       {main->lblTransferTotal, main->txtBytesSentTotal},
+                                                       {main->lblDurationTime, main->txtDurationCurrent}};
         for (const auto& [label, field] : rows) {
             EXPECT_EQ(label->geometry().center().y(), field->geometry().center().y());
             EXPECT_LT(label->geometry().right(), field->geometry().left());
         }
-        const std::pair<QLabel*, QLineEdit*> columns[] = {
-            {main->lblTransferSent, main->txtBytesSent}, {main->lblTransferRcvd, main->txtBytesRcvd},
-            {main->lblDurationCurrent, main->txtDurationCurrent}, {main->lblDurationTotal, main->txtDurationTotal}};
+        const std::pair<QLabel*, QLineEdit*> columns[] = {{main->lblTransferSent, main->txtBytesSent},
+                                                          {main->lblTransferRcvd, main->txtBytesRcvd},
+                                                          {main->lblDurationCurrent, main->txtDurationCurrent},
+                                                          {main->lblDurationTotal, main->txtDurationTotal}};
         for (const auto& [heading, field] : columns) {
             EXPECT_TRUE(heading->alignment() & Qt::AlignRight);
             EXPECT_EQ(heading->geometry().right(), field->geometry().right());

@@ -67,7 +67,7 @@ TEST_F(MonitoringStateTest, InitGuiTakesThePeriodAndRunsTheTimerOnlyWhileMonitor
     InitGUI();
     EXPECT_EQ(main->timUpdateStats->interval(), 2500);
     EXPECT_FALSE(main->timUpdateStats->isActive());
-    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2);   // the options show the settings
+    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2); // the options show the settings
 
     MonitorState.MonitoringActive = true;
     InitGUI();
@@ -83,7 +83,7 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
     EXPECT_TRUE(main->timUpdateStats->isActive());
     EXPECT_TRUE(MonitorState.MonitoringActive);
-    EXPECT_TRUE(area.calls.empty());   // the icon waits for the next poll
+    EXPECT_TRUE(area.calls.empty()); // the icon waits for the next poll
 
     addConnection("MyISP", "modem", "Standard Modem");
     MonitorState.ConnectionActive = true;

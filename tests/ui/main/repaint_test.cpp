@@ -99,8 +99,7 @@ TEST_F(RepaintTest, APollRepaintsOnlyTheFieldsWhoseFigureChanged)
     EXPECT_EQ(paintedByPollAfter([] { MonitorState.BytesRcvdTotal = Fixed64::fromInt(4096); }),
               (Painted{{rcvdTotal, 1}}));
     // A received byte on the line counts in the connection's figure and in the total.
-    EXPECT_EQ(paintedByPollAfter([] { MonitorState.BytesRcvdCurrent += 1; }),
-              (Painted{{rcvd, 1}, {rcvdTotal, 1}}));
+    EXPECT_EQ(paintedByPollAfter([] { MonitorState.BytesRcvdCurrent += 1; }), (Painted{{rcvd, 1}, {rcvdTotal, 1}}));
     EXPECT_EQ(paintedByPollAfter([] { MonitorState.DurationCurrent += 1000; }),
               (Painted{{duration, 1}, {durationTotal, 1}}));
     EXPECT_EQ(paintedByPollAfter([] {}), (Painted{}));
@@ -140,9 +139,11 @@ TEST_F(RepaintTest, AnOpaqueFieldLooksAsAPlainLineEditOverItsFrame)
         settle();
         for (QLineEdit* field : {main->txtBytesRcvd, main->txtDurationTotal, main->txtActiveConnection}) {
             const QRect onScreen(field->mapTo(main.get(), QPoint()), field->size());
-            const QImage shown = main->screen()->grabWindow(main->winId(), onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage shown =
+                main->screen()
+                    ->grabWindow(main->winId(), onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
 
             QImage expected(field->size(), QImage::Format_RGB32);
             QWidget* frame = field->parentWidget();

@@ -53,7 +53,7 @@ TEST_F(SettingsControlsTest, LoadingPutsEachSettingIntoItsControl)
     EXPECT_TRUE(options->chkTransferResetEnable->isChecked());
     EXPECT_EQ(options->cboTransferReset->currentIndex(), 7);
     EXPECT_TRUE(options->chkTransferResetBackup->isChecked());
-    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("1000"));   // out of range
+    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("1000")); // out of range
     EXPECT_TRUE(options->chkLogIPAddress->isChecked());
     EXPECT_TRUE(options->chkTransferTicker->isChecked());
     EXPECT_EQ(options->txtTransferTicker->text(), QStringLiteral("250"));

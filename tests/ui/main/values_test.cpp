@@ -41,8 +41,9 @@ TEST_F(ValuesTest, NothingRecordedShowsZerosEverywhere)
     for (QLineEdit* field : {main->txtBytesRcvd, main->txtBytesSentTotal, main->txtDurationTotal})
         field->setText(QStringLiteral("stale"));
     UpdateValuesInGUI(true, true, true);
-    EXPECT_EQ(shown(), QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
-                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
+    EXPECT_EQ(shown(),
+              QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
+                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
 }
 
 TEST_F(ValuesTest, KiloBytesShowTwoDecimalsButAClearedFieldAPlainZero)
@@ -119,8 +120,9 @@ TEST_F(ValuesTest, AWindowHiddenInTheTrayShowsTheLatestFiguresWhenShownAgain)
     MonitorState.BytesRcvdCurrent = 2048;
     UpdateValuesInGUI(false, true, false);
     main->show();
-    EXPECT_EQ(shown(), QStringList({InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
-                                    InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
+    EXPECT_EQ(shown(),
+              QStringList({InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
+                           InLocale(QStringLiteral("2,048")), QStringLiteral("0"), QStringLiteral("00:00:00:000")}));
 
     main->hide();
     UpdateValuesInGUI(false, true, true);

@@ -37,7 +37,11 @@ TEST_F(NumericFieldTest, KeysThatSpoilTheNumberAreUndoneAtRelease)
 {
     const TypingCase cases[] = {
         {"letter at the end beeps and restores", &frmOptions::txtDurationLimitHr, "600",
-         [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_End); QTest::keyClick(f, Qt::Key_X); }, "600", 1},
+         [](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_End);
+             QTest::keyClick(f, Qt::Key_X);
+         },
+         "600", 1},
         {"typing replaces the selected text", &frmOptions::txtDurationLimitHr, "600",
          [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_7); }, "7", 0},
         {"Delete on the selected text restores silently", &frmOptions::txtDurationLimitHr, "600",
@@ -45,7 +49,11 @@ TEST_F(NumericFieldTest, KeysThatSpoilTheNumberAreUndoneAtRelease)
         {"an emptied minutes field shows 0, not 00", &frmOptions::txtDurationLimitMin, "00",
          [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_Delete); }, "0", 0},
         {"a minus sign in front is accepted", &frmOptions::txtDurationLimitHr, "5",
-         [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_Home); QTest::keyClick(f, '-'); }, "-5", 0},
+         [](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_Home);
+             QTest::keyClick(f, '-');
+         },
+         "-5", 0},
         {"a lone minus sign is no number", &frmOptions::txtTransferTicker, "100",
          [](QLineEdit* f) { QTest::keyClick(f, '-'); }, "100", 1},
         {"keys that change nothing", &frmOptions::txtRefreshInterval, "1000",
@@ -56,7 +64,11 @@ TEST_F(NumericFieldTest, KeysThatSpoilTheNumberAreUndoneAtRelease)
          },
          "1000", 0},
         {"no key beyond the maximum length", &frmOptions::txtDurationLimitMin, "59",
-         [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_End); QTest::keyClick(f, Qt::Key_9); }, "59", 0},
+         [](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_End);
+             QTest::keyClick(f, Qt::Key_9);
+         },
+         "59", 0},
         {"the transfer limit restores its last number", &frmOptions::txtTransferLimit, "2048",
          [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("5q")); }, "5", 1},
     };
@@ -92,8 +104,8 @@ TEST_F(NumericFieldTest, ValidValueBeepsOnlyForTextThatIsNoNumber)
         bool valid;
         int beeps;
     };
-    const Case cases[] = {{"", false, 0}, {"   ", false, 0}, {"abc", false, 1}, {"1 2", false, 1},
-                          {" 12 ", true, 0}, {"-5", true, 0}, {"1e3", true, 0}, {"inf", false, 1}};
+    const Case cases[] = {{"", false, 0},    {"   ", false, 0}, {"abc", false, 1}, {"1 2", false, 1},
+                          {" 12 ", true, 0}, {"-5", true, 0},   {"1e3", true, 0},  {"inf", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         beeper.count = 0;
@@ -123,7 +135,7 @@ TEST_F(NumericFieldTest, HoldingALetterRestoresTheFieldsDefault)
         const char* expected;
     };
     const Case cases[] = {
-        {&frmOptions::txtDurationLimitHr, "600"}, {&frmOptions::txtDurationLimitMin, "0"},
+        {&frmOptions::txtDurationLimitHr, "600"},  {&frmOptions::txtDurationLimitMin, "0"},
         {&frmOptions::txtRefreshInterval, "1000"}, {&frmOptions::txtTransferLimit, "1000000"},
         {&frmOptions::txtTransferTicker, "100"},
     };
@@ -147,7 +159,7 @@ TEST_F(NumericFieldTest, TwelveNinesAreRememberedExactly)
 {
     QLineEdit* field = options->txtTransferLimit;
     enter(field);
-    QTest::keyClicks(field, QStringLiteral("9999999999999"));   // the thirteenth is refused
+    QTest::keyClicks(field, QStringLiteral("9999999999999")); // the thirteenth is refused
     EXPECT_EQ(field->text(), QStringLiteral("999999999999"));
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Z);
@@ -191,7 +203,7 @@ TEST_F(NumericFieldTest, AnUnconvertibleTextAtKeyDownIsReportedAndKeepsTheValue)
     QLineEdit* hours = options->txtDurationLimitHr;
     hours->setText(QStringLiteral("42"));
     enter(hours);
-    QTest::keyClick(hours, Qt::Key_End);   // remembers 42
+    QTest::keyClick(hours, Qt::Key_End); // remembers 42
     hours->setText(QStringLiteral("1 2"));
     QTest::keyClick(hours, Qt::Key_X);
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -30,20 +30,20 @@ TEST_F(OptionsDialogTest, StartsWithItsCaptionsAndTheDependentControlsOff)
     EXPECT_EQ(fresh.txtTransferLimit->alignment(), Qt::AlignCenter);
 
     const std::pair<QLineEdit*, int> lengths[] = {
-        {fresh.txtTransferLimit, 12}, {fresh.txtDurationLimitHr, 4}, {fresh.txtDurationLimitMin, 2},
+        {fresh.txtTransferLimit, 12},  {fresh.txtDurationLimitHr, 4}, {fresh.txtDurationLimitMin, 2},
         {fresh.txtRefreshInterval, 5}, {fresh.txtTransferTicker, 4},
     };
     for (const auto& [field, length] : lengths)
         EXPECT_EQ(field->maxLength(), length) << field->objectName().toStdString();
 
-    const QWidget* off[] = {fresh.txtTransferLimit, fresh.txtDurationLimitHr, fresh.lblDurationTimeSep,
-                            fresh.txtDurationLimitMin, fresh.lblLimitAction, fresh.chkTransferLimitWarning,
-                            fresh.chkTransferLimitHangUp, fresh.cboTransferReset, fresh.chkTransferResetBackup,
-                            fresh.txtTransferTicker, fresh.lblTransferTicker};
+    const QWidget* off[] = {fresh.txtTransferLimit,       fresh.txtDurationLimitHr, fresh.lblDurationTimeSep,
+                            fresh.txtDurationLimitMin,    fresh.lblLimitAction,     fresh.chkTransferLimitWarning,
+                            fresh.chkTransferLimitHangUp, fresh.cboTransferReset,   fresh.chkTransferResetBackup,
+                            fresh.txtTransferTicker,      fresh.lblTransferTicker};
     for (const QWidget* w : off)
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
-    const QWidget* on[] = {fresh.cmdResetValues, fresh.cboUnitTransferCurrent, fresh.cboUnitTransferTotal,
-                           fresh.chkStartupRunMonitoring, fresh.chkStartUpMinimise, fresh.chkLogIPAddress,
+    const QWidget* on[] = {fresh.cmdResetValues,          fresh.cboUnitTransferCurrent, fresh.cboUnitTransferTotal,
+                           fresh.chkStartupRunMonitoring, fresh.chkStartUpMinimise,     fresh.chkLogIPAddress,
                            fresh.txtRefreshInterval};
     for (const QWidget* w : on)
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
@@ -100,8 +100,8 @@ TEST_F(OptionsDialogTest, InitControlsShowsTheSettings)
     Settings.UnitTransferTotal = 3;
     Settings.StartUpMinimise = 1;
     Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromRaw(15362500);   // 1536.25
-    Settings.DurationLimitHr = 12345;                          // longer than the key limit
+    Settings.TransferLimitValue = Fixed64::fromRaw(15362500); // 1536.25
+    Settings.DurationLimitHr = 12345; // longer than the key limit
     Settings.DurationLimitMin = 5;
     Settings.TransferReset = 11;
     Settings.RefreshInterval = 250;

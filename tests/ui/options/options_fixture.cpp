@@ -14,7 +14,7 @@ void OptionsFixture::SetUp()
 {
     StoreFixture::SetUp();
     main = new frmMain;
-    options = new frmOptions(main);   // a dialog of the main window, as the program makes it
+    options = new frmOptions(main); // a dialog of the main window, as the program makes it
     forms().main = main;
     forms().options = options;
     PreInitOptions();

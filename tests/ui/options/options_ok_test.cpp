@@ -69,7 +69,8 @@ TEST_F(OptionsOkTest, RangeRulesOfRefreshIntervalAndTicker)
         std::int32_t refresh, refreshStored, ticker, tickerStored;
     };
     const Case cases[] = {
-        {99, 1000, 0, 100}, {100, 100, 1, 1}, {50000, 50000, 9999, 9999}, {50001, 1000, 10000, 100}, {-5, 1000, -5, 100},
+        {99, 1000, 0, 100},        {100, 100, 1, 1},    {50000, 50000, 9999, 9999},
+        {50001, 1000, 10000, 100}, {-5, 1000, -5, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "refresh " << c.refresh << ", ticker " << c.ticker);
@@ -172,7 +173,8 @@ TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
     options->cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines,
-              QStringList({QStringLiteral("Error occured in: opt_cmdOK_Click"), QStringLiteral("Internal assertion failure!")}));
+              QStringList({QStringLiteral("Error occured in: opt_cmdOK_Click"),
+                           QStringLiteral("Internal assertion failure!")}));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(Settings.UnitTransferCurrent, 0);
     EXPECT_EQ(Settings.UnitTransferTotal, 2);
@@ -182,7 +184,7 @@ TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
 
 TEST_F(OptionsOkTest, AUnitChangeShowsInTheMainWindowAtOnce)
 {
-    MonitorState.BytesRcvdCurrent = 1572864;   // 1.5 MiB
+    MonitorState.BytesRcvdCurrent = 1572864; // 1.5 MiB
     MonitorState.BytesSentTotal = Fixed64::fromInt(1536);
     options->cboUnitTransferCurrent->setCurrentIndex(2);
     options->cboUnitTransferTotal->setCurrentIndex(1);

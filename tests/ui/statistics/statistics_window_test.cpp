@@ -55,7 +55,7 @@ QStringList LabelsOf(const QWidget* frame)
 
 ras::RAS_STATS64 Stats(std::uint64_t rcvd, std::uint64_t sent, std::uint64_t durationMs)
 {
-    ras::RAS_STATS64 s {};
+    ras::RAS_STATS64 s{};
     s.dwSize = sizeof s;
     s.dwBytesRcved = rcvd;
     s.dwBytesXmited = sent;
@@ -78,7 +78,8 @@ protected:
     }
     QString stampAt(const QTime& t) const
     {
-        return QStringLiteral("Updated at: ") + QLocale::system().toString(t, RegionalLongTimeFormat(QLocale::system()));
+        return QStringLiteral("Updated at: ")
+            + QLocale::system().toString(t, RegionalLongTimeFormat(QLocale::system()));
     }
 
     std::unique_ptr<frmStatistics> window;
@@ -92,17 +93,18 @@ TEST_F(StatisticsWindow, TextsAtCreation)
     EXPECT_EQ(w.frameInternetState->title(), QStringLiteral("Internet connected state:"));
     EXPECT_EQ(LabelsOf(w.frameActiveConnection),
               (Texts({"Fames (rcvd/sent):", "Bitrate (bps):", "CRC errors:", "Timeout errors:", "Alignment errors:",
-                            "HW overrun errors:", "Framing errors:", "Buffer overrun errors:", "Compression ration (in):",
-                            "Compression ratio (out):", "Connect duration (ms):", "Hostname:", "IP-adress(es):",
-                            "Aver. throughput (bps):"})));
+                      "HW overrun errors:", "Framing errors:", "Buffer overrun errors:", "Compression ration (in):",
+                      "Compression ratio (out):", "Connect duration (ms):", "Hostname:", "IP-adress(es):",
+                      "Aver. throughput (bps):"})));
     EXPECT_EQ(LabelsOf(w.frameInternetState), Texts({"Name of current Connection to the Internet:"}));
     QStringList captions;
     for (const QCheckBox* c : w.frameInternetState->findChildren<QCheckBox*>())
         captions << c->text();
-    EXPECT_EQ(captions, (Texts({"Enable", "Computer is connected to the Internet", "An Internet connection is configured",
-                                      "A modem is used to connect to the Internet", "A LAN is used to connect to the Internet",
-                                      "A proxy is used to connect to the Internet", "RAS is used to connect to the Internet",
-                                      "Computer is currently in offline mode", "The modem is currently busy"})));
+    EXPECT_EQ(captions,
+              (Texts({"Enable", "Computer is connected to the Internet", "An Internet connection is configured",
+                      "A modem is used to connect to the Internet", "A LAN is used to connect to the Internet",
+                      "A proxy is used to connect to the Internet", "RAS is used to connect to the Internet",
+                      "Computer is currently in offline mode", "The modem is currently busy"})));
     EXPECT_EQ(w.chkActiveConnection->text(), QStringLiteral("Enable"));
     EXPECT_FALSE(w.chkActiveConnection->isChecked());
     EXPECT_FALSE(w.chkInternetState->isChecked());
@@ -119,10 +121,10 @@ TEST_F(StatisticsWindow, FiguresOfTheLink)
     struct Case {
         const char* what;
         ras::RAS_STATS64 stats;
-        QString average;   // in English form
+        QString average; // in English form
     };
-    const std::uint64_t threeGiB = std::uint64_t {3} << 30;
-    const std::vector<Case> cases {
+    const std::uint64_t threeGiB = std::uint64_t{3} << 30;
+    const std::vector<Case> cases{
         {"the example", Stats(1000, 1000, 4000), QStringLiteral("0.50 / 4.00")},
         {"no duration yet", Stats(5000, 700, 0), QStringLiteral("0.00 / 0.00")},
         {"nothing at all", Stats(0, 0, 0), QStringLiteral("0.00 / 0.00")},
@@ -153,14 +155,14 @@ TEST_F(StatisticsWindow, FiguresOfTheLink)
     window->SetStatistics(s);
     const frmStatistics& w = *window;
     EXPECT_EQ(w.txtFrames->text(), QStringLiteral("12 / 10"));
-    EXPECT_EQ((QStringList {w.txtBitrate->text(), w.txtCRCError->text(), w.txtTimeoutError->text(),
-                            w.txtAlignmentError->text(), w.txtHWOverrunError->text(), w.txtFramingError->text(),
-                            w.txtBufferOverrunError->text(), w.txtCompressionRatioIn->text(),
-                            w.txtCompressionRatioOut->text(), w.txtConnectDuration->text()}),
+    EXPECT_EQ((QStringList{w.txtBitrate->text(), w.txtCRCError->text(), w.txtTimeoutError->text(),
+                           w.txtAlignmentError->text(), w.txtHWOverrunError->text(), w.txtFramingError->text(),
+                           w.txtBufferOverrunError->text(), w.txtCompressionRatioIn->text(),
+                           w.txtCompressionRatioOut->text(), w.txtConnectDuration->text()}),
               Texts({"56000", "1", "2", "3", "4", "5", "6", "7", "8", "3"}));
 
     s.dwFramesRcved = threeGiB;
-    s.dwFramesXmited = std::uint64_t {1} << 32;
+    s.dwFramesXmited = std::uint64_t{1} << 32;
     s.dwCrcErr = 0x80000000u;
     window->SetStatistics(s);
     EXPECT_EQ(w.txtFrames->text(), QStringLiteral("3221225472 / 4294967296"));
@@ -176,7 +178,7 @@ TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
         const char *host, *address, *shownHost, *shownAddress;
     };
     const char* none = "(not obtained)";
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"logging off hides what is known", 0, "laptop", "192.168.0.5", none, none},
         {"logging on shows it", 1, "laptop", "192.168.0.5;10.0.0.7", "laptop", "192.168.0.5;10.0.0.7"},
         {"logging on, lookup failed", 1, "", "", none, none},
@@ -196,10 +198,13 @@ TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
 TEST_F(StatisticsWindow, EachFlagTicksItsOwnBox)
 {
     frmStatistics& w = *window;
-    const std::vector<std::pair<std::uint32_t, QCheckBox*>> boxesByFlag {
-        {INTERNET_CONNECTION_CONFIGURED, w.chkConnectionConfigured}, {INTERNET_CONNECTION_MODEM, w.chkModemUsed},
-        {INTERNET_CONNECTION_LAN, w.chkLANUsed},                     {INTERNET_CONNECTION_PROXY, w.chkProxyUsed},
-        {INTERNET_RAS_INSTALLED, w.chkRASUsed},                      {INTERNET_CONNECTION_OFFLINE, w.chkOffline},
+    const std::vector<std::pair<std::uint32_t, QCheckBox*>> boxesByFlag{
+        {INTERNET_CONNECTION_CONFIGURED, w.chkConnectionConfigured},
+        {INTERNET_CONNECTION_MODEM, w.chkModemUsed},
+        {INTERNET_CONNECTION_LAN, w.chkLANUsed},
+        {INTERNET_CONNECTION_PROXY, w.chkProxyUsed},
+        {INTERNET_RAS_INSTALLED, w.chkRASUsed},
+        {INTERNET_CONNECTION_OFFLINE, w.chkOffline},
         {INTERNET_CONNECTION_MODEM_BUSY, w.chkModemBusy},
     };
     for (const auto& [flag, box] : boxesByFlag) {
@@ -268,7 +273,8 @@ TEST_F(StatisticsWindow, DisplayBoxesIgnoreTheUser)
     EXPECT_FALSE(window->chkOffline->isChecked());
     EXPECT_EQ(window->chkOffline->focusPolicy(), Qt::NoFocus);
     // The Enable box beside them does take the click.
-    const QPoint enable = window->chkInternetState->mapTo(window.get(), QPoint(8, window->chkInternetState->height() / 2));
+    const QPoint enable =
+        window->chkInternetState->mapTo(window.get(), QPoint(8, window->chkInternetState->height() / 2));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, enable);
     EXPECT_TRUE(window->chkInternetState->isChecked());
 }
@@ -314,7 +320,7 @@ protected:
     void TearDown() override
     {
         SetMonitorUi(nullptr);
-        forms() = Forms {};
+        forms() = Forms{};
         statistics.reset();
         main.reset();
         RasConnections.clear();
@@ -360,7 +366,7 @@ TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
     const QString duration = statistics->txtConnectDuration->text();
     const QString frames = statistics->txtFrames->text();
     EXPECT_EQ(duration, QStringLiteral("2000"));
-    EXPECT_EQ(frames, QStringLiteral("54 / 6"));   // 80000 and 8000 bytes in frames of 1500
+    EXPECT_EQ(frames, QStringLiteral("54 / 6")); // 80000 and 8000 bytes in frames of 1500
     EXPECT_EQ(statistics->txtBitrate->text(), QStringLiteral("56000"));
     EXPECT_EQ(statistics->txtAverageThroughput->text(), InLocale(QStringLiteral("44.00 / 352.00")));
     EXPECT_TRUE(statistics->chkConnected->isChecked());

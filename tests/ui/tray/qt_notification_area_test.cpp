@@ -153,7 +153,8 @@ TEST_F(PrivateBus, ABalloonReplacesThePreviousNotification)
     ASSERT_TRUE(notifications.available());
     for (int i = 0; i < 3; ++i) {
         notifications.show(QStringLiteral("Nettal - transfer ticker"), QStringLiteral("line one\nline two"), 10000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return notifications.lastId() != 0 && service.received.size() == i + 1; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return notifications.lastId() != 0 && service.received.size() == i + 1; }, 5000));
     }
     ASSERT_EQ(service.received.size(), 3);
     EXPECT_EQ(service.received[0].replacesId, 0u);

@@ -152,7 +152,8 @@ TEST_F(SysTrayTest, BalloonTextBreaksItsLinesWithLineFeeds)
         {"one\r\rtwo\n", "one\n\ntwo\n"},
     };
     for (const auto& c : cases) {
-        tray->ShowBalloonTip(QString::fromLatin1(c.message), QStringLiteral("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
+        tray->ShowBalloonTip(QString::fromLatin1(c.message), QStringLiteral("Nettal - transfer ticker"),
+                             BalloonIcon::Info, 10000);
         EXPECT_EQ(area.calls.back().data.szInfo, QString::fromLatin1(c.shown)) << c.message;
     }
 }
@@ -163,7 +164,7 @@ TEST_F(SysTrayTest, RemoveDeletesTheIcon)
     EXPECT_TRUE(tray->RemoveFromSysTray());
     EXPECT_EQ(area.calls.back().message, NIM_DELETE);
     EXPECT_EQ(area.countOf(NIM_DELETE), 1);
-    tray.reset();   // nothing more to delete
+    tray.reset(); // nothing more to delete
     EXPECT_EQ(area.countOf(NIM_DELETE), 1);
 }
 

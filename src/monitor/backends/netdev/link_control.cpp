@@ -16,7 +16,7 @@ int SetLinkUp(const std::string& interfaceName, bool up)
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return errno;
-    ifreq request {};
+    ifreq request{};
     std::memcpy(request.ifr_name, interfaceName.c_str(), interfaceName.size() + 1);
     int result = 0;
     if (::ioctl(fd, SIOCGIFFLAGS, &request) != 0) {

@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,22 +19,22 @@ namespace nettal {
 
 namespace {
 
-constexpr int ErrorPermissionDenied = ras::ERROR_PERMISSION_DENIED;      // no right to change the link
-constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;       // not a connection of this back end
-constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;   // no such interface
-constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER;                      // the link did not come up in time
+constexpr int ErrorPermissionDenied = ras::ERROR_PERMISSION_DENIED; // no right to change the link
+constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE; // not a connection of this back end
+constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY; // no such interface
+constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER; // the link did not come up in time
 
 constexpr unsigned ArphrdPpp = 512;
-constexpr unsigned ArphrdTunnel = 768;    // ipip
-constexpr unsigned ArphrdTunnel6 = 769;   // ip6tnl
+constexpr unsigned ArphrdTunnel = 768; // ipip
+constexpr unsigned ArphrdTunnel6 = 769; // ip6tnl
 constexpr unsigned ArphrdSit = 776;
 constexpr unsigned ArphrdIpGre = 778;
 constexpr unsigned ArphrdIp6Gre = 823;
-constexpr unsigned ArphrdNone = 65534;    // tun, wireguard
-constexpr unsigned InterfaceUpFlag = 0x1;      // IFF_UP
+constexpr unsigned ArphrdNone = 65534; // tun, wireguard
+constexpr unsigned InterfaceUpFlag = 0x1; // IFF_UP
 
 constexpr int DialPollMs = 20;
-constexpr unsigned InterfaceOperUp = 6;   // IF_OPER_UP
+constexpr unsigned InterfaceOperUp = 6; // IF_OPER_UP
 // How long one dump serves the calls after it: the rest of one poll, never the next poll.
 constexpr auto KernelLinksReuse = std::chrono::milliseconds(20);
 constexpr const char* KernelSysClassNet = "/sys/class/net";
@@ -51,8 +50,8 @@ std::int64_t MonotonicMs()
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
 {
     // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
-    const auto id = (static_cast<std::uint32_t>((generation & 0x7FFF) << 16) ^ static_cast<std::uint32_t>(ifindex))
-        & 0x7FFFFFFFu;
+    const auto id =
+        (static_cast<std::uint32_t>((generation & 0x7FFF) << 16) ^ static_cast<std::uint32_t>(ifindex)) & 0x7FFFFFFFu;
     return id != 0 ? id : 1;
 }
 
@@ -60,8 +59,7 @@ std::uint64_t Since(std::uint64_t now, std::uint64_t start) { return now >= star
 
 } // namespace
 
-NetdevBackend::NetdevBackend(NetdevConfig config)
-    : config_(std::move(config))
+NetdevBackend::NetdevBackend(NetdevConfig config) : config_(std::move(config))
 {
     if (!config_.setLinkUp)
         config_.setLinkUp = netdev::SetLinkUp;
@@ -149,7 +147,7 @@ std::vector<NetdevBackend::Interface> NetdevBackend::scanInterfaces() const
             refreshKernelLinks();
         for (const netdev::KernelLink& link : kernelLinks_) {
             if (link.name != "lo")
-                found.push_back({ link.name, link.index });
+                found.push_back({link.name, link.index});
         }
         std::sort(found.begin(), found.end(), [](const Interface& a, const Interface& b) {
             return a.ifindex != b.ifindex ? a.ifindex < b.ifindex : a.name < b.name;
@@ -181,7 +179,8 @@ bool NetdevBackend::isUp(const std::string& name) const
     if (useNetlink_) {
         const netdev::KernelLink* link = kernelLink(name);
         return link
-            && (link->operState == InterfaceOperUp || ((link->flags & InterfaceUpFlag) && link->carrier.value_or(0) == 1));
+            && (link->operState == InterfaceOperUp
+                || ((link->flags & InterfaceUpFlag) && link->carrier.value_or(0) == 1));
     }
     if (netdev::ReadTrimmedFile(path(name, "operstate")).value_or(std::string()) == "up")
         return true;
@@ -209,7 +208,7 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
         if (!link || !link->hasCounters)
             return false;
         const netdev::KernelLinkCounters& c = link->counters;
-        raw = LinkCounters {};
+        raw = LinkCounters{};
         raw.bytesRcvd = c.rxBytes;
         raw.bytesSent = c.txBytes;
         raw.framesRcvd = c.rxPackets;
@@ -233,7 +232,7 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
     const std::optional<std::uint64_t> tx = counter("tx_bytes");
     if (!rx || !tx)
         return false;
-    raw = LinkCounters {};
+    raw = LinkCounters{};
     raw.bytesRcvd = *rx;
     raw.bytesSent = *tx;
     raw.framesRcvd = counter("rx_packets").value_or(0);
@@ -250,12 +249,12 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
 void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
 {
     if (previous)
-        *previous = memory.haveLastRead ? memory.lastRead : LinkCounters {};
+        *previous = memory.haveLastRead ? memory.lastRead : LinkCounters{};
     LinkCounters raw;
     if (!readRawCounters(memory.name, raw))
         return;
     if (previous && !memory.haveLastRead)
-        *previous = raw;   // first read: the connection starts here
+        *previous = raw; // first read: the connection starts here
     memory.lastRead = raw;
     memory.haveLastRead = true;
 }
@@ -263,17 +262,16 @@ void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
 bool NetdevBackend::isTunnel(const std::string& name) const
 {
     const netdev::KernelLink* link = kernelLink(name);
-    const unsigned type = link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
+    const unsigned type =
+        link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
     switch (type) {
     case ArphrdTunnel:
     case ArphrdTunnel6:
     case ArphrdSit:
     case ArphrdIpGre:
     case ArphrdIp6Gre:
-    case ArphrdNone:
-        return true;
-    default:
-        break;
+    case ArphrdNone: return true;
+    default: break;
     }
     // tap looks like Ethernet; only the tun driver's attribute tells it. Likewise gretap.
     if (link)
@@ -281,7 +279,7 @@ bool NetdevBackend::isTunnel(const std::string& name) const
     if (netdev::ReadSmallFile(path(name, "tun_flags")))
         return true;
     const std::string uevent = netdev::ReadSmallFile(path(name, "uevent")).value_or(std::string());
-    for (const char* kind : { "DEVTYPE=wireguard", "DEVTYPE=gretap", "DEVTYPE=ip6gretap" })
+    for (const char* kind : {"DEVTYPE=wireguard", "DEVTYPE=gretap", "DEVTYPE=ip6gretap"})
         if (uevent.find(kind) != std::string::npos)
             return true;
     return false;
@@ -290,7 +288,8 @@ bool NetdevBackend::isTunnel(const std::string& name) const
 std::string NetdevBackend::deviceType(const std::string& name) const
 {
     const netdev::KernelLink* link = kernelLink(name);
-    const unsigned type = link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
+    const unsigned type =
+        link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
     if (type == ArphrdPpp)
         return "modem";
     return isTunnel(name) ? "vpn" : "lan";
@@ -321,7 +320,7 @@ int NetdevBackend::entries(std::vector<std::string>& names)
 int NetdevBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
-    refreshKernelLinks();   // one dump answers the whole enumeration
+    refreshKernelLinks(); // one dump answers the whole enumeration
     const std::vector<Interface> found = scanInterfaces();
     const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
 
@@ -332,13 +331,13 @@ int NetdevBackend::connections(std::vector<BackendConnection>& active)
         bool tunnel;
     };
     std::vector<Seen> seen;
-    bool plainRouteOut = false;   // a default route over an interface that is no tunnel
+    bool plainRouteOut = false; // a default route over an interface that is no tunnel
     for (const Interface& i : found) {
         const bool up = isUp(i.name);
         const bool routed = routes.count(i.name) > 0;
         const bool tunnel = up && isTunnel(i.name);
         plainRouteOut = plainRouteOut || (up && routed && !tunnel);
-        seen.push_back({ &i, up, routed, tunnel });
+        seen.push_back({&i, up, routed, tunnel});
     }
 
     struct Listed {
@@ -366,8 +365,8 @@ int NetdevBackend::connections(std::vector<BackendConnection>& active)
         const std::uint32_t id = MakeId(i.ifindex, kernelGeneration(i.name) + memory.endedWithoutLinkDown);
         noteConnected(memory, id, before);
         const auto route = routes.find(i.name);
-        listed.push_back({ { id, i.name, deviceType(i.name), i.name },
-                           route != routes.end() ? route->second : std::numeric_limits<std::uint32_t>::max() });
+        listed.push_back({{id, i.name, deviceType(i.name), i.name},
+                          route != routes.end() ? route->second : std::numeric_limits<std::uint32_t>::max()});
     }
     // The preferred default route (lowest metric, the lower ifindex on a tie) goes last.
     const auto preferred = std::min_element(listed.begin(), listed.end(),
@@ -410,7 +409,8 @@ int NetdevBackend::state(std::uint32_t id, LinkState& state)
     if (!memory)
         return 0;
     // The default route was judged when the connections were enumerated; here only the link.
-    if (isUp(memory->name) && MakeId(memory->ifindex, kernelGeneration(memory->name) + memory->endedWithoutLinkDown) == id)
+    if (isUp(memory->name)
+        && MakeId(memory->ifindex, kernelGeneration(memory->name) + memory->endedWithoutLinkDown) == id)
         state = LinkState::Connected;
     return 0;
 }
@@ -426,7 +426,7 @@ int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
     memory->lastRead = raw;
     memory->haveLastRead = true;
     const LinkCounters& b = memory->baseline;
-    counters = LinkCounters {};
+    counters = LinkCounters{};
     counters.bytesSent = Since(raw.bytesSent, b.bytesSent);
     counters.bytesRcvd = Since(raw.bytesRcvd, b.bytesRcvd);
     counters.framesSent = Since(raw.framesSent, b.framesSent);
@@ -447,7 +447,7 @@ int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
 
 int NetdevBackend::dialParams(const std::string& entry, DialCredentials& credentials)
 {
-    credentials = DialCredentials {};
+    credentials = DialCredentials{};
     std::vector<std::string> names;
     entries(names);
     return std::find(names.begin(), names.end(), entry) != names.end() ? 0 : ErrorCannotFindEntry;
@@ -470,7 +470,7 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
     connections(active);
     for (const BackendConnection& c : active) {
         if (c.entryName == entry) {
-            id = c.id;   // already connected: the existing connection, as the service answers
+            id = c.id; // already connected: the existing connection, as the service answers
             return 0;
         }
     }
@@ -501,7 +501,7 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
             }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            return ErrorNoAnswer;   // the link stays up: a late route still makes it a connection
+            return ErrorNoAnswer; // the link stays up: a late route still makes it a connection
         std::this_thread::sleep_for(std::chrono::milliseconds(DialPollMs));
     }
 }

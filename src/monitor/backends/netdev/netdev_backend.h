@@ -32,8 +32,8 @@
 // rtnetlink dump instead of a dozen sysfs files per interface. While the kernel's link
 // notifications tell of no change, only the counters are dumped (a fifth of the cost per
 // link). Each dump serves the status and statistics calls that follow within a few
-// milliseconds (the rest of the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file by
-// file, as is the real one when netlink cannot be used.
+// milliseconds (the rest of the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file
+// by file, as is the real one when netlink cannot be used.
 
 #include "monitor/backends/backend.h"
 #include "monitor/backends/netdev/netlink_links.h"
@@ -83,12 +83,12 @@ private:
     struct Memory {
         std::string name;
         int ifindex = 0;
-        std::uint32_t connectionId = 0;   // 0 while not connected
+        std::uint32_t connectionId = 0; // 0 while not connected
         std::int64_t connectedSinceMs = 0;
         std::uint64_t endedWithoutLinkDown = 0;
         bool haveLastRead = false;
-        LinkCounters lastRead;            // raw kernel counters
-        LinkCounters baseline;            // raw counters at the start of the connection
+        LinkCounters lastRead; // raw kernel counters
+        LinkCounters baseline; // raw counters at the start of the connection
     };
 
     std::vector<Interface> scanInterfaces() const;
@@ -114,10 +114,10 @@ private:
     bool useNetlink_ = false;
     std::unique_ptr<netdev::KernelLinkWatch> linkWatch_;
     mutable std::vector<netdev::KernelLink> kernelLinks_;
-    mutable bool kernelLinksStale_ = true;   // the last full dump failed or none was taken
+    mutable bool kernelLinksStale_ = true; // the last full dump failed or none was taken
     mutable std::vector<std::pair<int, netdev::KernelLinkCounters>> counterScratch_;
-    mutable std::chrono::steady_clock::time_point kernelLinksTaken_ {};
-    std::map<int, Memory> memory_;   // by ifindex
+    mutable std::chrono::steady_clock::time_point kernelLinksTaken_{};
+    std::map<int, Memory> memory_; // by ifindex
 };
 
 } // namespace nettal

@@ -32,9 +32,10 @@ private:
     int fd_;
 };
 
-template <typename T> T AttributeValue(const rtattr* attribute)
+template <typename T>
+T AttributeValue(const rtattr* attribute)
 {
-    T value {};
+    T value{};
     std::memcpy(&value, RTA_DATA(attribute), std::min<std::size_t>(sizeof value, RTA_PAYLOAD(attribute)));
     return value;
 }
@@ -45,7 +46,8 @@ const rtattr* FirstLinkAttribute(const ifinfomsg* info)
     return reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(info) + NLMSG_ALIGN(sizeof(ifinfomsg)));
 }
 
-template <typename T> const T* MessageData(const nlmsghdr* header)
+template <typename T>
+const T* MessageData(const nlmsghdr* header)
 {
     return reinterpret_cast<const T*>(reinterpret_cast<const char*>(header) + NLMSG_HDRLEN);
 }
@@ -76,10 +78,10 @@ void ReadCounters(const rtattr* attribute, KernelLink& link)
 {
     const auto stats = AttributeValue<rtnl_link_stats64>(attribute);
     link.hasCounters = true;
-    link.counters = KernelLinkCounters { stats.rx_bytes,      stats.tx_bytes,          stats.rx_packets,
-                                         stats.tx_packets,    stats.rx_errors,         stats.tx_errors,
-                                         stats.rx_crc_errors, stats.tx_aborted_errors, stats.rx_frame_errors,
-                                         stats.rx_fifo_errors, stats.rx_length_errors, stats.rx_over_errors };
+    link.counters =
+        KernelLinkCounters{stats.rx_bytes,        stats.tx_bytes,       stats.rx_packets,       stats.tx_packets,
+                           stats.rx_errors,       stats.tx_errors,      stats.rx_crc_errors,    stats.tx_aborted_errors,
+                           stats.rx_frame_errors, stats.rx_fifo_errors, stats.rx_length_errors, stats.rx_over_errors};
 }
 
 KernelLink ReadLink(const nlmsghdr* header)
@@ -104,18 +106,19 @@ KernelLink ReadLink(const nlmsghdr* header)
     return link;
 }
 
-template <typename Body> bool SendDumpRequest(int fd, std::uint16_t type, std::uint32_t sequence, const Body& body)
+template <typename Body>
+bool SendDumpRequest(int fd, std::uint16_t type, std::uint32_t sequence, const Body& body)
 {
     struct {
         nlmsghdr header;
         Body body;
-    } request {};
+    } request{};
     request.header.nlmsg_len = NLMSG_LENGTH(sizeof(Body));
     request.header.nlmsg_type = type;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     request.header.nlmsg_seq = sequence;
     request.body = body;
-    sockaddr_nl kernel {};
+    sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
     return ::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr*>(&kernel),
                     sizeof kernel)
@@ -170,10 +173,10 @@ bool RunDump(std::uint16_t request, const Body& body, std::uint16_t answer,
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
 {
     std::vector<KernelLink> links;
-    ifinfomsg all {};
+    ifinfomsg all{};
     all.ifi_family = AF_UNSPEC;
-    if (!RunDump(RTM_GETLINK, all, RTM_NEWLINK, [&](const nlmsghdr* header) { links.push_back(ReadLink(header)); },
-                 error))
+    if (!RunDump(
+            RTM_GETLINK, all, RTM_NEWLINK, [&](const nlmsghdr* header) { links.push_back(ReadLink(header)); }, error))
         return std::nullopt;
     return links;
 }
@@ -181,7 +184,7 @@ std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
 bool DumpKernelLinkCounters(std::vector<std::pair<int, KernelLinkCounters>>& counters, std::string& error)
 {
     counters.clear();
-    if_stats_msg wanted {};
+    if_stats_msg wanted{};
     wanted.family = AF_UNSPEC;
     wanted.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
     return RunDump(
@@ -207,7 +210,7 @@ KernelLinkWatch::KernelLinkWatch()
     fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
     if (fd_ < 0)
         return;
-    sockaddr_nl local {};
+    sockaddr_nl local{};
     local.nl_family = AF_NETLINK;
     local.nl_groups = RTMGRP_LINK;
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
@@ -238,7 +241,7 @@ bool KernelLinkWatch::changed()
             continue;
         if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return any;
-        return true;   // ENOBUFS (notifications lost) or anything else: look again
+        return true; // ENOBUFS (notifications lost) or anything else: look again
     }
 }
 

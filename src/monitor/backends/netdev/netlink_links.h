@@ -29,12 +29,12 @@ struct KernelLinkCounters {
 struct KernelLink {
     int index = 0;
     std::string name;
-    unsigned flags = 0;          // IFF_* of the link
-    unsigned type = 0;           // ARPHRD_* device type
-    std::uint8_t operState = 0;  // IF_OPER_*
+    unsigned flags = 0; // IFF_* of the link
+    unsigned type = 0; // ARPHRD_* device type
+    std::uint8_t operState = 0; // IF_OPER_*
     std::optional<std::uint8_t> carrier;
     std::optional<std::uint32_t> carrierUpCount;
-    std::string kind;            // the link kind ("veth", "wireguard", ...), empty when none
+    std::string kind; // the link kind ("veth", "wireguard", ...), empty when none
     bool hasCounters = false;
     KernelLinkCounters counters;
 };

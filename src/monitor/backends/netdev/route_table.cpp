@@ -9,8 +9,8 @@ namespace nettal::netdev {
 
 namespace {
 
-constexpr std::uint64_t RouteUp = 0x0001;       // RTF_UP
-constexpr std::uint64_t RouteReject = 0x0200;   // RTF_REJECT: unreachable, prohibit, blackhole
+constexpr std::uint64_t RouteUp = 0x0001; // RTF_UP
+constexpr std::uint64_t RouteReject = 0x0200; // RTF_REJECT: unreachable, prohibit, blackhole
 
 std::vector<std::string_view> SplitFields(std::string_view line)
 {
@@ -40,7 +40,10 @@ void ForEachLine(std::string_view text, PerLine&& perLine)
     }
 }
 
-bool AllZero(std::string_view hex) { return std::all_of(hex.begin(), hex.end(), [](char c) { return c == '0'; }); }
+bool AllZero(std::string_view hex)
+{
+    return std::all_of(hex.begin(), hex.end(), [](char c) { return c == '0'; });
+}
 
 bool UsableRoute(std::string_view flagsHex)
 {

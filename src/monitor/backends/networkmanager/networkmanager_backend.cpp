@@ -23,7 +23,7 @@ constexpr int ErrorNoService = ras::ERROR_RASMAN_CANNOT_INITIALIZE;
 constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;
 constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
 constexpr int StatePollMs = 100;
-constexpr unsigned ActivationExternal = 0x80;   // NM_ACTIVATION_STATE_FLAG_EXTERNAL
+constexpr unsigned ActivationExternal = 0x80; // NM_ACTIVATION_STATE_FLAG_EXTERNAL
 
 std::int64_t MonotonicMs()
 {
@@ -44,7 +44,7 @@ QString SystemBusAddress(const std::string& configured)
 // Every back end has a connection of its own, by a name no other one uses.
 QString NewConnectionName()
 {
-    static std::atomic<int> count {0};
+    static std::atomic<int> count{0};
     return QStringLiteral("nettal-networkmanager-%1").arg(++count);
 }
 
@@ -70,9 +70,7 @@ bool NetworkManagerBackend::Counts(const Active& a)
 }
 
 NetworkManagerBackend::NetworkManagerBackend(NetworkManagerConfig config)
-    : config_(std::move(config))
-    , address_(SystemBusAddress(config_.busAddress))
-    , bus_(QString())
+    : config_(std::move(config)), address_(SystemBusAddress(config_.busAddress)), bus_(QString())
 {
     ensureBus();
     refreshIfChanged();
@@ -157,15 +155,15 @@ bool NetworkManagerBackend::refresh()
     const bool restarted = ownerLost_ || (!owner_.isEmpty() && owner != owner_);
 
     QString error;
-    const QStringList paths
-        = nm::PathsOf(nm::Get(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActiveConnections"), &error));
+    const QStringList paths =
+        nm::PathsOf(nm::Get(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActiveConnections"), &error));
     if (!error.isEmpty())
         return false;
     std::vector<Active> found;
     for (const QString& path : paths) {
         Active a;
         if (readActive(path, a) && Counts(a))
-            found.push_back(std::move(a));   // (one that ended meanwhile is not)
+            found.push_back(std::move(a)); // (one that ended meanwhile is not)
     }
     // One interface is one line: of the connections on it (a VPN over its base device) the
     // one with the default route counts, else the first.
@@ -250,12 +248,12 @@ void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>
 void NetworkManagerBackend::startCounting(Active& a)
 {
     a.sinceMs = MonotonicMs();
-    a.baseline = LinkCounters {};
+    a.baseline = LinkCounters{};
     if (a.ifindex == 0)
         return;
     const auto known = lastRead_.find(a.ifindex);
     if (known != lastRead_.end()) {
-        a.baseline = known->second;   // read before the connection began
+        a.baseline = known->second; // read before the connection began
         return;
     }
     LinkCounters raw;
@@ -294,7 +292,7 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
 {
     names.clear();
     if (!present()) {
-        names = entries_;   // as last known
+        names = entries_; // as last known
         return 0;
     }
     QString error;
@@ -304,8 +302,9 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
     for (const QString& path : nm::PathsOf(list.values.at(0))) {
         const nm::Answer s = nm::Call(bus_, path, nm::ProfileInterface, QStringLiteral("GetSettings"));
         if (!s.ok() || s.values.isEmpty())
-            continue;   // removed meanwhile
-        const QString id = nm::SettingsOf(s.values.at(0)).value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
+            continue; // removed meanwhile
+        const QString id =
+            nm::SettingsOf(s.values.at(0)).value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
         if (!id.isEmpty())
             names.push_back(id.toStdString());
     }
@@ -340,7 +339,7 @@ int NetworkManagerBackend::statistics(std::uint32_t id, LinkCounters& counters)
     Active* a = find(id);
     if (!a)
         return ErrorInvalidHandle;
-    counters = LinkCounters {};
+    counters = LinkCounters{};
     if (!a->interfaceName.empty()) {
         LinkCounters raw;
         if (!ReadInterfaceCounters(config_.sysClassNet, a->interfaceName, raw))
@@ -397,7 +396,7 @@ QString NetworkManagerBackend::deviceFor(const QString& profile)
 int NetworkManagerBackend::dialParams(const std::string& entry, DialCredentials& credentials)
 {
     // NetworkManager keeps the secrets and asks its agents for them; nothing is handed over.
-    credentials = DialCredentials {};
+    credentials = DialCredentials{};
     if (!present())
         return ErrorNoService;
     int code = 0;
@@ -417,7 +416,7 @@ int NetworkManagerBackend::dial(const std::string& entry, const DialCredentials&
         return code;
     for (const Active& a : active_) {
         if (a.entryName == entry && a.state == nm::ActiveActivated) {
-            id = a.id;   // already connected: the existing connection, as the service answers
+            id = a.id; // already connected: the existing connection, as the service answers
             return 0;
         }
     }
@@ -433,11 +432,11 @@ int NetworkManagerBackend::dial(const std::string& entry, const DialCredentials&
         if (ifindex && ReadInterfaceCounters(config_.sysClassNet, ip.toStdString(), raw))
             lastRead_[*ifindex] = raw;
     }
-    const nm::Answer started = nm::Call(
-        bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActivateConnection"),
-        {QVariant::fromValue(QDBusObjectPath(profile)), QVariant::fromValue(QDBusObjectPath(device)),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))},
-        std::max(config_.dialTimeLimitMs, nm::CallTimeLimitMs));
+    const nm::Answer started =
+        nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActivateConnection"),
+                 {QVariant::fromValue(QDBusObjectPath(profile)), QVariant::fromValue(QDBusObjectPath(device)),
+                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))},
+                 std::max(config_.dialTimeLimitMs, nm::CallTimeLimitMs));
     stale_ = true;
     if (!started.ok())
         return nm::CodeForDBusError(started.error);
@@ -473,7 +472,7 @@ int NetworkManagerBackend::waitForActivation(const QString& activePath, const QS
             QString error;
             const QVariant now = nm::Get(bus_, activePath, nm::ActiveInterface, QStringLiteral("State"), &error);
             if (!error.isEmpty())
-                return failed(reason);   // the activation object is gone: it failed
+                return failed(reason); // the activation object is gone: it failed
             state = std::max(state, now.toUInt());
         }
         if (state == nm::ActiveActivated) {
@@ -507,8 +506,9 @@ int NetworkManagerBackend::hangUp(std::uint32_t id)
         return ErrorInvalidHandle;
     if (owner_.isEmpty())
         return ErrorNoService;
-    const nm::Answer done = nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
-                                     {QVariant::fromValue(QDBusObjectPath(a->path))});
+    const nm::Answer done =
+        nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
+                 {QVariant::fromValue(QDBusObjectPath(a->path))});
     stale_ = true;
     return done.ok() ? 0 : nm::CodeForDBusError(done.error);
 }

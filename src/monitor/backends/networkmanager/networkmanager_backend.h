@@ -74,7 +74,7 @@ public:
 private:
     struct Active {
         QString path;
-        unsigned endings = 0;   // of the path when seen; more later means another connection
+        unsigned endings = 0; // of the path when seen; more later means another connection
         std::uint32_t id = 0;
         std::string entryName;
         QString uuid;
@@ -85,8 +85,8 @@ private:
         unsigned state = 0;
         unsigned metered = 0;
         bool carriesDefaultRoute = false;
-        bool external = false;   // made by another program, NetworkManager only watches it
-        bool port = false;       // a port of a bridge or bond
+        bool external = false; // made by another program, NetworkManager only watches it
+        bool port = false; // a port of a bridge or bond
         LinkCounters baseline;
         std::int64_t sinceMs = 0;
     };
@@ -111,12 +111,12 @@ private:
     std::unique_ptr<nm::SignalWatcher> watcher_;
     std::unique_ptr<nm::InternetState> internetState_;
     std::uint64_t seenGeneration_ = 0;
-    bool stale_ = true;          // read again at the next chance
-    QString owner_;              // NetworkManager's unique name when last read
-    bool ownerLost_ = false;     // it left (or changed) since the connections were last read
+    bool stale_ = true; // read again at the next chance
+    QString owner_; // NetworkManager's unique name when last read
+    bool ownerLost_ = false; // it left (or changed) since the connections were last read
     std::vector<Active> active_;
     std::vector<std::string> entries_;
-    std::map<int, LinkCounters> lastRead_;   // raw counters by ifindex
+    std::map<int, LinkCounters> lastRead_; // raw counters by ifindex
 };
 
 } // namespace nettal

@@ -30,7 +30,8 @@ Answer Call(const QDBusConnection& bus, const QString& path, const QString& inte
     if (reply.type() == QDBusMessage::ReplyMessage)
         answer.values = reply.arguments();
     else
-        answer.error = reply.errorName().isEmpty() ? QStringLiteral("org.freedesktop.DBus.Error.Failed") : reply.errorName();
+        answer.error =
+            reply.errorName().isEmpty() ? QStringLiteral("org.freedesktop.DBus.Error.Failed") : reply.errorName();
     return answer;
 }
 
@@ -103,10 +104,9 @@ ProfileSettings SettingsOf(const QVariant& value)
 
 QString OwnerOf(const QDBusConnection& bus)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("GetNameOwner"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     message.setArguments({Service});
     const QDBusMessage reply = bus.call(message, QDBus::Block, CallTimeLimitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

@@ -18,7 +18,7 @@ constexpr int CallTimeLimitMs = 5000;
 // A call's answer: the reply's arguments, or the D-Bus error's name.
 struct Answer {
     QVariantList values;
-    QString error;   // empty on success
+    QString error; // empty on success
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -10,7 +10,7 @@
 namespace nettal::nm {
 
 namespace {
-constexpr unsigned ProxyAutomatic = 1;   // NMSettingProxyMethod AUTO
+constexpr unsigned ProxyAutomatic = 1; // NMSettingProxyMethod AUTO
 }
 
 void InternetState::update()
@@ -25,7 +25,7 @@ void InternetState::update()
     flags_ = 0;
     name_.clear();
     if (!present)
-        return;   // not running: no remote-access service, nothing known to be connected
+        return; // not running: no remote-access service, nothing known to be connected
 
     const QDBusConnection& bus = backend_.bus();
     flags_ |= INTERNET_RAS_INSTALLED;
@@ -45,12 +45,15 @@ void InternetState::update()
         const QVariantMap active = GetAll(bus, primary, ActiveInterface);
         if (!active.isEmpty()) {
             flags_ |= IsModemType(active.value(QStringLiteral("Type")).toString()) ? INTERNET_CONNECTION_MODEM
-                                                                                     : INTERNET_CONNECTION_LAN;
+                                                                                   : INTERNET_CONNECTION_LAN;
             name_ = active.value(QStringLiteral("Id")).toString().toStdString();
-            const Answer settings
-                = Call(bus, PathOf(active.value(QStringLiteral("Connection"))), ProfileInterface, QStringLiteral("GetSettings"));
+            const Answer settings = Call(bus, PathOf(active.value(QStringLiteral("Connection"))), ProfileInterface,
+                                         QStringLiteral("GetSettings"));
             if (settings.ok() && !settings.values.isEmpty()
-                && SettingsOf(settings.values.at(0)).value(QStringLiteral("proxy")).value(QStringLiteral("method")).toUInt()
+                && SettingsOf(settings.values.at(0))
+                        .value(QStringLiteral("proxy"))
+                        .value(QStringLiteral("method"))
+                        .toUInt()
                     == ProxyAutomatic)
                 proxy = true;
         }

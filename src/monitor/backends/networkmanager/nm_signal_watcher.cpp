@@ -10,21 +10,20 @@
 namespace nettal::nm {
 
 namespace {
-constexpr unsigned DeviceFailed = 120;   // NMDeviceState FAILED
+constexpr unsigned DeviceFailed = 120; // NMDeviceState FAILED
 }
 
-SignalWatcher::SignalWatcher(const QDBusConnection& bus)
-    : bus_(bus)
+SignalWatcher::SignalWatcher(const QDBusConnection& bus) : bus_(bus)
 {
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("NetworkManager signals"));
     moveToThread(thread_);
     thread_->start();
 
-    const QString any;   // an empty path matches every object
+    const QString any; // an empty path matches every object
     bus_.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), {Service}, QString(),
-                 this, SLOT(ownerChanged(QString, QString, QString)));
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), {Service}, QString(), this,
+                 SLOT(ownerChanged(QString, QString, QString)));
     // NetworkManager's properties: the standard signal and its own older one.
     bus_.connect(Service, ManagerPath, PropertiesInterface, QStringLiteral("PropertiesChanged"), this,
                  SLOT(somethingChanged(QDBusMessage)));
@@ -93,7 +92,7 @@ void SignalWatcher::activeStateChanged(const QDBusMessage& message)
     const QVariantList args = message.arguments();
     if (args.size() >= 2) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const StateChange change {args.at(0).toUInt(), args.at(1).toUInt()};
+        const StateChange change{args.at(0).toUInt(), args.at(1).toUInt()};
         active_.insert(message.path(), change);
         if (change.state == ActiveDeactivated)
             ++endings_[message.path()];

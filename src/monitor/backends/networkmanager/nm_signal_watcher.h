@@ -55,7 +55,7 @@ private:
 
     QDBusConnection bus_;
     QThread* thread_ = nullptr;
-    std::atomic<std::uint64_t> generation_ {1};
+    std::atomic<std::uint64_t> generation_{1};
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     QHash<QString, StateChange> active_;

@@ -56,17 +56,16 @@ std::uint32_t MakeId(const std::string& peer, int pid, int ifindex)
 int MapStartError(int err)
 {
     if (err == ENOENT || err == ENOTDIR)
-        return static_cast<int>(ras::ERROR_RASMAN_CANNOT_INITIALIZE);   // pppd is not installed
+        return static_cast<int>(ras::ERROR_RASMAN_CANNOT_INITIALIZE); // pppd is not installed
     if (err == EACCES || err == EPERM)
-        return static_cast<int>(ras::ERROR_PERMISSION_DENIED);          // e.g. not in group dip
+        return static_cast<int>(ras::ERROR_PERMISSION_DENIED); // e.g. not in group dip
     return err;
 }
 
 } // namespace
 
 PppdBackend::PppdBackend(PppdPaths paths, int dialTimeLimitMs)
-    : paths_(std::move(paths))
-    , dialTimeLimitMs_(dialTimeLimitMs)
+    : paths_(std::move(paths)), dialTimeLimitMs_(dialTimeLimitMs)
 {
 }
 
@@ -91,8 +90,7 @@ bool PppdBackend::isPppd(int pid) const
 {
     if (pid <= 0)
         return false;
-    const std::optional<std::string> comm
-        = netdev::ReadTrimmedFile(paths_.proc + '/' + std::to_string(pid) + "/comm");
+    const std::optional<std::string> comm = netdev::ReadTrimmedFile(paths_.proc + '/' + std::to_string(pid) + "/comm");
     return comm && *comm == BaseName(paths_.program).substr(0, CommLength);
 }
 
@@ -108,13 +106,13 @@ bool PppdBackend::readLink(const std::string& peer, Link& link) const
     const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), pid);
     if (ec != std::errc() || pid <= 0 || !isPppd(pid))
         return false;
-    link = Link {};
+    link = Link{};
     link.peer = peer;
     link.pid = pid;
     if (lineEnd != std::string::npos) {
         const std::size_t secondEnd = text->find('\n', lineEnd + 1);
-        link.interfaceName = text->substr(lineEnd + 1, secondEnd == std::string::npos ? std::string::npos
-                                                                                         : secondEnd - lineEnd - 1);
+        link.interfaceName =
+            text->substr(lineEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - lineEnd - 1);
     }
     struct stat st {};
     if (::stat(pidFile.c_str(), &st) == 0)
@@ -195,7 +193,7 @@ int PppdBackend::statistics(std::uint32_t id, LinkCounters& counters)
 int PppdBackend::dialParams(const std::string& entry, DialCredentials& credentials)
 {
     // pppd reads its secrets itself (pap-secrets, chap-secrets); nothing is handed over.
-    credentials = DialCredentials {};
+    credentials = DialCredentials{};
     return pppd::HasPeer(paths_.peersFolder, entry) ? 0 : ErrorCannotFindEntry;
 }
 
@@ -207,7 +205,7 @@ int PppdBackend::dial(const std::string& entry, const DialCredentials& credentia
         return ErrorCannotFindEntry;
     Link link;
     if (readLink(entry, link) && link.connected) {
-        id = link.id;   // already connected: the existing link, as the service answers
+        id = link.id; // already connected: the existing link, as the service answers
         return 0;
     }
 
@@ -218,7 +216,7 @@ int PppdBackend::dial(const std::string& entry, const DialCredentials& credentia
     if (run.timedOut)
         return static_cast<int>(ras::ERROR_REQUEST_TIMEOUT);
     if (!run.exited)
-        return static_cast<int>(ras::ERROR_BACKEND_FAILURE);   // ended by a signal of someone else's
+        return static_cast<int>(ras::ERROR_BACKEND_FAILURE); // ended by a signal of someone else's
     if (const int code = pppd::CodeForExitStatus(run.exitStatus, run.output); code != 0)
         return code;
 
@@ -230,7 +228,7 @@ int PppdBackend::dial(const std::string& entry, const DialCredentials& credentia
             return 0;
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            return static_cast<int>(ras::ERROR_NO_CONNECTION);   // pppd said up, but no link is there
+            return static_cast<int>(ras::ERROR_NO_CONNECTION); // pppd said up, but no link is there
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -244,7 +242,7 @@ int PppdBackend::hangUp(std::uint32_t id)
     // was reused never passes the signal on to another program.
     Link now;
     if (!readLink(link->peer, now) || now.pid != link->pid)
-        return 0;   // already gone
+        return 0; // already gone
     if (::kill(now.pid, SIGTERM) != 0) {
         if (errno == ESRCH)
             return 0;

@@ -53,7 +53,7 @@ private:
         std::uint32_t id = 0;
         std::string peer;
         int pid = 0;
-        std::string interfaceName;   // empty while dialling
+        std::string interfaceName; // empty while dialling
         std::int64_t startMs = 0;
         bool connected = false;
     };
@@ -65,7 +65,7 @@ private:
 
     PppdPaths paths_;
     int dialTimeLimitMs_;
-    std::vector<Link> links_;   // as last scanned
+    std::vector<Link> links_; // as last scanned
 };
 
 } // namespace nettal

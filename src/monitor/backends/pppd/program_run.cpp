@@ -45,7 +45,7 @@ void ReadAvailable(int fd, std::string& output)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        return;   // EOF, EAGAIN or an error: nothing more now
+        return; // EOF, EAGAIN or an error: nothing more now
     }
 }
 
@@ -78,7 +78,7 @@ bool WaitUntil(pid_t pid, int outputFd, SteadyClock::time_point deadline, Progra
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p {outputFd, POLLIN, 0};
+        pollfd p{outputFd, POLLIN, 0};
         // A short wait: the child's end is seen by waitpid, not on the pipe, whose write end a
         // detached daemon may keep.
         const int waitMs = static_cast<int>(std::min<long long>(left.count(), 20));

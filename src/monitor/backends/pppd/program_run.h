@@ -9,12 +9,12 @@
 namespace nettal::pppd {
 
 struct ProgramRun {
-    int startError = 0;      // errno when the program could not be started
-    bool timedOut = false;   // the time limit passed; the program was ended
-    bool exited = false;     // it ended by itself with exitStatus
+    int startError = 0; // errno when the program could not be started
+    bool timedOut = false; // the time limit passed; the program was ended
+    bool exited = false; // it ended by itself with exitStatus
     int exitStatus = 0;
-    int signal = 0;          // the signal that ended it otherwise
-    std::string output;      // what it wrote to stdout and stderr (at most 64 KiB)
+    int signal = 0; // the signal that ended it otherwise
+    std::string output; // what it wrote to stdout and stderr (at most 64 KiB)
 };
 
 // arguments[0] is the program's own name. Standard input is /dev/null, other descriptors are

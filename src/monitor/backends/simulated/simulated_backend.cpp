@@ -15,9 +15,9 @@ namespace nettal {
 
 namespace {
 
-constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;             // no such connection
-constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;   // not one of SimEntries
-constexpr int ErrorCannotWriteState = ras::ERROR_BACKEND_FAILURE;              // the line file cannot be written
+constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE; // no such connection
+constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY; // not one of SimEntries
+constexpr int ErrorCannotWriteState = ras::ERROR_BACKEND_FAILURE; // the line file cannot be written
 
 constexpr std::uint64_t FrameBytes = 1500;
 constexpr std::uint64_t LineBitsPerSecond = 56000;
@@ -36,8 +36,7 @@ std::uint64_t FramesFor(std::uint64_t bytes) { return (bytes + FrameBytes - 1) /
 } // namespace
 
 SimulatedBackend::SimulatedBackend(SimulatedConfig config, QString lineFile)
-    : config_(std::move(config))
-    , lines_(std::move(lineFile))
+    : config_(std::move(config)), lines_(std::move(lineFile))
 {
 }
 
@@ -82,7 +81,7 @@ std::vector<SimulatedBackend::ActiveLine> SimulatedBackend::activeLines() const
     for (const SimLine& line : lines_.read()) {
         // A line of an entry that is not configured does not exist for the service.
         if (const std::optional<std::size_t> position = positionOf(line.entry))
-            active.push_back({ *position, line, ConnectionId(*position, line.sinceMs) });
+            active.push_back({*position, line, ConnectionId(*position, line.sinceMs)});
     }
     std::stable_sort(active.begin(), active.end(),
                      [](const ActiveLine& a, const ActiveLine& b) { return a.position < b.position; });
@@ -120,7 +119,7 @@ int SimulatedBackend::connections(std::vector<BackendConnection>& active)
     active.clear();
     const std::vector<ActiveLine> lines = activeLines();
     for (const ActiveLine& a : lines)
-        active.push_back({ a.id, config_.entries[a.position], "modem", "Simulated Modem" });
+        active.push_back({a.id, config_.entries[a.position], "modem", "Simulated Modem"});
     // Lines that ended take their moment with them.
     std::erase_if(monotonicStarts_, [&](const auto& entry) {
         return std::none_of(lines.begin(), lines.end(), [&](const ActiveLine& a) { return a.id == entry.first; });
@@ -144,7 +143,7 @@ int SimulatedBackend::statistics(std::uint32_t id, LinkCounters& counters)
     if (!a)
         return ErrorInvalidHandle;
     if (a->line.state != SimLineState::Connected) {
-        counters = LinkCounters {};   // still dialling: nothing carried yet
+        counters = LinkCounters{}; // still dialling: nothing carried yet
         return 0;
     }
     counters = CountersAfter(MonotonicMs() - monotonicStart(*a), config_.rcvdPerSecond, config_.sentPerSecond);
@@ -153,7 +152,7 @@ int SimulatedBackend::statistics(std::uint32_t id, LinkCounters& counters)
 
 int SimulatedBackend::dialParams(const std::string& entry, DialCredentials& credentials)
 {
-    credentials = DialCredentials {};
+    credentials = DialCredentials{};
     return positionOf(QByteArray::fromStdString(entry)) ? 0 : ErrorCannotFindEntry;
 }
 
@@ -167,7 +166,7 @@ int SimulatedBackend::dial(const std::string& entry, const DialCredentials& cred
         return ErrorCannotFindEntry;
     for (const ActiveLine& a : activeLines()) {
         if (a.position == *position && a.line.state == SimLineState::Connected) {
-            id = a.id;   // already connected: the existing connection, as the service answers
+            id = a.id; // already connected: the existing connection, as the service answers
             return 0;
         }
     }

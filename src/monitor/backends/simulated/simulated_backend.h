@@ -38,7 +38,7 @@ public:
     const SimLineFile& lineFile() const { return lines_; }
 
     std::string name() const override { return "simulated"; }
-    std::vector<std::uint32_t> entryRecordSizes() const override { return { config_.recordSize }; }
+    std::vector<std::uint32_t> entryRecordSizes() const override { return {config_.recordSize}; }
     int entries(std::vector<std::string>& names) override;
     int connections(std::vector<BackendConnection>& active) override;
     int state(std::uint32_t id, LinkState& state) override;
@@ -62,7 +62,7 @@ private:
 
     SimulatedConfig config_;
     SimLineFile lines_;
-    mutable std::map<std::uint32_t, std::int64_t> monotonicStarts_;   // by connection id
+    mutable std::map<std::uint32_t, std::int64_t> monotonicStarts_; // by connection id
 };
 
 } // namespace nettal

@@ -13,7 +13,7 @@ template <class Number>
 std::optional<Number> ParseNumber(const QByteArray& text)
 {
     const QByteArray trimmed = text.trimmed();
-    Number value {};
+    Number value{};
     const auto [end, ec] = std::from_chars(trimmed.constData(), trimmed.constData() + trimmed.size(), value);
     if (ec != std::errc() || end != trimmed.constData() + trimmed.size())
         return std::nullopt;

@@ -54,10 +54,7 @@ QByteArray FormatValue(SimLineState state, std::int64_t sinceMs)
 
 } // namespace
 
-SimLineFile::SimLineFile(QString path)
-    : path_(std::move(path))
-{
-}
+SimLineFile::SimLineFile(QString path) : path_(std::move(path)) {}
 
 QByteArray SimLineFile::load() const
 {
@@ -76,7 +73,7 @@ std::vector<SimLine> SimLineFile::read() const
     FileSystem& files = *platform().fileSystem;
     const std::optional<FileStamp> stamp = files.stamp(path_);
     if (!stamp) {
-        parsed_.valid = false;   // no file: every line idle
+        parsed_.valid = false; // no file: every line idle
         return {};
     }
     if (parsed_.valid && *stamp == parsed_.stamp && stamp->mtimeNs < parsed_.readAtNs - TrustedAgeNs)
@@ -95,7 +92,7 @@ std::vector<SimLine> SimLineFile::read() const
                 result.push_back(*line);
         }
     }
-    parsed_ = { true, *stamp, readAtNs, result };
+    parsed_ = {true, *stamp, readAtNs, result};
     return result;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The state of the simulated lines, in a profile file beside the settings file: section
-// `Lines`, one key per entry that is not idle (read and written by the settings file's rules), value "connected <ms>" or "dialling <ms>" with
-// the moment (milliseconds since the Unix epoch) the line entered that state.
+// `Lines`, one key per entry that is not idle (read and written by the settings file's rules), value "connected <ms>"
+// or "dialling <ms>" with the moment (milliseconds since the Unix epoch) the line entered that state.
 //
 // Other programs (a test, a script, the user) rewrite the file, also in place, so every call
 // looks at it again and not through the profile cache. The parsed lines are reused only while
@@ -26,7 +26,7 @@ class IniDocument;
 enum class SimLineState { Dialling, Connected };
 
 struct SimLine {
-    QByteArray entry;   // the key as the file spells it
+    QByteArray entry; // the key as the file spells it
     SimLineState state = SimLineState::Connected;
     std::int64_t sinceMs = 0;
 };
@@ -50,7 +50,7 @@ private:
     struct Parsed {
         bool valid = false;
         FileStamp stamp;
-        std::int64_t readAtNs = 0;   // wall-clock time of the read, comparable with mtimes
+        std::int64_t readAtNs = 0; // wall-clock time of the read, comparable with mtimes
         std::vector<SimLine> lines;
     };
 

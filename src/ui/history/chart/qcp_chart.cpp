@@ -112,8 +112,7 @@ protected:
 } // namespace
 
 QcpChart::QcpChart(QWidget* parent)
-    : QCustomPlot(parent), rowTicker_(new RowLabelTicker),
-      valueTicker_(new DivisionTicker)
+    : QCustomPlot(parent), rowTicker_(new RowLabelTicker), valueTicker_(new DivisionTicker)
 {
     setLocale(platform().locale);
     setMinimumSize(200, 150);

@@ -3,8 +3,6 @@
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/chart/qcustomplot_include.h"
 
-
-
 namespace nettal {
 
 class DivisionTicker;

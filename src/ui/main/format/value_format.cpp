@@ -29,8 +29,9 @@ QString GroupedDigits(std::uint64_t whole, const QLocale& locale)
 // Zero-padded to `width` digits; a negative part keeps its sign in front.
 QString Padded(std::int64_t part, int width)
 {
-    const QString digits = QString::number(part < 0 ? -static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part))
-                               .rightJustified(width, QLatin1Char('0'));
+    const QString digits =
+        QString::number(part < 0 ? -static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part))
+            .rightJustified(width, QLatin1Char('0'));
     return part < 0 ? QStringLiteral("-") + digits : digits;
 }
 

@@ -8,9 +8,9 @@ namespace nettal::test {
 void DiagramFixture::SetUp()
 {
     StoreFixture::SetUp();
-    diagram = std::make_unique<HistoryDiagram>(
-        data, DiagramControls{&cboChartType, &cboDataType, &cboTransferUnit, &cboDataToShow, &chkShowXLines,
-                              &chkShowYLines, &chart});
+    diagram = std::make_unique<HistoryDiagram>(data,
+                                               DiagramControls{&cboChartType, &cboDataType, &cboTransferUnit,
+                                                               &cboDataToShow, &chkShowXLines, &chkShowYLines, &chart});
     chkShowXLines.setChecked(true);
     chkShowYLines.setChecked(true);
     diagram->InitDiagram();
@@ -25,10 +25,10 @@ void DiagramFixture::SetUp()
                    {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
                     QStringLiteral("plot as step")},
                    false);
-    FillChoiceList(&cboDataType,
-                   {QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
-                    QStringLiteral("percentual")},
-                   false);
+    FillChoiceList(
+        &cboDataType,
+        {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
+        false);
     FillTransferUnitComboBox(&cboTransferUnit);
     FillChoiceList(&cboDataToShow,
                    {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),

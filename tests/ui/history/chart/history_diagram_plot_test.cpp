@@ -33,8 +33,9 @@ TEST_F(DiagramPlotTest, ARangeOutsideTheEntriesIsReportedAsCorruptAndLeavesTheCh
         data.StopRecord = r.stop;
         diagram->PlotRows();
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].lines, (QStringList{QStringLiteral("The data imported seems to be corrupt."),
-                                                     QStringLiteral("Therefore it cannot be plotted.")}));
+        EXPECT_EQ(boxes.shown[0].lines,
+                  (QStringList{QStringLiteral("The data imported seems to be corrupt."),
+                               QStringLiteral("Therefore it cannot be plotted.")}));
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
         EXPECT_TRUE(chart.grids.empty());
@@ -66,8 +67,9 @@ TEST_F(DiagramPlotTest, AtMost32767RowsAreDrawnAndOneMoreIsReportedByPlotRows)
 {
     importEntries(Records(32768));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text(), QStringLiteral("Error 6 (Overflow)\noccured in function \"PlotRows\".\n"
-                                                    "Please contact the author for support."));
+    EXPECT_EQ(boxes.shown[0].text(),
+              QStringLiteral("Error 6 (Overflow)\noccured in function \"PlotRows\".\n"
+                             "Please contact the author for support."));
     EXPECT_TRUE(chart.grids.empty());
 
     boxes.clear();

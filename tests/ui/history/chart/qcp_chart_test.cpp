@@ -106,8 +106,8 @@ TEST_F(QcpChartTest, BarsAndAreasNarrowerThanAPixelStayVisible)
     const struct {
         ChartType type;
         int rows;
-    } cases[] = {{ChartType::Bar2d, 600}, {ChartType::Bar2d, 32767}, {ChartType::Area2d, 600},
-                 {ChartType::Area2d, 32767}};
+    } cases[] = {
+        {ChartType::Bar2d, 600}, {ChartType::Bar2d, 32767}, {ChartType::Area2d, 600}, {ChartType::Area2d, 32767}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << c.rows);
         control->setChartType(c.type);

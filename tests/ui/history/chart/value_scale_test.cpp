@@ -15,12 +15,12 @@ TEST(ValueScaleTest, TenReadableStepsFromZeroOrBelowHoldEveryValue)
         {0, 101, 0, 150, 15},
         {0, 1, 0, 1, 0.1},
         {0, 0.9766, 0, 1, 0.1},
-        {100, 250, 0, 250, 25},       // zero stays on the scale
+        {100, 250, 0, 250, 25}, // zero stays on the scale
         {-50, 200, -50, 200, 25},
-        {-30, 210, -30, 270, 30},     // the lower end on a whole step needs a larger step
+        {-30, 210, -30, 270, 30}, // the lower end on a whole step needs a larger step
         {0, 1073741824, 0, 1500000000, 150000000},
         {0, 5300, 0, 6000, 600},
-        {0, 0, 0, 10, 1},             // nothing to show still gives ten divisions
+        {0, 0, 0, 10, 1}, // nothing to show still gives ten divisions
         {-3, -1, -3, 0, 0.3},
     };
     for (const auto& c : cases) {
