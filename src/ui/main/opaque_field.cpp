@@ -86,20 +86,25 @@ void OpaqueField::takeBackdrop()
     // The parent's own painting over the window's background, without any of its children.
     parent->render(&backdrop, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
 
-    // The empty field over it, as the field's paint would draw it now.
+    backdrop_ = backdrop;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    QPixmap face = backdrop;
+    takeFace(option);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+// The empty field over the backdrop, as the field's paint draws it in this state.
+void OpaqueField::takeFace(const QStyleOptionFrame& option)
+{
+    QPixmap face = backdrop_;
     {
         QPainter painter(&face);
         face_ = QPixmap(); // the style draws the frame itself, not an older picture of it
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     }
-    backdrop_ = backdrop;
     face_ = face;
     faceState_ = option.state;
     facePalette_ = option.palette.cacheKey();
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void OpaqueField::paintEvent(QPaintEvent* event)
@@ -113,13 +118,11 @@ void OpaqueField::paintEvent(QPaintEvent* event)
             QTimer::singleShot(0, this, &OpaqueField::takeBackdrop);
         }
     } else {
+        // A new state (the window active or not, hovered, focused) gets a picture of its own.
         QStyleOptionFrame option;
         initStyleOption(&option);
-        if (!faceFor(option)) {
-            QPainter painter(this);
-            painter.setClipRegion(event->region());
-            painter.drawPixmap(0, 0, backdrop_);
-        }
+        if (!faceFor(option))
+            takeFace(option);
     }
     QLineEdit::paintEvent(event);
 }

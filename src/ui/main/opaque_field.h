@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStyle>
 
+class QStyleOptionFrame;
+
 namespace nettal {
 
 // A read-only value field that paints opaquely: a new figure repaints the field alone, not
@@ -12,8 +14,8 @@ namespace nettal {
 // background under the field, and that background with the style's empty field drawn over it.
 // They are taken right after a paint of the whole area (the first one, and the one after a
 // move, a resize or a change of theme), which draws the field as a plain line edit over its
-// parent, so start-up never waits for them. A field in any other state (hovered, focused)
-// has its frame drawn by the style as usual.
+// parent, so start-up never waits for them. A change of state (the window active or not,
+// the field hovered or focused) draws the empty field once more for the new state.
 class OpaqueField final : public QLineEdit {
 public:
     OpaqueField(const QString& text, QWidget* parent);
@@ -30,6 +32,7 @@ protected:
 private:
     void forgetBackdrop();
     void takeBackdrop();
+    void takeFace(const QStyleOptionFrame& option);
 
     QPixmap backdrop_;
     QPixmap face_;
