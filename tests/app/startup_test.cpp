@@ -10,7 +10,7 @@
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "store/faulty_file_system.h"
+#include "support/faulty_file_system.h"
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"

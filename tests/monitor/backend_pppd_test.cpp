@@ -166,8 +166,9 @@ TEST_F(PppdBackendTest, EntriesAreTheUsablePeers)
 TEST_F(PppdBackendTest, TheDistributionsSamplePeerAloneDoesNotMakePppdStart)
 {
     QDir().mkpath(path("samples"));
-    write("samples/provider", "# a comment may say ********\nuser \"myusername@realm\"\n"
-                              "connect \"/usr/sbin/chat -v -f /etc/chatscripts/pap -T ********\"\n/dev/modem\n");
+    write("samples/provider",
+          "# a comment may say ********\nuser \"myusername@realm\"\n"
+          "connect \"/usr/sbin/chat -v -f /etc/chatscripts/pap -T ********\"\n/dev/modem\n");
     PppdPaths sample = paths();
     sample.peersFolder = path("samples").toStdString();
     std::string reason;
@@ -175,7 +176,7 @@ TEST_F(PppdBackendTest, TheDistributionsSamplePeerAloneDoesNotMakePppdStart)
     EXPECT_NE(reason.find("unconfigured sample"), std::string::npos) << reason;
     std::vector<std::string> names;
     ASSERT_EQ(PppdBackend(sample).entries(names), 0);
-    EXPECT_EQ(names, std::vector<std::string> {"provider"});
+    EXPECT_EQ(names, std::vector<std::string>{"provider"});
 
     write("samples/isp", "connect \"/usr/sbin/chat -v -f /etc/chatscripts/isp -T 0123456\"\n");
     EXPECT_TRUE(PppdBackend::CanStart(sample, reason)) << reason;

@@ -1,4 +1,4 @@
-#include "faulty_file_system.h"
+#include "support/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-#include "store/faulty_file_system.h"
+#include "support/faulty_file_system.h"
 #include "ui/history/csv_export.h"
 
 #include <QDir>

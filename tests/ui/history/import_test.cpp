@@ -3,7 +3,7 @@
 #include "app/core/run_time_error.h"
 #include "platform/platform.h"
 
-#include "store/faulty_file_system.h"
+#include "support/faulty_file_system.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
