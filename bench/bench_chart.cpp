@@ -8,6 +8,7 @@
 #include "ui/main/choice_lists.h"
 #include "ui/main/mdl_gui.h"
 
+#include "support/bench_support.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,14 +23,6 @@ namespace {
 
 using namespace nettal;
 
-class SilentBoxes final : public MessageBoxes {
-public:
-    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
-        return MsgAnswer::Ok;
-    }
-};
 
 constexpr int Records = 32767;
 const QSize ImageSize(800, 500);
@@ -124,7 +117,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentBoxes boxes;
+    benchkit::SilentBoxes boxes;
     platform().messageBoxes = &boxes;
     ChartBench chart;
     bench = &chart;

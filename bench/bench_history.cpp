@@ -15,6 +15,7 @@
 #include "ui/history/history_import.h"
 #include "ui/main/mdl_gui.h"
 
+#include "support/bench_support.h"
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ struct Environment {
         p.fileSystem = &fileSystem;
         p.messageBoxes = &boxes;
         p.locale = QLocale(QStringLiteral("de_DE"));
-        fileSystem.writeAtomic(OwnIniFilePath(), generate());
+        fileSystem.writeAtomic(OwnIniFilePath(), benchkit::RecordsFile(RecordCount, 300));
         IniFileName = OwnIniFilePath();
         window = std::make_unique<frmHistory>();
         forms().history = window.get();
@@ -67,25 +68,6 @@ struct Environment {
         QApplication::processEvents();
     }
 
-    // Records as the program writes them, with a few hundred different addresses.
-    static QByteArray generate()
-    {
-        const QLocale& locale = platform().locale;
-        QByteArray sections;
-        QByteArray bookkeeping = "[Settings]\r\n";
-        QDateTime moment(QDate(2001, 1, 1), QTime(8, 0));
-        QByteArray name;
-        for (int k = 1; k <= RecordCount; ++k) {
-            moment = moment.addSecs(3 * 3600 + 17);
-            name = RecordSectionName(moment, locale).toLocal8Bit();
-            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL)
-                + "\r\nRcvd=" + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
-                + "\r\nIPAddress=10.0." + QByteArray::number(k % 300) + ".1\r\n";
-            bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
-        }
-        bookkeeping += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(RecordCount) + "\r\n";
-        return sections + bookkeeping;
-    }
 };
 
 Environment& env()

@@ -13,6 +13,7 @@
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
 
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -29,34 +30,14 @@ namespace {
 
 using namespace nettal;
 
-class SilentBoxes final : public MessageBoxes {
-public:
-    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
-        return MsgAnswer::Ok;
-    }
-};
 
-SilentBoxes boxes;
+benchkit::SilentBoxes boxes;
 
 // The program folder with the simulated line connected a minute ago; the journal goes there.
 struct Folder {
     QTemporaryDir dir;
     FixedProgramFolder folder{dir.path()};
-    Folder()
-    {
-        QFile ini(SettingsFileIn(dir.path()));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[RemoteAccess]\r\nBackend=simulated\r\n");
-        ini.close();
-        QFile lines(SimulatedLineFileIn(dir.path()));
-        lines.open(QIODevice::WriteOnly);
-        const QDateTime dialled = QDateTime::currentDateTime().addSecs(-60);
-        lines.write("[Lines]\r\nSimulated ISP=connected " + QByteArray::number(dialled.toMSecsSinceEpoch()) + "\r\n");
-        lines.flush();
-        lines.setFileTime(dialled, QFileDevice::FileModificationTime);
-    }
+    Folder() { benchkit::WriteSimulatedLineConnected(dir.path()); }
 };
 
 Folder& TheFolder()
@@ -108,30 +89,6 @@ void BM_JournalSkipped(benchmark::State& state)
 }
 BENCHMARK(BM_JournalSkipped);
 
-class ShareReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double poll = times_["BM_PollSimulated"];
-        const double write = times_["BM_JournalWrite/real_time"];
-        const double skipped = times_["BM_JournalSkipped"];
-        if (poll > 0)
-            std::printf("journal write = %.1f polls, check between writes = %.2f of a poll; at one poll a second "
-                        "and one write in 10 s: %.1f us of journal per second of monitoring (%.4f %% of the time)\n",
-                        write / poll, skipped / poll, (write / 10.0 + skipped) / 1000.0,
-                        (write / 10.0 + skipped) / 1e9 * 100.0);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -142,8 +99,16 @@ int main(int argc, char** argv)
     platform().messageBoxes = &boxes;
     platform().programFolder = &TheFolder().folder;
     benchmark::Initialize(&argc, argv);
-    ShareReporter reporter;
+    benchkit::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double poll = reporter.time("BM_PollSimulated");
+    const double write = reporter.time("BM_JournalWrite/real_time");
+    const double skipped = reporter.time("BM_JournalSkipped");
+    if (poll > 0)
+        std::printf("journal write = %.1f polls, check between writes = %.2f of a poll; at one poll a second "
+                    "and one write in 10 s: %.1f us of journal per second of monitoring (%.4f %% of the time)\n",
+                    write / poll, skipped / poll, (write / 10.0 + skipped) / 1000.0,
+                    (write / 10.0 + skipped) / 1e9 * 100.0);
     benchmark::Shutdown();
     return 0;
 }

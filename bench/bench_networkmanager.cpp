@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -34,16 +35,8 @@ namespace {
 
 using namespace nettal;
 
-class SilentBoxes final : public MessageBoxes {
-public:
-    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
-        return MsgAnswer::Ok;
-    }
-};
 
-SilentBoxes boxes;
+benchkit::SilentBoxes boxes;
 
 // The bus and the mock for the whole run.
 struct MockNetworkManager {
@@ -186,26 +179,6 @@ void BM_ReadsNetworkManager(benchmark::State& state)
 }
 BENCHMARK(BM_ReadsNetworkManager);
 
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto p = times_.find("BM_PollNetworkManager");
-        const auto r = times_.find("BM_ReadsNetworkManager");
-        if (p != times_.end() && r != times_.end() && r->second > 0)
-            std::printf("poll / reads, networkmanager: %.2f\n", p->second / r->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -217,7 +190,7 @@ int main(int argc, char** argv)
     MockNetworkManager mock;
     mockNetworkManager = &mock;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter({ { "poll / reads, networkmanager", "BM_PollNetworkManager", "BM_ReadsNetworkManager" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,16 +35,8 @@ namespace {
 
 using namespace nettal;
 
-class SilentBoxes final : public MessageBoxes {
-public:
-    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
-        return MsgAnswer::Ok;
-    }
-};
 
-SilentBoxes boxes;
+benchkit::SilentBoxes boxes;
 
 void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
 {
@@ -58,20 +51,7 @@ void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
 
 struct SimulatedFolder {
     QTemporaryDir dir;
-    SimulatedFolder()
-    {
-        QFile ini(SettingsFileIn(dir.path()));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[RemoteAccess]\r\nBackend=simulated\r\n");
-        ini.close();
-        QFile lines(SimulatedLineFileIn(dir.path()));
-        lines.open(QIODevice::WriteOnly);
-        const QDateTime dialled = QDateTime::currentDateTime().addSecs(-60);
-        lines.write("[Lines]\r\nSimulated ISP=connected " + QByteArray::number(dialled.toMSecsSinceEpoch()) + "\r\n");
-        // As after a dial a minute ago: the file has not changed since.
-        lines.flush();
-        lines.setFileTime(dialled, QFileDevice::FileModificationTime);
-    }
+    SimulatedFolder() { benchkit::WriteSimulatedLineConnected(dir.path()); }
 };
 
 SimulatedFolder& Simulated()
@@ -184,34 +164,6 @@ void BM_ReadsNetlink(benchmark::State& state)
 }
 BENCHMARK(BM_ReadsNetlink);
 
-// Prints the usual table and then the poll's cost in multiples of its reads.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("simulated", "BM_PollSimulated", "BM_ReadsSimulated");
-        ratio("netdev", "BM_PollNetdev", "BM_ReadsNetdev");
-        ratio("netdev against the netlink reads", "BM_PollNetdev", "BM_ReadsNetlink");
-        ratio("netlink reads against the sysfs reads", "BM_ReadsNetlink", "BM_ReadsNetdev");
-    }
-
-private:
-    void ratio(const char* what, const std::string& poll, const std::string& reads) const
-    {
-        const auto p = times_.find(poll);
-        const auto r = times_.find(reads);
-        if (p != times_.end() && r != times_.end() && r->second > 0)
-            std::printf("poll / reads, %s: %.2f\n", what, p->second / r->second);
-    }
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -221,7 +173,13 @@ int main(int argc, char** argv)
     installCorePlatform();
     platform().messageBoxes = &boxes;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // The poll's cost in multiples of its reads.
+    benchkit::RatioReporter reporter({ { "poll / reads, simulated", "BM_PollSimulated", "BM_ReadsSimulated" },
+                                    { "poll / reads, netdev", "BM_PollNetdev", "BM_ReadsNetdev" },
+                                    { "poll / reads, netdev against the netlink reads", "BM_PollNetdev",
+                                      "BM_ReadsNetlink" },
+                                    { "poll / reads, netlink reads against the sysfs reads", "BM_ReadsNetlink",
+                                      "BM_ReadsNetdev" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

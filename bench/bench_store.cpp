@@ -13,6 +13,7 @@
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
 
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,14 +29,6 @@ using namespace nettal;
 
 constexpr int RecordCount = 50000;
 
-class SilentBoxes final : public MessageBoxes {
-public:
-    MsgAnswer show(const QStringList& lines, MsgButtons, MsgIcon) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(lines.join(QLatin1Char(' '))));
-        return MsgAnswer::Ok;
-    }
-};
 
 // Every call a second later, so that every save writes a record of its own.
 class SteppingClock final : public Clock {
@@ -50,7 +43,7 @@ struct Environment {
     QTemporaryDir dir;
     std::unique_ptr<FixedProgramFolder> folder;
     PosixFileSystem fileSystem;
-    SilentBoxes boxes;
+    benchkit::SilentBoxes boxes;
     SteppingClock clock;
     QByteArray fileBytes;
 
@@ -63,30 +56,10 @@ struct Environment {
         p.messageBoxes = &boxes;
         p.clock = &clock;
         p.locale = QLocale(QStringLiteral("de_DE"));
-        fileBytes = generate();
+        fileBytes = benchkit::RecordsFile(RecordCount, 256, "RefreshInterval=1000\r\nIsLocked=0\r\n");
         reset();
     }
 
-    // Records as the program writes them: the sections first, the settings after them.
-    static QByteArray generate()
-    {
-        const QLocale& locale = platform().locale;
-        QByteArray sections;
-        QByteArray bookkeeping = "[Settings]\r\n";
-        QDateTime moment(QDate(2001, 1, 1), QTime(8, 0));
-        QByteArray name;
-        for (int k = 1; k <= RecordCount; ++k) {
-            moment = moment.addSecs(3 * 3600 + 17);
-            name = RecordSectionName(moment, locale).toLocal8Bit();
-            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL)
-                + "\r\nRcvd=" + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
-                + "\r\nIPAddress=10.0." + QByteArray::number(k % 256) + ".1\r\n";
-            bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
-        }
-        bookkeeping += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(RecordCount)
-            + "\r\nRefreshInterval=1000\r\nIsLocked=0\r\n";
-        return sections + bookkeeping;
-    }
 
     QString iniPath() const { return OwnIniFilePath(); }
 
