@@ -218,8 +218,9 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
             EXPECT_EQ(boxes.shown.size(), 1u); // the question only
         } else {
             EXPECT_TRUE(lastBox().value(0).startsWith(c.box)) << lastBox().join(QLatin1Char('|')).toStdString();
-            if (c.box == report)
+            if (c.box == report) {
                 EXPECT_EQ(lastBox().value(1), QStringLiteral("occured in function \"ImportHistory\"."));
+            }
         }
         EXPECT_EQ(readIni(), running);
         EXPECT_EQ(IniFileName, iniPath());

@@ -1,5 +1,7 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 
+#include "monitor/backends/interface_counters.h"
+
 #include "monitor/backends/netdev/link_control.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
@@ -55,7 +57,6 @@ std::uint32_t MakeId(int ifindex, std::uint64_t generation)
     return id != 0 ? id : 1;
 }
 
-std::uint64_t Since(std::uint64_t now, std::uint64_t start) { return now >= start ? now - start : 0; }
 
 } // namespace
 
@@ -221,29 +222,7 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
         raw.bufferOverrunErrors = c.rxOverErrors;
         return true;
     }
-    const auto counter = [&](const char* file) -> std::optional<std::uint64_t> {
-        const std::string p = config_.sysClassNet + '/' + name + "/statistics/" + file;
-        const std::optional<std::int64_t> v = netdev::ReadNumberFile(p);
-        if (!v || *v < 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(*v);
-    };
-    const std::optional<std::uint64_t> rx = counter("rx_bytes");
-    const std::optional<std::uint64_t> tx = counter("tx_bytes");
-    if (!rx || !tx)
-        return false;
-    raw = LinkCounters{};
-    raw.bytesRcvd = *rx;
-    raw.bytesSent = *tx;
-    raw.framesRcvd = counter("rx_packets").value_or(0);
-    raw.framesSent = counter("tx_packets").value_or(0);
-    raw.crcErrors = counter("rx_crc_errors").value_or(0);
-    raw.timeoutErrors = counter("tx_aborted_errors").value_or(0);
-    raw.alignmentErrors = counter("rx_frame_errors").value_or(0);
-    raw.hardwareOverrunErrors = counter("rx_fifo_errors").value_or(0);
-    raw.framingErrors = counter("rx_length_errors").value_or(0);
-    raw.bufferOverrunErrors = counter("rx_over_errors").value_or(0);
-    return true;
+    return ReadInterfaceCounters(config_.sysClassNet, name, raw);
 }
 
 void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
@@ -425,18 +404,7 @@ int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
         return ErrorInvalidHandle;
     memory->lastRead = raw;
     memory->haveLastRead = true;
-    const LinkCounters& b = memory->baseline;
-    counters = LinkCounters{};
-    counters.bytesSent = Since(raw.bytesSent, b.bytesSent);
-    counters.bytesRcvd = Since(raw.bytesRcvd, b.bytesRcvd);
-    counters.framesSent = Since(raw.framesSent, b.framesSent);
-    counters.framesRcvd = Since(raw.framesRcvd, b.framesRcvd);
-    counters.crcErrors = Since(raw.crcErrors, b.crcErrors);
-    counters.timeoutErrors = Since(raw.timeoutErrors, b.timeoutErrors);
-    counters.alignmentErrors = Since(raw.alignmentErrors, b.alignmentErrors);
-    counters.hardwareOverrunErrors = Since(raw.hardwareOverrunErrors, b.hardwareOverrunErrors);
-    counters.framingErrors = Since(raw.framingErrors, b.framingErrors);
-    counters.bufferOverrunErrors = Since(raw.bufferOverrunErrors, b.bufferOverrunErrors);
+    counters = CountersSince(raw, memory->baseline);
     // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.
     const std::int64_t mbits = netdev::ReadNumberFile(path(memory->name, "speed")).value_or(0);
     counters.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
