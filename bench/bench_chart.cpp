@@ -23,7 +23,6 @@ namespace {
 
 using namespace nettal;
 
-
 constexpr int Records = 32767;
 const QSize ImageSize(800, 500);
 

@@ -67,7 +67,6 @@ struct Environment {
         window->optStatistics->setChecked(true);
         QApplication::processEvents();
     }
-
 };
 
 Environment& env()

@@ -30,7 +30,6 @@ namespace {
 
 using namespace nettal;
 
-
 benchkit::SilentBoxes boxes;
 
 // The program folder with the simulated line connected a minute ago; the journal goes there.
@@ -88,7 +87,6 @@ void BM_JournalSkipped(benchmark::State& state)
     RemoveCrashJournal();
 }
 BENCHMARK(BM_JournalSkipped);
-
 
 } // namespace
 

@@ -35,7 +35,6 @@ namespace {
 
 using namespace nettal;
 
-
 benchkit::SilentBoxes boxes;
 
 // The bus and the mock for the whole run.
@@ -179,7 +178,6 @@ void BM_ReadsNetworkManager(benchmark::State& state)
 }
 BENCHMARK(BM_ReadsNetworkManager);
 
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,7 +188,8 @@ int main(int argc, char** argv)
     MockNetworkManager mock;
     mockNetworkManager = &mock;
     benchmark::Initialize(&argc, argv);
-    benchkit::RatioReporter reporter({ { "poll / reads, networkmanager", "BM_PollNetworkManager", "BM_ReadsNetworkManager" } });
+    benchkit::RatioReporter reporter(
+        {{"poll / reads, networkmanager", "BM_PollNetworkManager", "BM_ReadsNetworkManager"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -35,7 +35,6 @@ namespace {
 
 using namespace nettal;
 
-
 benchkit::SilentBoxes boxes;
 
 void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
@@ -164,7 +163,6 @@ void BM_ReadsNetlink(benchmark::State& state)
 }
 BENCHMARK(BM_ReadsNetlink);
 
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,12 +172,11 @@ int main(int argc, char** argv)
     platform().messageBoxes = &boxes;
     benchmark::Initialize(&argc, argv);
     // The poll's cost in multiples of its reads.
-    benchkit::RatioReporter reporter({ { "poll / reads, simulated", "BM_PollSimulated", "BM_ReadsSimulated" },
-                                    { "poll / reads, netdev", "BM_PollNetdev", "BM_ReadsNetdev" },
-                                    { "poll / reads, netdev against the netlink reads", "BM_PollNetdev",
-                                      "BM_ReadsNetlink" },
-                                    { "poll / reads, netlink reads against the sysfs reads", "BM_ReadsNetlink",
-                                      "BM_ReadsNetdev" } });
+    benchkit::RatioReporter reporter(
+        {{"poll / reads, simulated", "BM_PollSimulated", "BM_ReadsSimulated"},
+         {"poll / reads, netdev", "BM_PollNetdev", "BM_ReadsNetdev"},
+         {"poll / reads, netdev against the netlink reads", "BM_PollNetdev", "BM_ReadsNetlink"},
+         {"poll / reads, netlink reads against the sysfs reads", "BM_ReadsNetlink", "BM_ReadsNetdev"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

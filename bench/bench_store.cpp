@@ -29,7 +29,6 @@ using namespace nettal;
 
 constexpr int RecordCount = 50000;
 
-
 // Every call a second later, so that every save writes a record of its own.
 class SteppingClock final : public Clock {
 public:
@@ -59,7 +58,6 @@ struct Environment {
         fileBytes = benchkit::RecordsFile(RecordCount, 256, "RefreshInterval=1000\r\nIsLocked=0\r\n");
         reset();
     }
-
 
     QString iniPath() const { return OwnIniFilePath(); }
 

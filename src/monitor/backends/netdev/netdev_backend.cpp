@@ -57,7 +57,6 @@ std::uint32_t MakeId(int ifindex, std::uint64_t generation)
     return id != 0 ? id : 1;
 }
 
-
 } // namespace
 
 NetdevBackend::NetdevBackend(NetdevConfig config) : config_(std::move(config))
