@@ -3,6 +3,7 @@
 // them (where /sys and /proc/net show only that namespace).
 
 #include "monitor/backends/netdev/netdev_backend.h"
+#include "support/backend_probes.h"
 #include "monitor/ras/ras_error_codes.h"
 
 #include <QCoreApplication>
@@ -167,32 +168,6 @@ void SendUdpBurst(int datagrams, std::size_t size, const char* address = PeerAdd
     const std::string payload(size, 'n');
     for (int i = 0; i < datagrams; ++i)
         SendUdp(address, payload.data(), payload.size());
-}
-
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-std::vector<BackendConnection> ConnectionsOf(RemoteAccessBackend& b)
-{
-    std::vector<BackendConnection> active;
-    EXPECT_EQ(b.connections(active), 0);
-    return active;
-}
-
-LinkCounters StatisticsOf(RemoteAccessBackend& b, std::uint32_t id)
-{
-    LinkCounters c;
-    EXPECT_EQ(b.statistics(id, c), 0);
-    return c;
 }
 
 TEST(NetdevKernelChild, InsideTheNamespace)

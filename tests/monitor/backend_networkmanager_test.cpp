@@ -3,6 +3,7 @@
 // sysfs tree here, from a real interface in a network namespace in the kernel test.
 
 #include "monitor/backends/backend_factory.h"
+#include "support/backend_probes.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "nm_mock.h"
@@ -25,32 +26,6 @@ const QString Active = QStringLiteral("org.freedesktop.NetworkManager.Connection
 const QString Manager = QStringLiteral("org.freedesktop.NetworkManager");
 const QString Device = QStringLiteral("org.freedesktop.NetworkManager.Device");
 const QString ManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
-
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-std::vector<BackendConnection> ConnectionsOf(RemoteAccessBackend& b)
-{
-    std::vector<BackendConnection> active;
-    EXPECT_EQ(b.connections(active), 0);
-    return active;
-}
-
-LinkCounters StatisticsOf(RemoteAccessBackend& b, std::uint32_t id)
-{
-    LinkCounters c;
-    EXPECT_EQ(b.statistics(id, c), 0);
-    return c;
-}
 
 class NetworkManagerTest : public StoreFixture {
 protected:

@@ -2,6 +2,7 @@
 // for every exit status, a fake sysfs for the link's interface, and the real Debian pppd.
 
 #include "monitor/backends/pppd/peer_names.h"
+#include "support/backend_probes.h"
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 
@@ -43,18 +44,6 @@ up)
 hang) exec sleep 30 ;;
 esac
 )";
-
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 class PppdBackendTest : public ::testing::Test {
 protected:
