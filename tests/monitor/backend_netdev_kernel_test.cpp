@@ -17,6 +17,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <linux/if_tun.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -140,7 +142,7 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests."), std::string::npos) << "the runs inside the namespace did not pass";
+    EXPECT_NE(output.find("[  PASSED  ] 3 tests."), std::string::npos) << "the runs inside the namespace did not pass";
 }
 
 std::uint64_t SysfsCounter(const char* file, const char* link = Link)
@@ -256,13 +258,13 @@ void Ip(const QString& ip, const QString& arguments)
 // A tun device held open by this process, as a VPN program holds its tunnel.
 class TunDevice {
 public:
-    explicit TunDevice(const char* name)
+    explicit TunDevice(const char* name, short mode = IFF_TUN)
     {
         fd_ = ::open("/dev/net/tun", O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0)
             return;
         ifreq request{};
-        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        request.ifr_flags = static_cast<short>(mode | IFF_NO_PI);
         std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
         if (::ioctl(fd_, TUNSETIFF, &request) != 0) {
             ::close(fd_);
@@ -402,6 +404,92 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
     active = ConnectionsOf(backend);
     ASSERT_EQ(NamesOf(active), std::vector<std::string>{Tunnel});
     EXPECT_EQ(active[0].deviceType, "vpn");
+}
+
+// Every tunnel kind this kernel can make, over the counted line: listed beside it but never
+// counted on top of it; when it holds the only default route it is the line instead.
+TEST(NetdevKernelChild, TunnelsOfEveryKindOverTheLineAreCountedOnce)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
+    const QString ip = qEnvironmentVariable(ChildVariable);
+    const QString line = QLatin1String(Link);
+    const char* const Tunnel = "ntk0";
+    const char* const Outside = "198.51.100.7";
+    struct Kind {
+        const char* name;
+        const char* arguments; // after "ip link add ntk0 type"; empty: a tap device held open here
+        bool carriesTraffic; // the far end is reachable, so traffic through it crosses the line
+    };
+    const Kind kinds[] = {
+        {"vxlan", "vxlan id 42 remote 10.213.47.2 local 10.213.47.1 dstport 4789 dev ntv0", true},
+        {"geneve", "geneve id 42 remote 10.213.47.2", true},
+        {"gretap", "gretap remote 10.213.47.2 local 10.213.47.1", true},
+        {"gre", "gre remote 10.213.47.2 local 10.213.47.1", true},
+        {"ipip", "ipip remote 10.213.47.2 local 10.213.47.1", true},
+        {"vti", "vti remote 10.213.47.2 local 10.213.47.1", false},
+        {"xfrm", "xfrm if_id 7 dev ntv0", false},
+        {"wireguard", "wireguard", false},
+        {"bareudp", "bareudp dstport 6635 ethertype ipv4", false},
+        {"tap", "", false},
+    };
+    std::vector<std::string> tried;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Ip(ip, QStringLiteral("link set %1 up").arg(line));
+        RunProgram(ip, {QStringLiteral("route"), QStringLiteral("del"), QStringLiteral("default")});
+        RunProgram(ip, {QStringLiteral("route"), QStringLiteral("del"), QStringLiteral("default")});
+        Ip(ip, QStringLiteral("route add default via %1 dev %2 metric 100").arg(QLatin1String(PeerAddress), line));
+        std::unique_ptr<TunDevice> tap;
+        if (*kind.arguments == '\0') {
+            tap = std::make_unique<TunDevice>(Tunnel, IFF_TAP);
+            if (!tap->open())
+                continue;
+        } else if (!RunProgram(ip,
+                               QString(QStringLiteral("link add %1 type ").arg(QLatin1String(Tunnel))
+                                       + QLatin1String(kind.arguments))
+                                   .split(QLatin1Char(' ')))
+                        .ok) {
+            continue; // this kernel does not offer the kind
+        }
+        tried.push_back(kind.name);
+        Ip(ip, QStringLiteral("link set %1 addrgenmode none").arg(QLatin1String(Tunnel)));
+        Ip(ip, QStringLiteral("addr add 10.213.50.1/24 dev %1").arg(QLatin1String(Tunnel)));
+        Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Tunnel)));
+        RunProgram(ip,
+                   QStringLiteral("neigh replace 10.213.50.2 lladdr 02:00:5e:10:00:03 dev %1")
+                       .arg(QLatin1String(Tunnel))
+                       .split(QLatin1Char(' ')));
+        Ip(ip, QStringLiteral("route add default via 10.213.50.2 dev %1 metric 50 onlink").arg(QLatin1String(Tunnel)));
+
+        NetdevBackend backend(NetdevConfig{});
+        EXPECT_EQ(NamesOf(ConnectionsOf(backend)), std::vector<std::string>{Link});
+        if (kind.carriesTraffic) {
+            const std::uint64_t counted = SentBy(backend);
+            const std::uint64_t tunnelBefore = SysfsCounter("tx_bytes", Tunnel);
+            SendUdpBurst(40, 1200, Outside);
+            ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes", Tunnel) >= tunnelBefore + 40 * 1200; }));
+            const std::uint64_t wrapped = SysfsCounter("tx_bytes", Tunnel) - tunnelBefore;
+            // On the wire with the tunnel's own headers, once.
+            EXPECT_TRUE(WaitFor([&] { return SentBy(backend) >= counted + wrapped; }));
+            EXPECT_LT(SentBy(backend), counted + 2 * wrapped);
+        }
+
+        // The line loses its route: the tunnel is the only way out, so it is the line.
+        Ip(ip, QStringLiteral("route del default dev %1").arg(line));
+        EXPECT_TRUE(WaitFor([&] { return NamesOf(ConnectionsOf(backend)) == std::vector<std::string>{Tunnel}; }));
+        const std::vector<BackendConnection> alone = ConnectionsOf(backend);
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(alone[0].deviceType, "vpn");
+
+        tap.reset();
+        RunProgram(ip, QStringLiteral("link del %1").arg(QLatin1String(Tunnel)).split(QLatin1Char(' ')));
+    }
+    std::string names;
+    for (const std::string& name : tried)
+        names += ' ' + name;
+    std::cout << "[ tunnels ] kinds this kernel offers:" << names << std::endl;
+    EXPECT_FALSE(tried.empty());
 }
 
 } // namespace

@@ -238,18 +238,20 @@ TEST_F(NetdevBackendTest, TheLinesOutAreCountedOnceThePreferredRouteListedLast)
          {If1, If0}},
         {"both named, no routes", {}, {}, {If1, If0}, {If0, If1}},
     };
-    for (const char* tunnelKind : {"tun", "tap", "wireguard"}) {
+    // Ethernet-like tunnels (tap, vxlan, geneve, gretap) are told by their kind, not their type.
+    for (const char* tunnelKind : {"tun", "tap", "wireguard", "vxlan", "geneve", "gretap"}) {
         for (const Case& k : cases) {
             FakeNetTree tree;
             tree.addInterface(If0, 3);
             tree.addInterface(If1, 4);
             tree.addInterface(Tun, 5);
-            if (std::string_view(tunnelKind) == "tap")
+            const std::string_view kind = tunnelKind;
+            if (kind == "tap")
                 tree.set(Tun, "tun_flags", "0x1002");
-            else
+            else if (kind == "tun" || kind == "wireguard")
                 tree.set(Tun, "type", "65534");
-            if (std::string_view(tunnelKind) == "wireguard")
-                tree.set(Tun, "uevent", "DEVTYPE=wireguard\nINTERFACE=nttun0\nIFINDEX=5");
+            if (kind != "tun" && kind != "tap")
+                tree.set(Tun, "uevent", "INTERFACE=nttun0\nDEVTYPE=" + QByteArray(tunnelKind) + "\nIFINDEX=5");
             tree.setRoutes(k.v4, k.v6);
             NetdevBackend backend(tree.config(k.interfaces));
             std::vector<std::string> names;

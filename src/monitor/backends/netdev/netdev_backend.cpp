@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <thread>
 
 namespace nettal {
@@ -47,6 +48,19 @@ std::int64_t MonotonicMs()
         return clock->monotonicMs();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+bool IsTunnelType(unsigned type)
+{
+    switch (type) {
+    case ArphrdTunnel:
+    case ArphrdTunnel6:
+    case ArphrdSit:
+    case ArphrdIpGre:
+    case ArphrdIp6Gre:
+    case ArphrdNone: return true;
+    default: return false;
+    }
 }
 
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
@@ -239,27 +253,24 @@ void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
 
 bool NetdevBackend::isTunnel(const std::string& name) const
 {
-    const netdev::KernelLink* link = kernelLink(name);
-    const unsigned type =
-        link ? link->type : static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1));
-    switch (type) {
-    case ArphrdTunnel:
-    case ArphrdTunnel6:
-    case ArphrdSit:
-    case ArphrdIpGre:
-    case ArphrdIp6Gre:
-    case ArphrdNone: return true;
-    default: break;
-    }
-    // tap looks like Ethernet; only the tun driver's attribute tells it. Likewise gretap.
-    if (link)
-        return link->kind == "tun" || link->kind == "wireguard" || link->kind == "gretap" || link->kind == "ip6gretap";
+    // The link's kind says what it is; the device type catches tunnels of a kind not known here.
+    if (const netdev::KernelLink* link = kernelLink(name))
+        return netdev::IsEncapsulationKind(link->kind) || IsTunnelType(link->type);
+    if (IsTunnelType(static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1))))
+        return true;
+    // Without netlink: tun and tap have tun_flags; other drivers name their kind in uevent.
     if (netdev::ReadSmallFile(path(name, "tun_flags")))
         return true;
     const std::string uevent = netdev::ReadSmallFile(path(name, "uevent")).value_or(std::string());
-    for (const char* kind : {"DEVTYPE=wireguard", "DEVTYPE=gretap", "DEVTYPE=ip6gretap"})
-        if (uevent.find(kind) != std::string::npos)
+    constexpr std::string_view DevType = "DEVTYPE=";
+    for (std::size_t at = uevent.find(DevType); at != std::string::npos; at = uevent.find(DevType, at + 1)) {
+        if (at != 0 && uevent[at - 1] != '\n')
+            continue;
+        const std::size_t start = at + DevType.size();
+        const std::size_t end = uevent.find('\n', start);
+        if (netdev::IsEncapsulationKind(std::string_view(uevent).substr(start, end - start)))
             return true;
+    }
     return false;
 }
 

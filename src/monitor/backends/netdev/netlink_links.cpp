@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -169,6 +170,15 @@ bool RunDump(std::uint16_t request, const Body& body, std::uint16_t answer,
 }
 
 } // namespace
+
+bool IsEncapsulationKind(std::string_view kind)
+{
+    // The kernel's rtnl_link_ops kinds of the tunnelling and VPN drivers ("tun" covers tap).
+    static constexpr std::string_view kinds[] = {
+        "amt",  "bareudp", "erspan", "geneve", "gre", "gretap", "gtp", "ip6erspan", "ip6gre", "ip6gretap", "ip6tnl",
+        "ipip", "l2tp",    "macsec", "ovpn",   "sit", "tun",    "vti", "vti6",      "vxlan",  "wireguard", "xfrm"};
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
 
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
 {

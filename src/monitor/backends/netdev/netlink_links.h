@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nettal::netdev {
@@ -38,6 +39,11 @@ struct KernelLink {
     bool hasCounters = false;
     KernelLinkCounters counters;
 };
+
+// True for a link kind (IFLA_INFO_KIND, or DEVTYPE of the link's uevent) that wraps what it
+// carries into packets sent over another link: tun and tap, WireGuard, VXLAN, GRE and their kin.
+// Its traffic also crosses that carrier, so counting both would count it twice.
+bool IsEncapsulationKind(std::string_view kind);
 
 // All links, in the kernel's order (by index), or nullopt with errno-style text in error.
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error);
