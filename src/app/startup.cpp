@@ -3,6 +3,7 @@
 #include "app/app_identity.h"
 #include "app/app_monitor_ui.h"
 #include "app/command_line.h"
+#include "app/command_line_tool.h"
 #include "app/first_paint_probe.h"
 #include "app/mdl_startup.h"
 #include "app/qt_message_boxes.h"
@@ -38,6 +39,8 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
         std::fputs(information->toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (const auto tool = RunCommandLineTool(argc, argv))
+        return *tool;
     QApplication app(argc, argv);
     ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.

@@ -46,6 +46,19 @@ QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
     return text.toLocal8Bit();
 }
 
+QByteArray CsvHeaderLine(const QStringList& names)
+{
+    QString text;
+    for (const QString& name : names)
+        text += (text.isEmpty() ? QString() : QStringLiteral(";")) + QLatin1Char('"') + name + QLatin1Char('"');
+    return (text + QStringLiteral("\r\n")).toLocal8Bit();
+}
+
+QByteArray CsvDataLine(const QStringList& fields)
+{
+    return (fields.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toLocal8Bit();
+}
+
 void WriteHistoryCsv(const QString& path, const QList<HistoryEntry>& entries)
 {
     const QByteArray data = HistoryCsv(entries);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace nettal {
 
@@ -21,6 +22,12 @@ QString FormulaSafe(const QString& field);
 
 // The whole file for the entries, record 1 first, in the 8-bit encoding of the system.
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries);
+
+// One line of another table in the same conventions: the header's names in double quotes,
+// data fields as given (text fields passed through FormulaSafe by the caller), ";" between
+// them, CR LF after; in the 8-bit encoding of the system.
+QByteArray CsvHeaderLine(const QStringList& names);
+QByteArray CsvDataLine(const QStringList& fields);
 
 // Writes the file at once, so that a failure leaves no partial file; raises the file error
 // with the system's reason when it cannot be written.

@@ -1,0 +1,164 @@
+#include "app/command_line_tool.h"
+
+#include "app/report_output.h"
+#include "app/status_command.h"
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/settings_store.h"
+#include "usage/period_report.h"
+#include "usage/usage_file.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace nettal {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CommandLineTool", text); }
+
+bool IsToolSwitch(const QString& arg)
+{
+    static const QStringList names{QStringLiteral("--report"), QStringLiteral("--status"), QStringLiteral("--period"),
+                                   QStringLiteral("--json"),   QStringLiteral("--csv"),    QStringLiteral("--file")};
+    const QString name = arg.section(QLatin1Char('='), 0, 0);
+    return names.contains(name);
+}
+
+// A box the logic raises has no window to go to: its text goes to standard error as one line.
+class StandardErrorBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon) override
+    {
+        QStringList parts;
+        for (const QString& l : lines)
+            if (!l.trimmed().isEmpty())
+                parts << l.trimmed();
+        std::fprintf(stderr, "nettal: %s\n", parts.join(QLatin1Char(' ')).toLocal8Bit().constData());
+        switch (buttons) {
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::Ok: return MsgAnswer::Ok;
+        default: return MsgAnswer::Cancel;
+        }
+    }
+};
+
+void Complain(const QString& line) { std::fprintf(stderr, "nettal: %s\n", line.toLocal8Bit().constData()); }
+
+bool Print(const QByteArray& text)
+{
+    return std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
+        == static_cast<std::size_t>(text.size())
+        && std::fflush(stdout) == 0;
+}
+
+int RunReport(const ToolRequest& request, const QString& file)
+{
+    UsageFile usage;
+    QString error;
+    QString note;
+    if (!ReadUsageFile(file, usage, error, note)) {
+        Complain(error);
+        return ToolFailed;
+    }
+    if (!note.isEmpty())
+        Complain(note);
+    const PeriodReport report =
+        BuildPeriodReport(usage, *PeriodKindFromName(request.period), platform().clock->now(), platform().locale);
+    const QByteArray text = request.json ? PeriodReportJson(report)
+        : request.csv                    ? PeriodReportCsv(report)
+                                         : PeriodReportText(report);
+    return Print(text) ? 0 : ToolFailed;
+}
+
+} // namespace
+
+bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QString& error)
+{
+    bool wanted = false;
+    for (const QString& arg : arguments)
+        wanted = wanted || IsToolSwitch(arg);
+    if (!wanted)
+        return false;
+    request = ToolRequest{};
+    bool report = false;
+    bool status = false;
+    bool periodGiven = false;
+    error.clear();
+    for (qsizetype i = 0; i < arguments.size() && error.isEmpty(); ++i) {
+        const QString& arg = arguments.at(i);
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = arg.startsWith(QLatin1String("--")) && equals > 0 ? arg.left(equals) : arg;
+        // A value after "=" or as the next argument.
+        auto value = [&](QString& into) {
+            if (equals > 0 && name != arg) {
+                into = arg.mid(equals + 1);
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                error = Tr("option '%1' needs a value; try 'nettal --help'").arg(name);
+                return false;
+            }
+            into = arguments.at(++i);
+            return true;
+        };
+        const bool takesNoValue = name == arg;
+        if (name == QLatin1String("--report") && takesNoValue)
+            report = true;
+        else if (name == QLatin1String("--status") && takesNoValue)
+            status = true;
+        else if (name == QLatin1String("--json") && takesNoValue)
+            request.json = true;
+        else if (name == QLatin1String("--csv") && takesNoValue)
+            request.csv = true;
+        else if (name == QLatin1String("--period")) {
+            periodGiven = true;
+            if (value(request.period) && !PeriodKindFromName(request.period))
+                error = Tr("unknown period '%1' (day, week, month, year or billing)").arg(request.period);
+        } else if (name == QLatin1String("--file")) {
+            if (value(request.file) && request.file.isEmpty())
+                error = Tr("option '--file' needs a file name");
+        } else
+            error = Tr("unknown switch '%1'; try 'nettal --help'").arg(arg);
+    }
+    if (!error.isEmpty())
+        return true;
+    if (report == status)
+        error = report ? Tr("'--report' and '--status' cannot be combined")
+                       : Tr("'--report' or '--status' is needed; try 'nettal --help'");
+    else if (request.json && request.csv)
+        error = Tr("'--json' and '--csv' cannot be combined");
+    else if (status && (request.csv || periodGiven))
+        error = Tr("'--status' takes only '--json' and '--file'");
+    request.command = status ? ToolRequest::Command::Status : ToolRequest::Command::Report;
+    return true;
+}
+
+std::optional<int> RunCommandLineTool(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    ToolRequest request;
+    QString error;
+    if (!ParseToolRequest(arguments, request, error))
+        return std::nullopt;
+    if (!error.isEmpty()) {
+        Complain(error);
+        return ToolUsage;
+    }
+    QCoreApplication app(argc, argv);
+    installCorePlatform();
+    StandardErrorBoxes boxes;
+    platform().messageBoxes = &boxes;
+    const QString file = request.file.isEmpty() ? OwnIniFilePath() : QFileInfo(request.file).absoluteFilePath();
+    const int code =
+        request.command == ToolRequest::Command::Report ? RunReport(request, file) : RunStatus(request.json, file);
+    platform().messageBoxes = nullptr;
+    return code;
+}
+
+} // namespace nettal

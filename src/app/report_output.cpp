@@ -1,0 +1,74 @@
+#include "app/report_output.h"
+
+#include "ui/history/csv_export.h"
+#include "ui/main/format/value_format.h"
+
+#include <QCoreApplication>
+
+namespace nettal {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("PeriodReport", text); }
+
+QString Plain(Fixed64 value) { return value.toText(QLocale::c()); }
+
+QString ShareText(const PeriodReport& report, const PeriodTotals& row)
+{
+    const std::optional<double> share = row.current ? LimitShare(row, report.transferLimit) : std::nullopt;
+    return share ? QString::number(*share * 100, 'f', 1) : QString();
+}
+
+} // namespace
+
+QByteArray PeriodReportText(const PeriodReport& report)
+{
+    QString text = Tr("Usage by %1 of %2").arg(PeriodKindTitle(report.kind).toLower(), report.file);
+    if (report.includesJournal)
+        text += Tr(", with the totals not yet saved");
+    text += QLatin1Char('\n');
+    const QStringList heads{Tr("Period"),      Tr("Received"), Tr("Sent"), Tr("Both"),
+                            Tr("Online time"), Tr("Records"),  Tr("Limit")};
+    const int widths[] = {-23, 15, 15, 15, 16, 8, 8};
+    auto line = [&](const QStringList& cells) {
+        QString out;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            out += (i ? QStringLiteral("  ") : QString()) + QStringLiteral("%1").arg(cells.at(i), widths[i]);
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        text += out + QLatin1Char('\n');
+    };
+    line(heads);
+    for (qsizetype i = 0; i < report.rows.size(); ++i) {
+        const PeriodTotals& row = report.rows.at(i);
+        const QString share = ShareText(report, row);
+        line({report.labels.at(i) + (row.current ? QStringLiteral(" *") : QString()), Plain(row.rcvd), Plain(row.sent),
+              Plain(row.both()), FinaliseTime(row.duration), QString::number(row.records),
+              share.isEmpty() ? QString() : share + QLatin1Char('%')});
+    }
+    if (report.transferLimit)
+        text += Tr("* current period; Limit: its share of the transfer limit of %1 bytes\n")
+                    .arg(Plain(*report.transferLimit));
+    else
+        text += Tr("* current period\n");
+    return text.toLocal8Bit();
+}
+
+QByteArray PeriodReportCsv(const PeriodReport& report)
+{
+    QByteArray out = CsvHeaderLine({QStringLiteral("Period"), QStringLiteral("Start"), QStringLiteral("End"),
+                                    QStringLiteral("Bytes rcvd"), QStringLiteral("Bytes sent"),
+                                    QStringLiteral("Bytes total"), QStringLiteral("Duration"),
+                                    QStringLiteral("Records"), QStringLiteral("Current"), QStringLiteral("Limit %")});
+    for (qsizetype i = 0; i < report.rows.size(); ++i) {
+        const PeriodTotals& row = report.rows.at(i);
+        out +=
+            CsvDataLine({FormulaSafe(report.labels.at(i)), row.span ? row.span->first.toString(Qt::ISODate) : QString(),
+                         row.span ? row.span->last.toString(Qt::ISODate) : QString(), Plain(row.rcvd), Plain(row.sent),
+                         Plain(row.both()), FinaliseTime(row.duration), QString::number(row.records),
+                         row.current ? QStringLiteral("1") : QStringLiteral("0"), ShareText(report, row)});
+    }
+    return out;
+}
+
+} // namespace nettal

@@ -1,0 +1,175 @@
+#include "app/status_snapshot.h"
+
+#include "store/monitor_state.h"
+#include "store/settings_store.h"
+#include "usage/period_report.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace nettal {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("StatusSnapshot", text); }
+
+qint64 Whole(Fixed64 value) { return value.truncated(); }
+
+// 1.5 MiB, 230 KiB, 12 B: short enough for a status bar.
+QString Bytes(Fixed64 value)
+{
+    static const char* const units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    double v = value.toDouble();
+    int unit = 0;
+    while (v >= 1024 && unit < 4) {
+        v /= 1024;
+        ++unit;
+    }
+    return (unit == 0 ? QString::number(Whole(value)) : QString::number(v, 'f', 1)) + QLatin1Char(' ')
+        + QLatin1String(units[unit]);
+}
+
+QString Duration(Fixed64 ms)
+{
+    const qint64 seconds = Whole(ms) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QJsonObject Figures(Fixed64 rcvd, Fixed64 sent, Fixed64 duration)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("receivedBytes"), JsonNumber(rcvd));
+    o.insert(QStringLiteral("sentBytes"), JsonNumber(sent));
+    o.insert(QStringLiteral("totalBytes"), JsonNumber(rcvd + sent));
+    o.insert(QStringLiteral("durationMs"), JsonNumber(duration));
+    return o;
+}
+
+Fixed64 FixedOf(const QVariant& v) { return Fixed64::fromInt(v.toLongLong()); }
+
+} // namespace
+
+bool StatusSnapshot::limitReached() const
+{
+    return (transferLimit && rcvdTotal + sentTotal > *transferLimit)
+        || (durationLimit && durationTotal > *durationLimit);
+}
+
+StatusSnapshot RunningStatus(const QString& connectionName)
+{
+    const MonitorStateRecord& m = MonitorState;
+    const SettingsRecord& s = Settings;
+    StatusSnapshot status;
+    status.running = true;
+    status.monitoring = m.MonitoringActive;
+    status.connectionActive = m.ConnectionActive;
+    status.connection = m.ConnectionActive ? connectionName : QString();
+    status.rcvdCurrent = Fixed64::fromInt(m.BytesRcvdCurrent) - Fixed64::fromInt(m.BytesRcvdOffset);
+    status.sentCurrent = Fixed64::fromInt(m.BytesSentCurrent) - Fixed64::fromInt(m.BytesSentOffset);
+    status.durationCurrent = Fixed64::fromInt(m.DurationCurrent) - Fixed64::fromInt(m.DurationOffset);
+    status.rcvdTotal = m.RecordedRcvd();
+    status.sentTotal = m.RecordedSent();
+    status.durationTotal = m.RecordedDuration();
+    if (s.TransferLimit != 0)
+        status.transferLimit = s.TransferLimitValue;
+    if (s.DurationLimit != 0)
+        status.durationLimit =
+            Fixed64::fromInt(std::int64_t{s.DurationLimitHr} * 3600000 + std::int64_t{s.DurationLimitMin} * 60000);
+    status.file = OwnIniFilePath();
+    return status;
+}
+
+QVariantMap StatusProperties(const StatusSnapshot& status)
+{
+    return {
+        {QStringLiteral("MonitoringActive"), status.monitoring},
+        {QStringLiteral("ConnectionActive"), status.connectionActive},
+        {QStringLiteral("ConnectionName"), status.connection},
+        {QStringLiteral("BytesReceivedCurrent"), Whole(status.rcvdCurrent)},
+        {QStringLiteral("BytesSentCurrent"), Whole(status.sentCurrent)},
+        {QStringLiteral("DurationCurrentMs"), Whole(status.durationCurrent)},
+        {QStringLiteral("BytesReceivedTotal"), Whole(status.rcvdTotal)},
+        {QStringLiteral("BytesSentTotal"), Whole(status.sentTotal)},
+        {QStringLiteral("DurationTotalMs"), Whole(status.durationTotal)},
+        {QStringLiteral("TransferLimitBytes"), status.transferLimit ? Whole(*status.transferLimit) : qint64{-1}},
+        {QStringLiteral("DurationLimitMs"), status.durationLimit ? Whole(*status.durationLimit) : qint64{-1}},
+        {QStringLiteral("LimitReached"), status.limitReached()},
+        {QStringLiteral("SettingsFile"), status.file},
+    };
+}
+
+StatusSnapshot StatusFromProperties(const QVariantMap& p)
+{
+    StatusSnapshot status;
+    status.running = true;
+    status.monitoring = p.value(QStringLiteral("MonitoringActive")).toBool();
+    status.connectionActive = p.value(QStringLiteral("ConnectionActive")).toBool();
+    status.connection = p.value(QStringLiteral("ConnectionName")).toString();
+    status.rcvdCurrent = FixedOf(p.value(QStringLiteral("BytesReceivedCurrent")));
+    status.sentCurrent = FixedOf(p.value(QStringLiteral("BytesSentCurrent")));
+    status.durationCurrent = FixedOf(p.value(QStringLiteral("DurationCurrentMs")));
+    status.rcvdTotal = FixedOf(p.value(QStringLiteral("BytesReceivedTotal")));
+    status.sentTotal = FixedOf(p.value(QStringLiteral("BytesSentTotal")));
+    status.durationTotal = FixedOf(p.value(QStringLiteral("DurationTotalMs")));
+    const qint64 transfer = p.value(QStringLiteral("TransferLimitBytes"), qint64{-1}).toLongLong();
+    const qint64 duration = p.value(QStringLiteral("DurationLimitMs"), qint64{-1}).toLongLong();
+    if (transfer >= 0)
+        status.transferLimit = Fixed64::fromInt(transfer);
+    if (duration >= 0)
+        status.durationLimit = Fixed64::fromInt(duration);
+    status.file = p.value(QStringLiteral("SettingsFile")).toString();
+    return status;
+}
+
+QByteArray StatusLine(const StatusSnapshot& s)
+{
+    QStringList parts;
+    parts << (!s.running ? Tr("not running") : s.monitoring ? Tr("monitoring") : Tr("not monitoring"));
+    if (s.connectionActive)
+        parts << Tr("%1 up: %2 in, %3 out, %4")
+                     .arg(s.connection.isEmpty() ? Tr("connection") : s.connection, Bytes(s.rcvdCurrent),
+                          Bytes(s.sentCurrent), Duration(s.durationCurrent));
+    else if (s.running)
+        parts << Tr("no connection");
+    parts << Tr("total %1 in, %2 out, %3").arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
+    if (s.transferLimit || s.durationLimit) {
+        QString limit = s.limitReached() ? Tr("limit reached") : Tr("under the limit");
+        if (s.transferLimit && *s.transferLimit > Fixed64())
+            limit += Tr(" (%1% of %2)")
+                         .arg(QString::number(
+                                  (s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble() * 100, 'f', 0),
+                              Bytes(*s.transferLimit));
+        parts << limit;
+    }
+    return (parts.join(QStringLiteral("; ")) + QLatin1Char('\n')).toLocal8Bit();
+}
+
+QByteArray StatusJson(const StatusSnapshot& s)
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), QStringLiteral("nettal-status"));
+    root.insert(QStringLiteral("version"), StatusFormatVersion);
+    root.insert(QStringLiteral("source"), s.running ? QStringLiteral("instance") : QStringLiteral("files"));
+    root.insert(QStringLiteral("file"), s.file);
+    root.insert(QStringLiteral("monitoring"), s.monitoring);
+    root.insert(QStringLiteral("connectionActive"), s.connectionActive);
+    root.insert(QStringLiteral("connection"), s.connectionActive ? QJsonValue(s.connection) : QJsonValue());
+    root.insert(QStringLiteral("current"), Figures(s.rcvdCurrent, s.sentCurrent, s.durationCurrent));
+    root.insert(QStringLiteral("total"), Figures(s.rcvdTotal, s.sentTotal, s.durationTotal));
+    QJsonObject limit;
+    limit.insert(QStringLiteral("transferLimitBytes"), s.transferLimit ? JsonNumber(*s.transferLimit) : QJsonValue());
+    limit.insert(QStringLiteral("durationLimitMs"), s.durationLimit ? JsonNumber(*s.durationLimit) : QJsonValue());
+    limit.insert(QStringLiteral("reached"), s.limitReached());
+    limit.insert(QStringLiteral("share"),
+                 s.transferLimit && *s.transferLimit > Fixed64()
+                     ? QJsonValue((s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble())
+                     : QJsonValue());
+    root.insert(QStringLiteral("limit"), limit);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace nettal

@@ -1,0 +1,52 @@
+#pragma once
+
+// The state a status bar shows: monitoring, the connection up, its figures and the totals,
+// and the limits. Taken from the running program, or from the files when none runs; carried
+// over the session bus as the properties of org.nettal.Nettal1; printed as one line or as
+// one JSON object (docs/schema/nettal-status-1.schema.json).
+
+#include "store/fixed64.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace nettal {
+
+inline constexpr int StatusFormatVersion = 1;
+
+struct StatusSnapshot {
+    bool running = false; // answered by a running instance
+    bool monitoring = false;
+    bool connectionActive = false;
+    QString connection; // the name of the connection up; empty when none
+    // What the connection up counted so far (the part that is recorded).
+    Fixed64 rcvdCurrent;
+    Fixed64 sentCurrent;
+    Fixed64 durationCurrent;
+    // The recorded totals since the last reset, the current connection included.
+    Fixed64 rcvdTotal;
+    Fixed64 sentTotal;
+    Fixed64 durationTotal;
+    std::optional<Fixed64> transferLimit;
+    std::optional<Fixed64> durationLimit; // milliseconds
+    QString file;
+
+    // Over a limit that is on, as the limit check judges it (strictly greater).
+    bool limitReached() const;
+    bool operator==(const StatusSnapshot&) const = default;
+};
+
+// The running program's own state (MonitorState and the settings).
+StatusSnapshot RunningStatus(const QString& connectionName);
+
+// The D-Bus properties and back; absent limits are -1 on the bus.
+QVariantMap StatusProperties(const StatusSnapshot& status);
+StatusSnapshot StatusFromProperties(const QVariantMap& properties);
+
+QByteArray StatusLine(const StatusSnapshot& status);
+QByteArray StatusJson(const StatusSnapshot& status);
+
+} // namespace nettal

@@ -1,0 +1,37 @@
+#pragma once
+
+// The usage of a settings file totalled by one kind of period, and its JSON form (a
+// documented, versioned shape: docs/schema/nettal-report-1.schema.json).
+
+#include "usage/period_totals.h"
+#include "usage/usage_file.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QLocale>
+
+namespace nettal {
+
+inline constexpr int ReportFormatVersion = 1;
+
+struct PeriodReport {
+    PeriodKind kind = PeriodKind::Month;
+    QString file;
+    QDateTime generated;
+    std::uint8_t billingCode = 8;
+    std::optional<Fixed64> transferLimit;
+    bool includesJournal = false;
+    QList<PeriodTotals> rows; // newest first, "(no date)" last
+    QStringList labels; // one per row
+};
+
+PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale);
+
+QByteArray PeriodReportJson(const PeriodReport& report);
+
+// A number of bytes or milliseconds for JSON: a whole number stays exact.
+QJsonValue JsonNumber(Fixed64 value);
+
+} // namespace nettal

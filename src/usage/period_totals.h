@@ -1,0 +1,76 @@
+#pragma once
+
+// The usage of each period: what the transfer records counted, totalled by the local date
+// their section names carry. A record holds the running totals since the last reset, so
+// what it counted is its difference to the record before it; when any of its totals is
+// smaller than before, a reset cleared them in between and it counted its totals themselves.
+
+#include "store/fixed64.h"
+#include "usage/period_locator.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace nettal {
+
+// A record as the usage reads it: the section name and the running totals it holds.
+struct UsageSample {
+    QString name;
+    Fixed64 sent;
+    Fixed64 rcvd;
+    Fixed64 duration;
+};
+
+struct PeriodTotals {
+    std::optional<PeriodSpan> span; // none: the records without a readable date
+    Fixed64 rcvd;
+    Fixed64 sent;
+    Fixed64 duration; // milliseconds
+    std::int32_t records = 0;
+    bool current = false; // the period that holds today
+    Fixed64 both() const { return rcvd + sent; }
+};
+
+// The date a record counts on; none when its section name holds no date in the regional
+// format. Only the date part is read, so a time that does not exist locally (a
+// daylight-saving gap) or is missing does not lose the day.
+std::optional<QDate> UsageDate(const QString& sectionName, const QLocale& locale);
+
+class UsageDateReader {
+public:
+    explicit UsageDateReader(const QLocale& locale) : locale_(locale) {}
+    // UsageDate, remembering the date text read last (a day has many records).
+    std::optional<QDate> operator()(const QString& sectionName);
+
+private:
+    QLocale locale_;
+    QString lastText_;
+    std::optional<QDate> lastDate_;
+    bool haveLast_ = false;
+};
+
+// The totals per period, newest first, the records without a date last. The period holding
+// `today` is always there (empty when nothing was counted in it) and marked current.
+QList<PeriodTotals> GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
+                                  const QDate& today);
+
+// What a record counted after the one before it (previous: nullptr for the first).
+UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample);
+
+// The running totals of this run not yet in a record, as a sample named by `now`; none when
+// they equal the newest record's totals.
+std::optional<UsageSample> RunningSample(const QList<UsageSample>& samples, Fixed64 sent, Fixed64 rcvd,
+                                         Fixed64 duration, const QDateTime& now, const QLocale& locale);
+
+// The share of the transfer limit a period used (1.0 is all of it); none without a limit.
+std::optional<double> LimitShare(const PeriodTotals& totals, std::optional<Fixed64> transferLimit);
+
+// "(no date)", translated.
+QString NoDateLabel();
+
+} // namespace nettal

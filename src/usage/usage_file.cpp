@@ -1,0 +1,113 @@
+#include "usage/usage_file.h"
+
+#include "platform/platform.h"
+#include "store/crash_journal.h"
+#include "store/profile_file.h"
+#include "store/record_reader.h"
+#include "store/regional_format.h"
+#include "store/settings_store.h"
+#include "store/transfer_records.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nettal {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("UsageFile", text); }
+
+std::int32_t WholeSetting(const QString& file, SettingKey key, const char* name)
+{
+    const Fixed64 value = GetLongFromINI(file, QLatin1String(SettingsSection), QLatin1String(name));
+    const std::int64_t whole = value.truncated();
+    if (whole < INT32_MIN || whole > INT32_MAX)
+        return WithinRange(key, INT32_MIN);
+    return WithinRange(key, static_cast<std::int32_t>(whole));
+}
+
+void ReadSettings(const QString& file, UsageFile& usage)
+{
+    usage.resetEnabled = WholeSetting(file, SettingKey::TransferResetEnable, "TransferResetEnable") != 0;
+    usage.resetCode = static_cast<std::uint8_t>(WholeSetting(file, SettingKey::TransferReset, "TransferReset"));
+    if (WholeSetting(file, SettingKey::TransferLimit, "TransferLimit") != 0)
+        usage.transferLimit =
+            GetCurrencyFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferLimitValue"));
+    if (WholeSetting(file, SettingKey::DurationLimit, "DurationLimit") != 0)
+        usage.durationLimitMs = Fixed64::fromInt(
+            std::int64_t{WholeSetting(file, SettingKey::DurationLimitHr, "DurationLimitHr")} * 3600000
+            + std::int64_t{WholeSetting(file, SettingKey::DurationLimitMin, "DurationLimitMin")} * 60000);
+}
+
+void AddJournal(const QString& file, UsageFile& usage, QString& note)
+{
+    QFile journal(JournalPathOf(file));
+    if (!journal.exists())
+        return;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        note = Tr("left out the crash journal %1: %2").arg(journal.fileName(), journal.errorString());
+        return;
+    }
+    const std::optional<JournalEntry> entry = ParseJournal(journal.readAll());
+    if (!entry) {
+        note = Tr("left out the damaged crash journal %1").arg(journal.fileName());
+        return;
+    }
+    const QLocale& locale = platform().locale;
+    if (!usage.samples.isEmpty()) {
+        const UsageSample& newest = usage.samples.last();
+        const std::optional<QDateTime> newestMoment = RecordSectionMoment(newest.name, locale);
+        // A journal not newer than the newest record was saved already (as the recovery
+        // at start-up judges it).
+        if (newestMoment && entry->moment <= *newestMoment)
+            return;
+    }
+    std::optional<UsageSample> sample =
+        RunningSample(usage.samples, entry->sent, entry->rcvd, entry->duration, entry->moment, locale);
+    if (!sample)
+        return;
+    usage.samples.append(*sample);
+    usage.fromJournal = true;
+    usage.journalMoment = entry->moment;
+}
+
+} // namespace
+
+QString JournalPathOf(const QString& settingsFile)
+{
+    return settingsFile == OwnIniFilePath() ? JournalPath() : settingsFile + QStringLiteral(".journal");
+}
+
+bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note)
+{
+    usage = UsageFile{};
+    usage.path = path;
+    {
+        QFile file(path);
+        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+            error =
+                Tr("cannot read %1: %2").arg(path, QFileInfo(path).isDir() ? Tr("it is a folder") : file.errorString());
+            return false;
+        }
+    }
+    ReadSettings(path, usage);
+    const std::int32_t n = GetNumRecords(path);
+    usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) : 0);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const RecordValues& record = ReadRecord(path, k);
+        if (record.name.isEmpty() || !record.name.contains(QLatin1Char('|'))) {
+            error = Tr("%1: record %2 is damaged (no record name with \"|\" in DateStamp%2)").arg(path).arg(k);
+            return false;
+        }
+        if (!ProfileSectionExists(record.name.toLocal8Bit(), path)) {
+            error = Tr("%1: record %2 is damaged (no section [%3])").arg(path).arg(k).arg(record.name);
+            return false;
+        }
+        usage.samples.append(UsageSample{record.name, record.sent, record.rcvd, record.duration});
+    }
+    AddJournal(path, usage, note);
+    return true;
+}
+
+} // namespace nettal

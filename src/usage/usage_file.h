@@ -1,0 +1,38 @@
+#pragma once
+
+// The usage a settings file holds: its transfer records, the totals of a running or
+// interrupted run its crash journal holds beyond them, and the settings that define billing
+// periods and the transfer limit. Only reads.
+
+#include "store/fixed64.h"
+#include "usage/period_totals.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace nettal {
+
+struct UsageFile {
+    QString path;
+    QList<UsageSample> samples; // records 1 to n, then the journal's totals when newer
+    bool fromJournal = false; // the last sample is the journal's
+    std::optional<QDateTime> journalMoment;
+    bool resetEnabled = false;
+    std::uint8_t resetCode = 0;
+    std::optional<Fixed64> transferLimit; // set when the limit is on
+    std::optional<Fixed64> durationLimitMs; // likewise
+};
+
+// The journal that belongs to a settings file.
+QString JournalPathOf(const QString& settingsFile);
+
+// Reads the file; false with a one-line reason when it cannot be read or a record is
+// damaged (a number with no record name, a name without "|", a name with no section).
+// A damaged journal is left out with a one-line note in `note`.
+bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note);
+
+} // namespace nettal

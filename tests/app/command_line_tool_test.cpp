@@ -1,0 +1,230 @@
+// "--report" and "--status" as a script meets them: the real program in its own folder on a
+// real settings file, no display, its output read back and checked against the schema files.
+
+#include "app/command_line_tool.h"
+#include "app/status_snapshot.h"
+#include "store/regional_format.h"
+
+#include "json_schema_check.h"
+#include "usage/usage_records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace nettal::test {
+namespace {
+
+QJsonObject Schema(const char* name)
+{
+    QFile f(QStringLiteral(NETTAL_SOURCE_DIR "/docs/schema/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+TEST(ToolRequestParsing, SwitchesAndTheirMistakes)
+{
+    struct Case {
+        QStringList args;
+        bool tool;
+        const char* error; // a fragment of the message, empty when none
+    };
+    const Case cases[] = {
+        {{QStringLiteral("/r"), QStringLiteral("/m")}, false, ""},
+        {{QStringLiteral("--report")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--period"), QStringLiteral("billing"), QStringLiteral("--csv")},
+         true,
+         ""},
+        {{QStringLiteral("--status"), QStringLiteral("--json"), QStringLiteral("--file=/x.ini")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--bogus")}, true, "unknown switch '--bogus'"},
+        {{QStringLiteral("--report"), QStringLiteral("/r")}, true, "unknown switch '/r'"},
+        {{QStringLiteral("--report=1")}, true, "unknown switch '--report=1'"},
+        {{QStringLiteral("--report"), QStringLiteral("--period=fortnight")}, true, "unknown period 'fortnight'"},
+        {{QStringLiteral("--report"), QStringLiteral("--period")}, true, "needs a value"},
+        {{QStringLiteral("--report"), QStringLiteral("--file=")}, true, "needs a file name"},
+        {{QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--csv")}, true, "cannot be combined"},
+        {{QStringLiteral("--report"), QStringLiteral("--status")}, true, "cannot be combined"},
+        {{QStringLiteral("--json")}, true, "is needed"},
+        {{QStringLiteral("--status"), QStringLiteral("--period=day")}, true, "takes only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
+        ToolRequest request;
+        QString error;
+        EXPECT_EQ(ParseToolRequest(c.args, request, error), c.tool);
+        if (*c.error)
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << qPrintable(error);
+        else
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+    }
+    ToolRequest request;
+    QString error;
+    ParseToolRequest({QStringLiteral("--report"), QStringLiteral("--period=week"), QStringLiteral("--file"),
+                      QStringLiteral("/a b.ini"), QStringLiteral("--json")},
+                     request, error);
+    EXPECT_EQ(request.period, QStringLiteral("week"));
+    EXPECT_EQ(request.file, QStringLiteral("/a b.ini"));
+    EXPECT_TRUE(request.json);
+}
+
+class ToolProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        binary = dir.path() + QStringLiteral("/nettal");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_BINARY), binary));
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QLocale locale = QLocale::system();
+        std::int64_t sent = 0;
+        for (int day = 0; day < 40; ++day) {
+            GeneratedRecord r;
+            r.name = RecordName(QDate(2024, 2, 10).addDays(day), QTime(12, 0), locale);
+            r.sent = 100;
+            r.totalSent = sent += 100;
+            r.totalRcvd = r.totalSent * 10;
+            r.totalDuration = r.totalSent * 1000;
+            records << r;
+        }
+        writeIni(SettingsFileOf(records, "TransferLimit=1\r\nTransferLimitValue=1000000\r\nIsLocked=0\r\n"));
+    }
+
+    QString iniPath() const { return dir.path() + QStringLiteral("/Nettal.ini"); }
+    void writeIni(const QByteArray& text) const
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    struct Run {
+        int code = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    // Without a display and on a session bus where nobody answers.
+    Run run(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + dir.path() + QStringLiteral("/no-bus"));
+        p.setProcessEnvironment(env);
+        p.start(binary, args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
+    QTemporaryDir dir;
+    QString binary;
+    QList<GeneratedRecord> records;
+};
+
+TEST_F(ToolProcess, ReportPrintsValidJsonAndCsvAndWritesNothing)
+{
+    QFile ini(iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    const QDateTime modified = QFileInfo(iniPath()).lastModified();
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const Run json = run({QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--period=month")});
+    ASSERT_EQ(json.code, 0) << json.err.constData();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.out, &parseError);
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << json.out.constData();
+    const QJsonObject schema = Schema("nettal-report-1.schema.json");
+    EXPECT_EQ(JsonSchemaViolation(doc.object(), schema, schema), QString());
+    const QJsonArray periods = doc.object().value(QLatin1String("periods")).toArray();
+    // Today's month first, then March and February 2024.
+    ASSERT_EQ(periods.size(), 3);
+    EXPECT_EQ(periods[1].toObject().value(QLatin1String("label")).toString(), QStringLiteral("2024-03"));
+    EXPECT_EQ(periods[1].toObject().value(QLatin1String("sentBytes")).toInteger(), 2000); // 1 to 20 March
+    EXPECT_EQ(periods[2].toObject().value(QLatin1String("sentBytes")).toInteger(),
+              2000); // 10 to 29 February, a leap year
+    EXPECT_TRUE(json.err.isEmpty()) << json.err.constData();
+
+    const Run csv = run({QStringLiteral("--report"), QStringLiteral("--csv"), QStringLiteral("--period"),
+                         QStringLiteral("year"), QStringLiteral("--file"), iniPath()});
+    ASSERT_EQ(csv.code, 0) << csv.err.constData();
+    EXPECT_TRUE(csv.out.startsWith("\"Period\";\"Start\";\"End\";")) << csv.out.constData();
+    EXPECT_TRUE(csv.out.contains("\r\n2024;2024-01-01;2024-12-31;40000;4000;44000;"));
+    EXPECT_TRUE(csv.out.endsWith("\r\n"));
+
+    // Nothing written: the same bytes, the same time, no lock flag, no new file.
+    EXPECT_EQ(QFileInfo(iniPath()).lastModified(), modified);
+    ini.close();
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+TEST_F(ToolProcess, StatusWithoutAnInstanceAnswersFromTheFiles)
+{
+    const Run json = run({QStringLiteral("--status"), QStringLiteral("--json")});
+    ASSERT_EQ(json.code, 0) << json.err.constData();
+    EXPECT_EQ(json.out.count('\n'), 1);
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    const QJsonObject schema = Schema("nettal-status-1.schema.json");
+    EXPECT_EQ(JsonSchemaViolation(o, schema, schema), QString());
+    EXPECT_EQ(o.value(QLatin1String("source")).toString(), QStringLiteral("files"));
+    EXPECT_EQ(o.value(QLatin1String("total")).toObject().value(QLatin1String("sentBytes")).toInteger(), 4000);
+    EXPECT_EQ(o.value(QLatin1String("limit")).toObject().value(QLatin1String("transferLimitBytes")).toInteger(),
+              1000000);
+
+    const Run line = run({QStringLiteral("--status")});
+    ASSERT_EQ(line.code, 0);
+    EXPECT_EQ(line.out.count('\n'), 1);
+    EXPECT_TRUE(line.out.startsWith("not running;")) << line.out.constData();
+}
+
+TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)
+{
+    QByteArray damaged = SettingsFileOf(records);
+    damaged.replace("DateStamp7=", "DateStamp7=x");
+    QFile f(dir.path() + QStringLiteral("/damaged.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+    f.close();
+    struct Case {
+        QStringList args;
+        int code;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--report"), QStringLiteral("--weekly")}, ToolUsage, "unknown switch '--weekly'"},
+        {{QStringLiteral("--status"), QStringLiteral("--csv")}, ToolUsage, "takes only"},
+        {{QStringLiteral("--report"), QStringLiteral("--file"), dir.path() + QStringLiteral("/none.ini")},
+         ToolFailed,
+         "none.ini"},
+        {{QStringLiteral("--report"), QStringLiteral("--file"), dir.path()}, ToolFailed, "cannot read"},
+        {{QStringLiteral("--report"), QStringLiteral("--file"), f.fileName()}, ToolFailed, "record 7 is damaged"},
+        {{QStringLiteral("--status"), QStringLiteral("--file"), f.fileName()}, ToolFailed, "record 7 is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
+        const Run r = run(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("nettal: ") && r.err.contains(c.fragment)) << r.err.constData();
+    }
+    const Run help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    for (const char* name : {"--report", "--status", "--period=", "--json", "--csv", "--file="})
+        EXPECT_TRUE(help.out.contains(name)) << name;
+}
+
+} // namespace
+} // namespace nettal::test

@@ -1,0 +1,376 @@
+// The totals per period against a model that finds each record's period on its own, on
+// generated record files that cross month, year and daylight-saving changes and leap days,
+// with resets of the totals and records without a readable date.
+
+#include "calendar/date_calc.h"
+#include "platform/platform.h"
+#include "store/crash_journal.h"
+#include "store/profile_file.h"
+#include "usage/period_report.h"
+#include "usage/usage_file.h"
+
+#include "support/store_fixture.h"
+#include "usage_records.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace nettal::test {
+namespace {
+
+// Where the period of `date` begins, worked out without the calendar module: the latest
+// anchor on or before the date.
+QDate ModelPeriodStart(PeriodKind kind, int billingCode, const QDate& date)
+{
+    auto lastWeekday = [&](int weekday) { // 1 Monday ... 7 Sunday
+        const qint64 knownMonday = QDate(2000, 1, 3).toJulianDay();
+        const qint64 since = date.toJulianDay() - (knownMonday + weekday - 1);
+        return QDate::fromJulianDay(date.toJulianDay() - ((since % 7) + 7) % 7);
+    };
+    auto lastAnchor = [&](std::initializer_list<std::pair<int, int>> monthDays) {
+        QDate best;
+        for (int year = date.year() - 1; year <= date.year(); ++year)
+            for (const auto& [month, day] : monthDays) {
+                const QDate anchor(year, month, day);
+                if (anchor <= date && (!best.isValid() || anchor > best))
+                    best = anchor;
+            }
+        return best;
+    };
+    switch (kind) {
+    case PeriodKind::Day: return date;
+    case PeriodKind::Week: return lastWeekday(1);
+    case PeriodKind::Month: return QDate(date.year(), date.month(), 1);
+    case PeriodKind::Year: return QDate(date.year(), 1, 1);
+    case PeriodKind::Billing: break;
+    }
+    switch (billingCode) {
+    case MiddleOfDay:
+    case EndOfDay: return date;
+    case MiddleOfWeek: return lastWeekday(4);
+    case EndOfWeek: return lastWeekday(1);
+    case MiddleOfMonth:
+        return date.day() >= 16 ? QDate(date.year(), date.month(), 16)
+                                : QDate(date.year(), date.month(), 1).addMonths(-1).addDays(15);
+    case MiddleOfQuarter: return lastAnchor({{2, 16}, {5, 16}, {8, 16}, {11, 16}});
+    case EndOfQuarter: return lastAnchor({{1, 1}, {4, 1}, {7, 1}, {10, 1}});
+    case MiddleOfHalfYear: return lastAnchor({{4, 1}, {10, 1}});
+    case EndOfHalfYear: return lastAnchor({{1, 1}, {7, 1}});
+    case MiddleOfYear: return lastAnchor({{7, 1}});
+    case EndOfYear: return lastAnchor({{1, 1}});
+    default: return QDate(date.year(), date.month(), 1);
+    }
+}
+
+struct ModelTotals {
+    std::int64_t sent = 0, rcvd = 0, duration = 0;
+    int records = 0;
+};
+
+// Records every few hours from December 2023 to early 2025, and the moments that matter
+// forced in: leap day, the changes to and from summer time in Europe (02:30 does not exist
+// on 31 March 2024 and exists twice on 27 October 2024), the new year, the 16th.
+QList<GeneratedRecord> GenerateRecords(quint32 seed, const QLocale& locale)
+{
+    QRandomGenerator random(seed);
+    QList<std::pair<QDate, QTime>> moments;
+    QDateTime wall(QDate(2023, 12, 20), QTime(8, 0), Qt::UTC); // wall-clock values only
+    while (wall.date() < QDate(2025, 2, 10)) {
+        moments.append({wall.date(), wall.time()});
+        wall = wall.addSecs(3600 + random.bounded(40 * 3600));
+    }
+    const std::pair<QDate, QTime> forced[] = {
+        {QDate(2024, 2, 28), QTime(23, 59, 59)},  {QDate(2024, 2, 29), QTime(0, 0, 0)},
+        {QDate(2024, 2, 29), QTime(12, 0, 1)},    {QDate(2024, 3, 1), QTime(0, 0, 1)},
+        {QDate(2024, 3, 15), QTime(23, 59, 58)},  {QDate(2024, 3, 16), QTime(0, 0, 2)},
+        {QDate(2024, 3, 31), QTime(2, 30, 3)},    {QDate(2024, 10, 27), QTime(2, 30, 4)},
+        {QDate(2024, 12, 31), QTime(23, 59, 57)}, {QDate(2025, 1, 1), QTime(0, 0, 5)},
+    };
+    for (const auto& f : forced)
+        moments.append(f);
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+
+    QList<GeneratedRecord> records;
+    std::int64_t sent = 0, rcvd = 0, duration = 0;
+    for (qsizetype i = 0; i < moments.size(); ++i) {
+        GeneratedRecord r;
+        const int kind = random.bounded(40);
+        if (kind == 0) {
+            r.name = QStringLiteral("|%1").arg(i); // a record written without a date
+        } else if (kind == 1) {
+            r.name = QStringLiteral("31.02.2024 %1|10:00:00").arg(i); // no such date in any format
+        } else {
+            r.name = RecordName(moments[i].first, moments[i].second, locale);
+            r.date = moments[i].first;
+        }
+        r.sent = random.bounded(5000);
+        r.rcvd = random.bounded(50000);
+        r.duration = random.bounded(3600000);
+        // A reset now and then: the record then holds only what it counted, and one of its
+        // totals is below the one before, as after every real reset.
+        if (random.bounded(25) == 0 && sent > 0) {
+            r.sent = random.bounded(static_cast<quint32>(std::min<std::int64_t>(sent, 5000)));
+            sent = rcvd = duration = 0;
+        }
+        sent += r.sent;
+        rcvd += r.rcvd;
+        duration += r.duration;
+        r.totalSent = sent;
+        r.totalRcvd = rcvd;
+        r.totalDuration = duration;
+        records.append(r);
+    }
+    return records;
+}
+
+class PeriodGrouping : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        // Summer time as in Central Europe, so that the names above hold skipped and doubled times.
+        previousTz_ = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        StoreFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        StoreFixture::TearDown();
+        if (previousTz_.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", previousTz_);
+        tzset();
+    }
+
+    UsageFile read(const QList<GeneratedRecord>& records, const QByteArray& extra = {})
+    {
+        writeIni(SettingsFileOf(records, extra));
+        UsageFile usage;
+        QString error, note;
+        EXPECT_TRUE(ReadUsageFile(iniPath(), usage, error, note)) << qPrintable(error);
+        return usage;
+    }
+
+private:
+    QByteArray previousTz_;
+};
+
+TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModel)
+{
+    const QLocale& locale = platform().locale;
+    struct Choice {
+        PeriodKind kind;
+        int billingCode;
+    };
+    std::vector<Choice> choices{
+        {PeriodKind::Day, 8}, {PeriodKind::Week, 8}, {PeriodKind::Month, 8}, {PeriodKind::Year, 8}};
+    for (int code = 0; code <= EndOfYear; ++code)
+        choices.push_back({PeriodKind::Billing, code});
+    const QDate today(2030, 6, 1); // after every record: no running totals in any period
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        const QList<GeneratedRecord> records = GenerateRecords(seed, locale);
+        const UsageFile usage = read(records);
+        ASSERT_EQ(usage.samples.size(), records.size());
+        for (const Choice& choice : choices) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << " kind " << int(choice.kind) << " code " << choice.billingCode);
+            std::map<QDate, ModelTotals> model;
+            ModelTotals undated;
+            for (const GeneratedRecord& r : records) {
+                ModelTotals& t = r.date ? model[ModelPeriodStart(choice.kind, choice.billingCode, *r.date)] : undated;
+                t.sent += r.sent;
+                t.rcvd += r.rcvd;
+                t.duration += r.duration;
+                ++t.records;
+            }
+            PeriodLocator locator(choice.kind, static_cast<std::uint8_t>(choice.billingCode));
+            const QList<PeriodTotals> rows = GroupByPeriod(usage.samples, locator, locale, today);
+            ASSERT_EQ(rows.size(), qsizetype(model.size() + (undated.records ? 1 : 0) + 1)); // + today's
+            auto expected = model.rbegin();
+            for (const PeriodTotals& row : rows) {
+                if (row.current) {
+                    EXPECT_EQ(row.records, 0);
+                    continue;
+                }
+                const bool isUndated = !row.span;
+                const ModelTotals& t = isUndated ? undated : expected->second;
+                if (!isUndated) {
+                    ASSERT_NE(expected, model.rend());
+                    EXPECT_EQ(row.span->first, expected->first);
+                    // The period ends the day before the next one begins.
+                    const QDate last = row.span->last;
+                    EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last), row.span->first);
+                    EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last.addDays(1)), last.addDays(1));
+                    ++expected;
+                } else {
+                    EXPECT_EQ(&row, &rows.last()) << "the records without a date come last";
+                }
+                EXPECT_EQ(row.sent, Fixed64::fromInt(t.sent));
+                EXPECT_EQ(row.rcvd, Fixed64::fromInt(t.rcvd));
+                EXPECT_EQ(row.duration, Fixed64::fromInt(t.duration));
+                EXPECT_EQ(row.records, t.records);
+            }
+            EXPECT_EQ(expected, model.rend());
+        }
+    }
+}
+
+TEST_F(PeriodGrouping, SpansAndLabelsAtTheEdgesOfTheCalendar)
+{
+    struct Case {
+        PeriodKind kind;
+        int code;
+        QDate date;
+        QDate first;
+        QDate last;
+        const char* label;
+    };
+    const Case cases[] = {
+        {PeriodKind::Day, 8, QDate(2024, 2, 29), QDate(2024, 2, 29), QDate(2024, 2, 29), "2024-02-29"},
+        {PeriodKind::Week, 8, QDate(2024, 12, 31), QDate(2024, 12, 30), QDate(2025, 1, 5), "2025-W01"},
+        {PeriodKind::Week, 8, QDate(2021, 1, 3), QDate(2020, 12, 28), QDate(2021, 1, 3), "2020-W53"},
+        {PeriodKind::Month, 8, QDate(2024, 2, 10), QDate(2024, 2, 1), QDate(2024, 2, 29), "2024-02"},
+        {PeriodKind::Year, 8, QDate(2024, 7, 1), QDate(2024, 1, 1), QDate(2024, 12, 31), "2024"},
+        {PeriodKind::Billing, MiddleOfMonth, QDate(2024, 3, 15), QDate(2024, 2, 16), QDate(2024, 3, 15),
+         "2024-02-16/2024-03-15"},
+        {PeriodKind::Billing, MiddleOfMonth, QDate(2024, 3, 16), QDate(2024, 3, 16), QDate(2024, 4, 15),
+         "2024-03-16/2024-04-15"},
+        {PeriodKind::Billing, EndOfMonth, QDate(2024, 2, 29), QDate(2024, 2, 1), QDate(2024, 2, 29),
+         "2024-02-01/2024-02-29"},
+        {PeriodKind::Billing, MiddleOfQuarter, QDate(2024, 2, 16), QDate(2024, 2, 16), QDate(2024, 5, 15),
+         "2024-02-16/2024-05-15"},
+        {PeriodKind::Billing, MiddleOfYear, QDate(2024, 6, 30), QDate(2023, 7, 1), QDate(2024, 6, 30),
+         "2023-07-01/2024-06-30"},
+        {PeriodKind::Billing, MiddleOfWeek, QDate(2024, 3, 13), QDate(2024, 3, 7), QDate(2024, 3, 13),
+         "2024-03-07/2024-03-13"},
+        {PeriodKind::Billing, EndOfDay, QDate(2024, 3, 31), QDate(2024, 3, 31), QDate(2024, 3, 31),
+         "2024-03-31/2024-03-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PeriodLocator locator(c.kind, static_cast<std::uint8_t>(c.code));
+        const PeriodSpan span = locator.spanOf(c.date);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+        EXPECT_EQ(locator.label(span), QLatin1String(c.label));
+    }
+    EXPECT_EQ(BillingPeriodCode(false, MiddleOfMonth), EndOfMonth) << "no reset: calendar months";
+    EXPECT_EQ(BillingPeriodCode(true, MiddleOfMonth), MiddleOfMonth);
+}
+
+TEST_F(PeriodGrouping, TheCurrentPeriodHoldsTheRunningTotalsAndItsShareOfTheLimit)
+{
+    const QLocale& locale = platform().locale;
+    QList<GeneratedRecord> records;
+    GeneratedRecord r;
+    r.name = RecordName(QDate(2024, 3, 10), QTime(20, 0), locale);
+    r.totalSent = r.sent = 100;
+    r.totalRcvd = r.rcvd = 900;
+    r.totalDuration = r.duration = 1000;
+    records << r;
+    UsageFile usage = read(records, "TransferLimit=1\r\nTransferLimitValue=10000\r\n");
+    ASSERT_TRUE(usage.transferLimit);
+    const QDateTime now(QDate(2024, 4, 2), QTime(9, 30));
+
+    // Nothing counted this month yet: the row is there, empty.
+    PeriodReport report = BuildPeriodReport(usage, PeriodKind::Month, now, locale);
+    ASSERT_EQ(report.rows.size(), 2);
+    EXPECT_TRUE(report.rows[0].current);
+    EXPECT_EQ(report.rows[0].records, 0);
+    EXPECT_EQ(LimitShare(report.rows[0], usage.transferLimit), 0.0);
+
+    // The run goes on past the record: its totals count in April.
+    const auto running = RunningSample(usage.samples, Fixed64::fromInt(600), Fixed64::fromInt(2900),
+                                       Fixed64::fromInt(5000), now, locale);
+    ASSERT_TRUE(running);
+    usage.samples << *running;
+    report = BuildPeriodReport(usage, PeriodKind::Month, now, locale);
+    EXPECT_EQ(report.labels[0], QStringLiteral("2024-04"));
+    EXPECT_EQ(report.rows[0].both(), Fixed64::fromInt(2500));
+    EXPECT_EQ(report.rows[0].duration, Fixed64::fromInt(4000));
+    EXPECT_DOUBLE_EQ(*LimitShare(report.rows[0], usage.transferLimit), 0.25);
+    EXPECT_EQ(report.rows[1].both(), Fixed64::fromInt(1000));
+
+    // Totals that equal the newest record's add nothing.
+    EXPECT_FALSE(RunningSample(usage.samples, Fixed64::fromInt(600), Fixed64::fromInt(2900), Fixed64::fromInt(5000),
+                               now, locale));
+}
+
+TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
+{
+    const QLocale& locale = platform().locale;
+    QList<GeneratedRecord> records;
+    GeneratedRecord r;
+    r.name = RecordName(QDate(2024, 3, 10), QTime(20, 0), locale);
+    r.totalSent = 100;
+    r.totalRcvd = 900;
+    r.totalDuration = 1000;
+    records << r;
+    writeIni(SettingsFileOf(records));
+    auto journalOf = [](const QDateTime& moment, std::int64_t sent) {
+        JournalEntry e;
+        e.sent = Fixed64::fromInt(sent);
+        e.rcvd = Fixed64::fromInt(1900);
+        e.duration = Fixed64::fromInt(2000);
+        e.moment = moment;
+        e.writer = 1;
+        return JournalText(e);
+    };
+    UsageFile usage;
+    QString error, note;
+
+    writeFile(JournalPathOf(iniPath()), journalOf(QDateTime(QDate(2024, 3, 11), QTime(8, 0)), 300));
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    ASSERT_EQ(usage.samples.size(), 2);
+    EXPECT_TRUE(usage.fromJournal);
+    EXPECT_EQ(usage.samples[1].sent, Fixed64::fromInt(300));
+    EXPECT_EQ(UsageDate(usage.samples[1].name, locale), QDate(2024, 3, 11));
+
+    // A journal not newer than the newest record was saved already.
+    writeFile(JournalPathOf(iniPath()), journalOf(QDateTime(QDate(2024, 3, 10), QTime(20, 0)), 300));
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    EXPECT_EQ(usage.samples.size(), 1);
+
+    QByteArray damaged = journalOf(QDateTime(QDate(2024, 3, 11), QTime(8, 0)), 300);
+    damaged[damaged.indexOf("Sent=") + 5] = '9';
+    writeFile(JournalPathOf(iniPath()), damaged);
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    EXPECT_EQ(usage.samples.size(), 1);
+    EXPECT_TRUE(note.contains(QLatin1String("damaged"))) << qPrintable(note);
+
+    // Damaged records and unreadable files fail with one line naming the file.
+    const QByteArray good = SettingsFileOf(records);
+    struct Broken {
+        const char* what;
+        QByteArray text;
+    };
+    const QByteArray name = r.name.toLocal8Bit();
+    const Broken broken[] = {
+        {"a record number without a name",
+         QByteArray(good).replace("LastDateStamp=1", QByteArray("DateStamp3=" + name + "\r\nLastDateStamp=3"))},
+        {"a name without |",
+         QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=nobar"))},
+        {"a name without a section",
+         QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=1|2"))},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.what);
+        writeIni(b.text);
+        ClearProfileCache(); // the file changed within the cache's trust time
+        EXPECT_FALSE(ReadUsageFile(iniPath(), usage, error, note));
+        EXPECT_TRUE(error.contains(iniPath()) && error.contains(QLatin1String("record"))) << qPrintable(error);
+        EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+    }
+    EXPECT_FALSE(ReadUsageFile(folder() + QStringLiteral("/missing.ini"), usage, error, note));
+    EXPECT_TRUE(error.contains(QLatin1String("missing.ini")));
+    EXPECT_FALSE(ReadUsageFile(folder(), usage, error, note));
+}
+
+} // namespace
+} // namespace nettal::test
