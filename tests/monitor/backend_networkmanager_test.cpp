@@ -128,9 +128,10 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
         const char* device;
         LinkState state;
     };
-    const Seen expected[] = {{"Office", "lan", "ntnm0", LinkState::Connected},
-                             {"Mobile", "modem", "ntnm1", LinkState::Connected},
-                             {"Tunnel", "vpn", "ntnm2", LinkState::Dialling}};
+    // The counted line with the preferred route out last (all have Default here: the first).
+    const Seen expected[] = {{"Mobile", "modem", "ntnm1", LinkState::Connected},
+                             {"Tunnel", "vpn", "ntnm2", LinkState::Dialling},
+                             {"Office", "lan", "ntnm0", LinkState::Connected}};
     for (std::size_t i = 0; i < active.size(); ++i) {
         EXPECT_EQ(active[i].entryName, expected[i].entry);
         EXPECT_EQ(active[i].deviceType, expected[i].type) << expected[i].entry;
@@ -140,13 +141,15 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
         ASSERT_EQ(backend.state(active[i].id, state), 0);
         EXPECT_EQ(state, expected[i].state) << expected[i].entry;
     }
-    EXPECT_EQ(backend.connectionDetails(active[0].id), "Metered: no (guessed)");
-    EXPECT_EQ(backend.connectionDetails(active[1].id), "Metered: unknown");
+    EXPECT_EQ(backend.connectionDetails(active[2].id), "Metered: no (guessed)");
+    EXPECT_EQ(backend.connectionDetails(active[0].id), "Metered: unknown");
+    EXPECT_EQ(backend.connectionDetails(active[1].id),
+              "Metered: unknown\nNot counted: its traffic is carried inside Office (ntnm0), which counts it");
 
     // Counted from the values when first seen, while traffic flows.
-    EXPECT_EQ(StatisticsOf(backend, active[0].id).bytesRcvd, 0u);
+    EXPECT_EQ(StatisticsOf(backend, active[2].id).bytesRcvd, 0u);
     setInterface("ntnm0", 7, 4000, 900);
-    const LinkCounters c = StatisticsOf(backend, active[0].id);
+    const LinkCounters c = StatisticsOf(backend, active[2].id);
     EXPECT_EQ(c.bytesRcvd, 3000u);
     EXPECT_EQ(c.bytesSent, 400u);
 }

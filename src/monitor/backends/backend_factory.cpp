@@ -54,6 +54,7 @@ NetworkManagerConfig NetworkManagerConfigFor(const BackendContext& c)
     NetworkManagerConfig config;
     config.busAddress = c.paths.systemBusAddress;
     config.sysClassNet = c.paths.sysClassNet;
+    config.procNet = c.paths.procNet;
     return config;
 }
 

@@ -1,11 +1,13 @@
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 
 #include "monitor/backends/interface_counters.h"
+#include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/networkmanager/nm_bus.h"
+#include "monitor/backends/networkmanager/nm_entry_names.h"
 #include "monitor/backends/networkmanager/nm_internet_state.h"
 #include "monitor/backends/networkmanager/nm_mapping.h"
 #include "monitor/backends/networkmanager/nm_names.h"
-#include "monitor/backends/networkmanager/nm_signal_watcher.h"
+#include "monitor/backends/networkmanager/nm_reader.h"
 #include "monitor/ras/ras_error_codes.h"
 
 #include <QDBusObjectPath>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
+#include <tuple>
 
 namespace nettal {
 
@@ -22,7 +26,12 @@ namespace {
 constexpr int ErrorNoService = ras::ERROR_RASMAN_CANNOT_INITIALIZE;
 constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;
 constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
-constexpr int StatePollMs = 100;
+constexpr int ErrorTimeout = ras::ERROR_REQUEST_TIMEOUT;
+constexpr int ErrorInterrupted = ras::ERROR_USER_DISCONNECTION; // the program quit meanwhile
+constexpr int LoopStepMs = 20;
+constexpr int RefreshEveryMs = 100; // while a dial waits
+constexpr int ReasonWaitMs = 300; // for the signal with a failure's reason
+constexpr std::int64_t RestartGraceMs = 10000; // for a new NetworkManager to take connections over
 constexpr unsigned ActivationExternal = 0x80; // NM_ACTIVATION_STATE_FLAG_EXTERNAL
 
 std::int64_t MonotonicMs()
@@ -41,7 +50,7 @@ QString SystemBusAddress(const std::string& configured)
     return QStringLiteral("unix:path=/var/run/dbus/system_bus_socket");
 }
 
-// Every back end has a connection of its own, by a name no other one uses.
+// Every back end has connections of its own, by names no other one uses.
 QString NewConnectionName()
 {
     static std::atomic<int> count{0};
@@ -57,30 +66,41 @@ std::uint32_t Hash(const QString& text, std::uint32_t h = 2166136261u)
     return h;
 }
 
-} // namespace
-
-bool NetworkManagerBackend::Counts(const Active& a)
+LinkCounters Plus(LinkCounters a, const LinkCounters& b)
 {
-    // Not lines out: the loopback, the ports of a bridge or bond (their controller counts the
-    // traffic), and links made by other programs that carry no default route (a container
-    // bridge, whose traffic leaves through the real line again).
-    if (a.type == QLatin1String("loopback") || a.port)
-        return false;
-    return !a.external || a.carriesDefaultRoute;
+    a.bytesSent += b.bytesSent;
+    a.bytesRcvd += b.bytesRcvd;
+    a.framesSent += b.framesSent;
+    a.framesRcvd += b.framesRcvd;
+    a.crcErrors += b.crcErrors;
+    a.timeoutErrors += b.timeoutErrors;
+    a.alignmentErrors += b.alignmentErrors;
+    a.hardwareOverrunErrors += b.hardwareOverrunErrors;
+    a.framingErrors += b.framingErrors;
+    a.bufferOverrunErrors += b.bufferOverrunErrors;
+    return a;
 }
 
+QVariant Path(const QString& path) { return QVariant::fromValue(QDBusObjectPath(path)); }
+
+} // namespace
+
 NetworkManagerBackend::NetworkManagerBackend(NetworkManagerConfig config)
-    : config_(std::move(config)), address_(SystemBusAddress(config_.busAddress)), bus_(QString())
+    : config_(std::move(config)), address_(SystemBusAddress(config_.busAddress)), callBus_(QString()),
+      alive_(std::make_shared<int>(0))
 {
-    ensureBus();
-    refreshIfChanged();
+    reader_ = std::make_unique<nm::Reader>(address_, config_.callTimeLimitMs);
+    callName_ = NewConnectionName();
+    callBus_ = QDBusConnection::connectToBus(address_, callName_);
 }
 
 NetworkManagerBackend::~NetworkManagerBackend()
 {
+    alive_.reset();
     internetState_.reset();
-    watcher_.reset();
-    QDBusConnection::disconnectFromBus(connectionName_);
+    reader_.reset();
+    callBus_ = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(callName_);
 }
 
 bool NetworkManagerBackend::CanStart(const NetworkManagerConfig& config, std::string& reason)
@@ -91,7 +111,7 @@ bool NetworkManagerBackend::CanStart(const NetworkManagerConfig& config, std::st
         const QDBusConnection bus = QDBusConnection::connectToBus(SystemBusAddress(config.busAddress), name);
         if (!bus.isConnected())
             reason = "the system bus cannot be reached (" + bus.lastError().message().toStdString() + ")";
-        else if (nm::OwnerOf(bus).isEmpty())
+        else if (nm::OwnerOf(bus, config.callTimeLimitMs).isEmpty())
             reason = "NetworkManager does not run (it has no owner on the system bus)";
         else
             running = true;
@@ -100,126 +120,174 @@ bool NetworkManagerBackend::CanStart(const NetworkManagerConfig& config, std::st
     return running;
 }
 
-bool NetworkManagerBackend::ensureBus()
+std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::current()
 {
-    if (bus_.isConnected() && watcher_)
-        return true;
-    // The bus itself went away (or never came): a new connection, and new subscriptions.
-    watcher_.reset();
-    if (!connectionName_.isEmpty())
-        QDBusConnection::disconnectFromBus(connectionName_);
-    connectionName_ = NewConnectionName();
-    bus_ = QDBusConnection::connectToBus(address_, connectionName_);
-    if (!bus_.isConnected())
-        return false;
-    watcher_ = std::make_unique<nm::SignalWatcher>(bus_);
-    stale_ = true;
-    return true;
-}
-
-bool NetworkManagerBackend::present()
-{
-    refreshIfChanged();
-    return !owner_.isEmpty();
-}
-
-void NetworkManagerBackend::refreshIfChanged()
-{
-    if (!ensureBus()) {
-        owner_.clear();
-        ownerLost_ = true;
-        return;
+    if (!firstWaited_) {
+        firstWaited_ = true;
+        reader_->waitForFirstRead(config_.firstReadWaitMs);
     }
-    if (!stale_ && watcher_->generation() == seenGeneration_)
-        return;
-    stale_ = !refresh();
+    return reader_->snapshot();
 }
 
-bool NetworkManagerBackend::refresh()
+std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::snapshot() { return current(); }
+
+void NetworkManagerBackend::update(bool dropVanished)
 {
-    // Taken first: a change during the calls below makes the next poll read again.
-    const std::uint64_t generation = watcher_->generation();
-    const QString owner = nm::OwnerOf(bus_);
-    seenGeneration_ = generation;
-    if (owner.isEmpty()) {
+    const std::shared_ptr<const nm::Snapshot> s = current();
+    if (s->serial != seenSerial_) {
+        seenSerial_ = s->serial;
+        recompute(*s);
+    }
+    if (dropVanished) {
+        // A connection whose interface has gone has ended, whatever NetworkManager still says.
+        std::erase_if(active_, [&](const Active& a) {
+            const bool gone = a.vanished
+                || (!a.interfaceName.empty()
+                    && InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0) != a.ifindex);
+            if (gone)
+                ended_.insert(a.path + QLatin1Char('#') + QString::number(a.endings));
+            return gone;
+        });
+    }
+}
+
+void NetworkManagerBackend::recompute(const nm::Snapshot& s)
+{
+    if (s.owner.isEmpty()) {
         // Gone: nothing is known to have ended, so the connections stay while their
         // interfaces do.
         if (!owner_.isEmpty())
             ownerLost_ = true;
         owner_.clear();
-        std::erase_if(active_, [&](const Active& a) {
-            return !a.interfaceName.empty() && InterfaceIndex(config_.sysClassNet, a.interfaceName) != a.ifindex;
-        });
-        return false;
+        return;
     }
-    const bool restarted = ownerLost_ || (!owner_.isEmpty() && owner != owner_);
+    if (!s.complete) {
+        if (s.owner != owner_ && !owner_.isEmpty())
+            ownerLost_ = true; // a new one that has not answered yet
+        return; // nothing new known (not answered yet, or a hung service): as it was
+    }
+    // A new NetworkManager takes the connections over one by one: for a while a connection of
+    // the same profile on the same interface is the one it was, and one not (yet) taken over
+    // stays as it was.
+    if (ownerLost_ || (!owner_.isEmpty() && s.owner != owner_))
+        restartUntilMs_ = MonotonicMs() + RestartGraceMs;
+    const bool restarted = MonotonicMs() < restartUntilMs_;
+    const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
+    const std::vector<std::string> names = nm::ListedNames(s.profiles);
 
-    QString error;
-    const QStringList paths =
-        nm::PathsOf(nm::Get(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActiveConnections"), &error));
-    if (!error.isEmpty())
-        return false;
     std::vector<Active> found;
-    for (const QString& path : paths) {
+    std::set<QString> stillListed;
+    for (const nm::ActiveInfo& info : s.active) {
+        const QString key = info.path + QLatin1Char('#') + QString::number(info.endings);
+        stillListed.insert(key);
+        if (ended_.count(key))
+            continue; // its interface went: it has ended, NetworkManager only noticed late
         Active a;
-        if (readActive(path, a) && Counts(a))
-            found.push_back(std::move(a)); // (one that ended meanwhile is not)
+        a.path = info.path;
+        a.endings = info.endings;
+        a.uuid = info.uuid;
+        a.type = info.type;
+        a.deviceType = nm::DeviceTypeOf(a.type);
+        a.state = info.state;
+        a.entryName = info.id.toStdString();
+        for (std::size_t i = 0; i < s.profiles.size(); ++i)
+            if (s.profiles[i].path == info.profile || (!info.uuid.isEmpty() && s.profiles[i].uuid == info.uuid)) {
+                a.entryName = names[i];
+                break;
+            }
+        if (a.entryName != info.id.toStdString())
+            a.wholeName = info.id.toStdString();
+        if (!info.devices.isEmpty())
+            for (const nm::DeviceInfo& d : s.devices)
+                if (d.path == info.devices.first()) {
+                    a.interfaceName = d.interfaceName.toStdString();
+                    a.metered = d.metered;
+                }
+        a.ifindex = InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0);
+        const auto route = routes.find(a.interfaceName);
+        if (route != routes.end())
+            a.routeMetric = route->second;
+        a.routed = info.default4 || info.default6 || route != routes.end();
+        a.primary = !s.primary.isEmpty() && s.primary == info.path;
+        // Not lines out: the loopback, the ports of a bridge or bond (their controller counts
+        // the traffic), and links made by other programs without a route out (a container
+        // bridge, whose traffic leaves through the real line again).
+        const bool port = !info.controller.isEmpty() && info.controller != QLatin1String("/");
+        const bool external = (info.stateFlags & ActivationExternal) != 0;
+        if (a.type == QLatin1String("loopback") || port || (external && !a.routed))
+            continue;
+        if (a.routed)
+            a.routedPaths << a.path;
+        found.push_back(std::move(a));
     }
     // One interface is one line: of the connections on it (a VPN over its base device) the
-    // one with the default route counts, else the first.
+    // one with the default route stands for all, else the first.
     std::vector<Active> fresh;
     for (std::size_t i = 0; i < found.size(); ++i) {
         std::size_t chosen = i;
+        QStringList routedPaths;
+        bool plainHere = !nm::IsTunnelType(found[i].type);
         if (!found[i].interfaceName.empty()) {
             std::size_t first = found.size(), routed = found.size();
             for (std::size_t j = 0; j < found.size(); ++j) {
                 if (found[j].interfaceName != found[i].interfaceName)
                     continue;
                 first = std::min(first, j);
-                if (found[j].carriesDefaultRoute)
+                if (found[j].routed)
                     routed = std::min(routed, j);
+                routedPaths << found[j].routedPaths;
+                plainHere = plainHere || !nm::IsTunnelType(found[j].type);
             }
             chosen = routed < found.size() ? routed : first;
         }
-        if (chosen == i)
-            fresh.push_back(found[i]);
+        if (chosen != i)
+            continue;
+        Active a = found[i];
+        if (!a.interfaceName.empty())
+            a.routedPaths = routedPaths;
+        a.routed = !a.routedPaths.isEmpty() || a.routed;
+        // A VPN on its device's interface is that line; one with an interface of its own rides on another.
+        a.tunnel = !plainHere;
+        fresh.push_back(std::move(a));
     }
+    std::erase_if(ended_, [&](const QString& key) { return !stillListed.count(key); });
+    decideCounting(fresh);
     for (Active& a : fresh)
         keepOrStart(a, active_, restarted);
+    if (restarted)
+        for (const Active& old : active_)
+            if (std::none_of(fresh.begin(), fresh.end(), [&](const Active& a) { return a.id == old.id; }))
+                fresh.insert(fresh.begin(), old);
     active_ = std::move(fresh);
-    owner_ = owner;
+    owner_ = s.owner;
     ownerLost_ = false;
-    return true;
 }
 
-bool NetworkManagerBackend::readActive(const QString& path, Active& a)
+void NetworkManagerBackend::decideCounting(std::vector<Active>& fresh) const
 {
-    QString error;
-    const QVariantMap p = nm::GetAll(bus_, path, nm::ActiveInterface, &error);
-    if (!error.isEmpty())
-        return false;
-    a.path = path;
-    a.endings = watcher_->endings(path);
-    a.entryName = p.value(QStringLiteral("Id")).toString().toStdString();
-    a.uuid = p.value(QStringLiteral("Uuid")).toString();
-    a.type = p.value(QStringLiteral("Type")).toString();
-    a.deviceType = nm::DeviceTypeOf(a.type);
-    a.state = p.value(QStringLiteral("State")).toUInt();
-    a.carriesDefaultRoute = p.value(QStringLiteral("Default")).toBool() || p.value(QStringLiteral("Default6")).toBool();
-    a.external = (p.value(QStringLiteral("StateFlags")).toUInt() & ActivationExternal) != 0;
-    const QString controller = nm::PathOf(p.value(QStringLiteral("Master")));
-    a.port = !controller.isEmpty() && controller != QLatin1String("/");
-    const QStringList devices = nm::PathsOf(p.value(QStringLiteral("Devices")));
-    if (!devices.isEmpty()) {
-        const QVariantMap d = nm::GetAll(bus_, devices.first(), nm::DeviceInterface);
-        QString ip = d.value(QStringLiteral("IpInterface")).toString();
-        if (ip.isEmpty())
-            ip = d.value(QStringLiteral("Interface")).toString();
-        a.interfaceName = ip.toStdString();
-        a.metered = d.value(QStringLiteral("Metered")).toUInt();
+    const auto up = [](const Active& a) { return a.state == nm::ActiveActivated; };
+    bool plainRouteOut = false, routedTunnel = false, anyPlain = false;
+    for (const Active& a : fresh) {
+        anyPlain = anyPlain || !a.tunnel;
+        plainRouteOut = plainRouteOut || (!a.tunnel && a.routed && up(a));
+        routedTunnel = routedTunnel || (a.tunnel && a.routed && up(a));
     }
-    a.ifindex = InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0);
-    return true;
+    for (Active& a : fresh) {
+        if (a.tunnel)
+            a.counts = !plainRouteOut && (a.routed || !anyPlain);
+        else
+            a.counts = plainRouteOut || !routedTunnel || a.routed;
+    }
+    // The counted line with the preferred route out goes last: the window shows the last.
+    const auto rank = [](const Active& a) {
+        return std::make_tuple(a.primary ? 0 : 1, a.routed ? 0 : 1, a.routeMetric);
+    };
+    auto preferred = fresh.end();
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        if (it->counts && it->routed && (preferred == fresh.end() || rank(*it) < rank(*preferred)))
+            preferred = it;
+    if (preferred != fresh.end())
+        std::rotate(preferred, preferred + 1, fresh.end());
 }
 
 void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>& before, bool restarted)
@@ -233,89 +301,99 @@ void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>
     };
     const auto it = std::find_if(before.begin(), before.end(), same);
     if (it == before.end()) {
-        fresh.id = newId(fresh);
+        fresh.id = newId(fresh, before);
         startCounting(fresh);
         return;
     }
     fresh.id = it->id;
-    fresh.baseline = it->baseline;
-    // An interface made for the link (a PPP one once it is up) starts counting afresh.
-    if (fresh.ifindex != it->ifindex || fresh.interfaceName != it->interfaceName)
-        startCounting(fresh);
     fresh.sinceMs = it->sinceMs;
+    fresh.reported = it->reported;
+    fresh.lastRaw = it->lastRaw;
+    // An interface made for the link (a PPP one once it is up) starts from its own counters.
+    if (fresh.ifindex != it->ifindex || fresh.interfaceName != it->interfaceName) {
+        const LinkCounters reported = fresh.reported;
+        startCounting(fresh);
+        fresh.sinceMs = it->sinceMs;
+        fresh.reported = reported;
+        return;
+    }
+    if (fresh.counts != it->counts && fresh.ifindex != 0) {
+        // Whether it counts changes now: what it carried until now goes by the old rule.
+        LinkCounters raw;
+        if (ReadInterfaceCounters(config_.sysClassNet, fresh.interfaceName, raw)) {
+            fresh.counts = it->counts;
+            advance(fresh, raw);
+            fresh.counts = !it->counts;
+        }
+    }
 }
 
 void NetworkManagerBackend::startCounting(Active& a)
 {
     a.sinceMs = MonotonicMs();
-    a.baseline = LinkCounters{};
+    a.reported = LinkCounters{};
+    a.lastRaw = LinkCounters{};
     if (a.ifindex == 0)
         return;
     const auto known = lastRead_.find(a.ifindex);
     if (known != lastRead_.end()) {
-        a.baseline = known->second; // read before the connection began
+        a.lastRaw = known->second; // read before the connection began
         return;
     }
     LinkCounters raw;
     if (ReadInterfaceCounters(config_.sysClassNet, a.interfaceName, raw)) {
-        a.baseline = raw;
+        a.lastRaw = raw;
         lastRead_[a.ifindex] = raw;
     }
 }
 
-std::uint32_t NetworkManagerBackend::newId(const Active& a) const
+void NetworkManagerBackend::advance(Active& a, const LinkCounters& raw)
+{
+    if (a.counts)
+        a.reported = Plus(a.reported, CountersSince(raw, a.lastRaw));
+    a.lastRaw = raw;
+    lastRead_[a.ifindex] = raw;
+}
+
+std::uint32_t NetworkManagerBackend::newId(const Active& a, const std::vector<Active>& taken) const
 {
     std::uint32_t h = Hash(a.uuid, Hash(a.path + QLatin1Char('#') + QString::number(a.endings)));
     for (;;) {
         // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
         const std::uint32_t id = (h & 0x7FFFFFFFu) != 0 ? (h & 0x7FFFFFFFu) : 1;
-        const bool taken = std::any_of(active_.begin(), active_.end(), [&](const Active& o) { return o.id == id; });
-        if (!taken)
+        if (std::none_of(taken.begin(), taken.end(), [&](const Active& o) { return o.id == id; }))
             return id;
         h = h * 16777619u + 1;
     }
 }
 
-NetworkManagerBackend::Active* NetworkManagerBackend::find(std::uint32_t id)
+NetworkManagerBackend::Active* NetworkManagerBackend::find(std::uint32_t id, bool dropVanished)
 {
-    const auto look = [&]() -> Active* {
-        const auto it = std::find_if(active_.begin(), active_.end(), [&](const Active& a) { return a.id == id; });
-        return it != active_.end() ? &*it : nullptr;
-    };
-    if (Active* a = look())
-        return a;
-    refreshIfChanged();
-    return look();
+    update(dropVanished);
+    const auto it = std::find_if(active_.begin(), active_.end(), [&](const Active& a) { return a.id == id; });
+    return it != active_.end() ? &*it : nullptr;
 }
 
 int NetworkManagerBackend::entries(std::vector<std::string>& names)
 {
     names.clear();
-    if (!present()) {
-        names = entries_; // as last known
-        return 0;
+    const std::shared_ptr<const nm::Snapshot> s = current();
+    if (s->profilesKnown) {
+        listed_ = nm::ListedNames(s->profiles);
+        for (std::size_t i = 0; i < listed_.size(); ++i)
+            listedUuids_[listed_[i]] = s->profiles[i].uuid;
+    } else if (listed_.empty() && !s->owner.isEmpty()) {
+        // It runs but has not answered (yet): a hung service, not a machine without profiles.
+        return s->failure.isEmpty() ? ErrorTimeout : nm::CodeForDBusError(s->failure);
     }
-    QString error;
-    const nm::Answer list = nm::Call(bus_, nm::SettingsPath, nm::SettingsInterface, QStringLiteral("ListConnections"));
-    if (!list.ok() || list.values.isEmpty())
-        return nm::CodeForDBusError(list.error);
-    for (const QString& path : nm::PathsOf(list.values.at(0))) {
-        const nm::Answer s = nm::Call(bus_, path, nm::ProfileInterface, QStringLiteral("GetSettings"));
-        if (!s.ok() || s.values.isEmpty())
-            continue; // removed meanwhile
-        const QString id =
-            nm::SettingsOf(s.values.at(0)).value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
-        if (!id.isEmpty())
-            names.push_back(id.toStdString());
-    }
-    entries_ = names;
+    names = listed_; // (gone from the bus: as last known)
     return 0;
 }
 
 int NetworkManagerBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
-    refreshIfChanged();
+    update();
     for (const Active& a : active_)
         active.push_back({a.id, a.entryName, a.deviceType, a.interfaceName});
     return 0;
@@ -327,27 +405,30 @@ int NetworkManagerBackend::state(std::uint32_t id, LinkState& state)
     const Active* a = find(id);
     if (!a)
         return 0;
-    if (a->state == nm::ActiveActivated)
+    // The connection a dial waits for is still being dialled until the dial has returned.
+    if (a->state == nm::ActiveActivated && !(dialling_ && a->path == dialPath_))
         state = LinkState::Connected;
-    else if (a->state == nm::ActiveActivating)
+    else if (a->state == nm::ActiveActivating || a->state == nm::ActiveActivated)
         state = LinkState::Dialling;
     return 0;
 }
 
 int NetworkManagerBackend::statistics(std::uint32_t id, LinkCounters& counters)
 {
-    Active* a = find(id);
+    // An interface that went since the enumeration still answers, with the last figures.
+    Active* a = find(id, false);
     if (!a)
         return ErrorInvalidHandle;
-    counters = LinkCounters{};
-    if (!a->interfaceName.empty()) {
+    if (!a->interfaceName.empty() && !a->vanished) {
         LinkCounters raw;
-        if (!ReadInterfaceCounters(config_.sysClassNet, a->interfaceName, raw))
-            return ErrorInvalidHandle;
-        lastRead_[a->ifindex] = raw;
-        counters = CountersSince(raw, a->baseline);
-        counters.bitsPerSecond = InterfaceBitsPerSecond(config_.sysClassNet, a->interfaceName);
+        if (ReadInterfaceCounters(config_.sysClassNet, a->interfaceName, raw)
+            && InterfaceIndex(config_.sysClassNet, a->interfaceName).value_or(0) == a->ifindex)
+            advance(*a, raw);
+        else
+            a->vanished = true; // ended: the next enumeration no longer lists it
     }
+    counters = a->reported;
+    counters.bitsPerSecond = a->vanished ? 0 : InterfaceBitsPerSecond(config_.sysClassNet, a->interfaceName);
     const std::int64_t since = MonotonicMs() - a->sinceMs;
     counters.connectDurationMs = since > 0 ? static_cast<std::uint64_t>(since) : 0;
     return 0;
@@ -358,144 +439,177 @@ std::string NetworkManagerBackend::connectionDetails(std::uint32_t id)
     const Active* a = find(id);
     if (!a)
         return {};
-    return "Metered: " + nm::MeteredText(a->metered).toStdString();
+    std::string details = "Metered: " + nm::MeteredText(a->metered).toStdString();
+    if (!a->counts) {
+        const auto counted = std::find_if(active_.rbegin(), active_.rend(), [](const Active& o) { return o.counts; });
+        const std::string other =
+            counted != active_.rend() ? counted->entryName + " (" + counted->interfaceName + ")" : "another line";
+        details += a->tunnel ? "\nNot counted: its traffic is carried inside " + other + ", which counts it"
+                             : "\nNot counted: the Internet traffic runs through " + other + ", which counts it";
+    }
+    if (!a->wholeName.empty())
+        details += "\nName: " + a->wholeName;
+    return details;
 }
 
-QString NetworkManagerBackend::profilePath(const std::string& entry, int& code)
+std::optional<nm::ProfileInfo> NetworkManagerBackend::resolve(const std::string& entry)
 {
-    code = 0;
-    const nm::Answer list = nm::Call(bus_, nm::SettingsPath, nm::SettingsInterface, QStringLiteral("ListConnections"));
-    if (!list.ok() || list.values.isEmpty()) {
-        code = nm::CodeForDBusError(list.error);
-        return {};
-    }
-    const QString wanted = QString::fromStdString(entry);
-    for (const QString& path : nm::PathsOf(list.values.at(0))) {
-        const nm::Answer s = nm::Call(bus_, path, nm::ProfileInterface, QStringLiteral("GetSettings"));
-        if (s.ok() && !s.values.isEmpty()
-            && nm::SettingsOf(s.values.at(0)).value(QStringLiteral("connection")).value(QStringLiteral("id")).toString()
-                == wanted)
-            return path;
-    }
-    code = ErrorCannotFindEntry;
-    return {};
-}
-
-QString NetworkManagerBackend::deviceFor(const QString& profile)
-{
-    // The device that offers the profile; "/" lets NetworkManager choose (and is right for VPNs).
-    const nm::Answer devices = nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("GetDevices"));
-    if (devices.ok() && !devices.values.isEmpty())
-        for (const QString& device : nm::PathsOf(devices.values.at(0)))
-            if (nm::PathsOf(nm::Get(bus_, device, nm::DeviceInterface, QStringLiteral("AvailableConnections")))
-                    .contains(profile))
-                return device;
-    return QStringLiteral("/");
+    const std::shared_ptr<const nm::Snapshot> s = current();
+    const std::vector<std::string> names = nm::ListedNames(s->profiles);
+    // As listed now; a name listed before (a rename since) by its UUID; then the plain name.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == entry)
+            return s->profiles[i];
+    const auto before = listedUuids_.find(entry);
+    if (before != listedUuids_.end())
+        for (const nm::ProfileInfo& p : s->profiles)
+            if (p.uuid == before->second)
+                return p;
+    for (const nm::ProfileInfo& p : s->profiles)
+        if (p.id.toStdString() == entry)
+            return p;
+    return std::nullopt;
 }
 
 int NetworkManagerBackend::dialParams(const std::string& entry, DialCredentials& credentials)
 {
     // NetworkManager keeps the secrets and asks its agents for them; nothing is handed over.
     credentials = DialCredentials{};
-    if (!present())
+    if (current()->owner.isEmpty())
         return ErrorNoService;
-    int code = 0;
-    profilePath(entry, code);
-    return code;
+    return resolve(entry) ? 0 : ErrorCannotFindEntry;
 }
 
 int NetworkManagerBackend::dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id)
 {
     (void)credentials;
     id = 0;
-    if (!present())
+    if (dialling_)
+        return static_cast<int>(ras::ERROR_DIAL_ALREADY_IN_PROGRESS);
+    const std::shared_ptr<const nm::Snapshot> s = current();
+    if (s->owner.isEmpty())
         return ErrorNoService;
-    int code = 0;
-    const QString profile = profilePath(entry, code);
-    if (profile.isEmpty())
-        return code;
+    const std::optional<nm::ProfileInfo> profile = resolve(entry);
+    if (!profile)
+        return ErrorCannotFindEntry;
+    update();
     for (const Active& a : active_) {
-        if (a.entryName == entry && a.state == nm::ActiveActivated) {
+        if (a.uuid == profile->uuid && a.state == nm::ActiveActivated) {
             id = a.id; // already connected: the existing connection, as the service answers
             return 0;
         }
     }
-    const QString device = deviceFor(profile);
-    if (device != QLatin1String("/")) {
+    // The device that offers the profile; "/" lets NetworkManager choose (and is right for VPNs).
+    QString device = QStringLiteral("/");
+    for (const nm::DeviceInfo& d : s->devices) {
+        if (!d.available.contains(profile->path))
+            continue;
+        device = d.path;
         // The counters before the link comes up are where the new connection starts.
-        const QVariantMap d = nm::GetAll(bus_, device, nm::DeviceInterface);
-        QString ip = d.value(QStringLiteral("IpInterface")).toString();
-        if (ip.isEmpty())
-            ip = d.value(QStringLiteral("Interface")).toString();
         LinkCounters raw;
-        const std::optional<int> ifindex = InterfaceIndex(config_.sysClassNet, ip.toStdString());
-        if (ifindex && ReadInterfaceCounters(config_.sysClassNet, ip.toStdString(), raw))
+        const std::optional<int> ifindex = InterfaceIndex(config_.sysClassNet, d.interfaceName.toStdString());
+        if (ifindex && ReadInterfaceCounters(config_.sysClassNet, d.interfaceName.toStdString(), raw))
             lastRead_[*ifindex] = raw;
+        break;
     }
-    const nm::Answer started =
-        nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActivateConnection"),
-                 {QVariant::fromValue(QDBusObjectPath(profile)), QVariant::fromValue(QDBusObjectPath(device)),
-                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))},
-                 std::max(config_.dialTimeLimitMs, nm::CallTimeLimitMs));
-    stale_ = true;
+
+    // From here the event loop runs: anything may happen meanwhile, a poll, a hang-up, the
+    // program's end; a second dial is refused until this one returns.
+    const std::weak_ptr<int> alive = alive_;
+    dialling_ = true;
+    struct Done {
+        NetworkManagerBackend* self;
+        std::weak_ptr<int> alive;
+        ~Done()
+        {
+            if (!alive.expired()) {
+                self->dialling_ = false;
+                self->dialPath_.clear();
+            }
+        }
+    } done{this, alive};
+    const std::uint64_t signalsBefore = s->signals;
+    bool interrupted = false;
+    const nm::Answer started = nm::CallInEventLoop(
+        callBus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("ActivateConnection"),
+        {Path(profile->path), Path(device), Path(QStringLiteral("/"))}, config_.dialTimeLimitMs, &interrupted);
+    if (alive.expired() || interrupted)
+        return ErrorInterrupted;
+    reader_->requestRefresh();
     if (!started.ok())
         return nm::CodeForDBusError(started.error);
     const QString activePath = started.values.isEmpty() ? QString() : nm::PathOf(started.values.at(0));
-    return waitForActivation(activePath, device, id);
+    dialPath_ = activePath;
+    return waitForActivation(activePath, device, signalsBefore, id);
 }
 
-int NetworkManagerBackend::waitForActivation(const QString& activePath, const QString& devicePath, std::uint32_t& id)
+int NetworkManagerBackend::waitForActivation(const QString& activePath, const QString& devicePath,
+                                             std::uint64_t signalsBefore, std::uint32_t& id)
 {
+    const std::weak_ptr<int> alive = alive_;
     QElapsedTimer clock;
     clock.start();
-    const auto failed = [&](unsigned activeReason) {
-        // The signal with the reason may still be on its way to the watcher's thread.
-        for (int waited = 0; activeReason == 0 && waited < 5; ++waited) {
-            watcher_->waitForChange(watcher_->generation(), 60);
-            if (const auto change = watcher_->activeChange(activePath))
-                activeReason = change->reason;
-        }
-        unsigned deviceReason = 0;
-        if (const auto f = watcher_->deviceFailure(devicePath))
-            deviceReason = f->reason;
-        return nm::CodeForActivationFailure(activeReason, deviceReason);
-    };
+    const std::uint64_t ticket = reader_->requestRefresh();
+    qint64 asked = 0;
     for (;;) {
-        const std::uint64_t generation = watcher_->generation();
-        unsigned state = 0;
-        unsigned reason = 0;
-        if (const auto change = watcher_->activeChange(activePath)) {
-            state = change->state;
-            reason = change->reason;
+        const std::shared_ptr<const nm::Snapshot> s = reader_->snapshot();
+        const auto change = s->activeChanges.constFind(activePath);
+        const bool changed = change != s->activeChanges.constEnd() && change->sequence > signalsBefore;
+        if (changed && change->state >= nm::ActiveDeactivating)
+            return activationFailure(activePath, devicePath, signalsBefore);
+        if (s->answered >= ticket && s->complete) {
+            const auto it = std::find_if(s->active.begin(), s->active.end(),
+                                         [&](const nm::ActiveInfo& a) { return a.path == activePath; });
+            if (it == s->active.end() || it->state >= nm::ActiveDeactivating)
+                return activationFailure(activePath, devicePath, signalsBefore); // gone: it failed
+            if (it->state == nm::ActiveActivated) {
+                update();
+                for (const Active& a : active_)
+                    if (a.path == activePath)
+                        id = a.id;
+                // Up, but not a line of its own (a VPN whose traffic its device's connection
+                // counts): a success without a connection of its own.
+                return 0;
+            }
         }
-        if (state != nm::ActiveActivated && state < nm::ActiveDeactivating) {
-            QString error;
-            const QVariant now = nm::Get(bus_, activePath, nm::ActiveInterface, QStringLiteral("State"), &error);
-            if (!error.isEmpty())
-                return failed(reason); // the activation object is gone: it failed
-            state = std::max(state, now.toUInt());
-        }
-        if (state == nm::ActiveActivated) {
-            stale_ = true;
-            refreshIfChanged();
-            for (const Active& a : active_)
-                if (a.path == activePath)
-                    id = a.id;
-            // Up, but not a line of its own (a VPN whose traffic its device's connection
-            // counts): a success without a connection of its own.
-            return 0;
-        }
-        if (state >= nm::ActiveDeactivating)
-            return failed(reason);
         if (clock.elapsed() >= config_.dialTimeLimitMs) {
             // Given up: the half-made connection is taken down again, so it does not come up
             // later unasked.
-            nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
-                     {QVariant::fromValue(QDBusObjectPath(activePath))});
-            stale_ = true;
-            return static_cast<int>(ras::ERROR_REQUEST_TIMEOUT);
+            nm::CallInEventLoop(callBus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
+                                {Path(activePath)}, config_.callTimeLimitMs);
+            if (alive.expired())
+                return ErrorTimeout;
+            reader_->requestRefresh();
+            return ErrorTimeout;
         }
-        watcher_->waitForChange(generation, StatePollMs);
+        if (clock.elapsed() - asked >= RefreshEveryMs) {
+            asked = clock.elapsed();
+            reader_->requestRefresh();
+        }
+        if (!nm::RunEventLoopFor(LoopStepMs) || alive.expired())
+            return ErrorInterrupted;
+    }
+}
+
+int NetworkManagerBackend::activationFailure(const QString& activePath, const QString& devicePath,
+                                             std::uint64_t signalsBefore)
+{
+    const std::weak_ptr<int> alive = alive_;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // The signal with the reason may still be on its way to the reader.
+        const std::shared_ptr<const nm::Snapshot> s = reader_->snapshot();
+        const auto change = s->activeChanges.constFind(activePath);
+        const unsigned activeReason =
+            change != s->activeChanges.constEnd() && change->sequence > signalsBefore ? change->reason : 0;
+        const auto failure = s->deviceFailures.constFind(devicePath);
+        const unsigned deviceReason =
+            failure != s->deviceFailures.constEnd() && failure->sequence > signalsBefore ? failure->reason : 0;
+        if (activeReason != 0 || clock.elapsed() >= ReasonWaitMs)
+            return nm::CodeForActivationFailure(activeReason, deviceReason);
+        if (!nm::RunEventLoopFor(LoopStepMs) || alive.expired())
+            return nm::CodeForActivationFailure(activeReason, deviceReason);
     }
 }
 
@@ -506,16 +620,34 @@ int NetworkManagerBackend::hangUp(std::uint32_t id)
         return ErrorInvalidHandle;
     if (owner_.isEmpty())
         return ErrorNoService;
-    const nm::Answer done =
-        nm::Call(bus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
-                 {QVariant::fromValue(QDBusObjectPath(a->path))});
-    stale_ = true;
-    return done.ok() ? 0 : nm::CodeForDBusError(done.error);
+    // Only a counted line that carries Internet traffic ends; a LAN-only one, or one whose
+    // traffic another line counts, stays up.
+    const QStringList paths = a->counts ? a->routedPaths : QStringList();
+    const std::weak_ptr<int> alive = alive_;
+    int code = 0;
+    for (const QString& path : paths) {
+        // The event loop runs meanwhile: nothing of active_ is held across the call.
+        bool interrupted = false;
+        const nm::Answer done =
+            nm::CallInEventLoop(callBus_, nm::ManagerPath, nm::ManagerInterface, QStringLiteral("DeactivateConnection"),
+                                {Path(path)}, config_.callTimeLimitMs, &interrupted);
+        if (alive.expired())
+            return code;
+        if (interrupted)
+            return ErrorInterrupted;
+        // Ended meanwhile by someone else: it is down, as asked.
+        const bool gone = done.error.endsWith(QLatin1String(".ConnectionNotActive"))
+            || done.error.endsWith(QLatin1String(".UnknownObject"));
+        if (!done.ok() && !gone && code == 0)
+            code = nm::CodeForDBusError(done.error);
+    }
+    reader_->requestRefresh();
+    return code;
 }
 
 bool NetworkManagerBackend::modemActivating()
 {
-    refreshIfChanged();
+    update();
     return std::any_of(active_.begin(), active_.end(),
                        [](const Active& a) { return a.deviceType == "modem" && a.state == nm::ActiveActivating; });
 }

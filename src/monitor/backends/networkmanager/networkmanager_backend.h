@@ -2,46 +2,76 @@
 
 // NetworkManager over the system D-Bus.
 //
-// Entries: the connection profiles (connection.id), in the order NetworkManager lists them.
-// Connections: NetworkManager's active connections that are lines out (not the loopback, not
-// a port of a bridge or bond, not another program's link without a default route; of two on
-// one interface, as a VPN over its device, the one with the default route); the identity is
-// the active-connection object, so a second activation of a profile, or one on another
-// device, is a new connection. Device type from the connection type (see nm_mapping.h), device name = the IP
-// interface of its first device.
-// Counters: from the sysfs statistics of that interface, counted from the values read when
-// this back end first saw the connection (or, for a dial, just before it), as netdev does.
-// The duration runs on the monotonic clock from then.
-// Change: the active connections are read again only when NetworkManager signals a change
-// (see nm_signal_watcher.h), so a poll costs the sysfs reads and no D-Bus call.
-// NetworkManager leaving the bus or restarting: the connections stay as they were (while
-// their interfaces exist) and are read again when it is back; a connection it still has,
-// of the same profile on the same interface, keeps its identity and counters.
+// No call of this back end waits for NetworkManager on the caller's thread: a reader on a
+// thread and bus connection of its own (nm_reader.h) keeps a snapshot of the profiles, the
+// devices and the active connections, read again whenever NetworkManager signals a change, and
+// every enumeration, state and statistics call works from that snapshot and sysfs. Dial and
+// hang-up send their calls asynchronously and run the event loop while they wait (the window,
+// the tray and the poll go on); each call has a time limit that ends in 638. A hung service
+// leaves the last snapshot in force: the connections go on being counted while their
+// interfaces exist. Only the first use waits, at most firstReadWaitMs, for the first read.
+//
+// Entries: the connection profiles in NetworkManager's order, listed under names that fit an
+// entry record and are unique (nm_entry_names.h); a dial finds the profile behind the listed
+// name by its UUID (also for a name listed before a rename), so profiles of the same name and
+// long names dial the right profile.
+// Connections: the active connections that are lines out (not the loopback, not a port of a
+// bridge or bond, not another program's link without a route out; of two on one interface, as
+// a VPN over its device's, the one with the default route), their identity the
+// active-connection object (a second activation is a new connection). A connection whose
+// interface has gone is no longer listed, even while NetworkManager still lists it.
+// Counting once: a tunnel (a VPN or tunnel type with an interface of its own, see
+// IsTunnelType) is listed but its figures stand still while a plain line with a route out is
+// up, since that line carries its bytes again; when the tunnel is the only route out, it counts
+// and the plain lines without a route out stand still instead. A route out is NetworkManager's
+// Default or Default6, or a kernel default route over the interface. Of the counted lines the
+// one with the preferred route out (NetworkManager's primary connection, else Default, else
+// the lowest kernel metric) is listed last, so it is the one the window shows.
+// Counters: from the sysfs statistics of the interface, from the values read when this back end
+// first saw the connection (or, for a dial, just before it), advancing only while it counts.
+// The duration runs on the monotonic clock from then. A read of an interface that has just gone
+// answers with the last figures.
+// Hang-up: deactivates the connection (and a VPN merged with it) when it counts and carries a
+// route out; a LAN-only or carried connection is left up, and the call succeeds.
+// NetworkManager leaving the bus or restarting: the connections stay as they were (while their
+// interfaces exist) and are read again when it is back; a connection it still has, of the same
+// profile on the same interface, keeps its identity and counters.
 
 #include "monitor/backends/backend.h"
 
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace nettal {
 
 namespace nm {
-class SignalWatcher;
+class Reader;
 class InternetState;
+struct Snapshot;
+struct ProfileInfo;
 } // namespace nm
 
 struct NetworkManagerConfig {
     // The system bus; empty: $DBUS_SYSTEM_BUS_ADDRESS, else the standard socket.
     std::string busAddress;
     std::string sysClassNet = "/sys/class/net";
+    std::string procNet = "/proc/net"; // the kernel's default routes
     // How long a dial waits for the activation to end.
     int dialTimeLimitMs = 90000;
+    // How long any other call to NetworkManager may take.
+    int callTimeLimitMs = 5000;
+    // How long the first use (the program's start) waits for the first read.
+    int firstReadWaitMs = 2000;
 };
 
 class NetworkManagerBackend final : public RemoteAccessBackend {
@@ -64,11 +94,9 @@ public:
     std::string connectionDetails(std::uint32_t id) override;
     InternetConnectedState* internetState() override;
 
-    // For the Internet state: whether NetworkManager answers, the bus, and whether a modem
-    // connection is being activated.
-    bool present();
-    const QDBusConnection& bus() const { return bus_; }
-    nm::SignalWatcher* watcher() const { return watcher_.get(); }
+    // For the Internet state: the reader's last snapshot, and whether a modem connection is
+    // being activated.
+    std::shared_ptr<const nm::Snapshot> snapshot();
     bool modemActivating();
 
 private:
@@ -76,7 +104,8 @@ private:
         QString path;
         unsigned endings = 0; // of the path when seen; more later means another connection
         std::uint32_t id = 0;
-        std::string entryName;
+        std::string entryName; // as listed
+        std::string wholeName; // the profile's name when the listed one is cut
         QString uuid;
         QString type;
         std::string deviceType;
@@ -84,38 +113,50 @@ private:
         int ifindex = 0;
         unsigned state = 0;
         unsigned metered = 0;
-        bool carriesDefaultRoute = false;
-        bool external = false; // made by another program, NetworkManager only watches it
-        bool port = false; // a port of a bridge or bond
-        LinkCounters baseline;
+        bool routed = false; // carries a route out
+        std::uint32_t routeMetric = std::numeric_limits<std::uint32_t>::max();
+        bool primary = false;
+        bool tunnel = false;
+        bool counts = true;
+        bool vanished = false; // its interface could not be read any more
+        QStringList routedPaths; // what a hang-up deactivates (this one and a VPN merged with it)
+        LinkCounters reported; // what statistics answers: advances only while it counts
+        LinkCounters lastRaw;
         std::int64_t sinceMs = 0;
     };
 
-    static bool Counts(const Active& a);
-    bool ensureBus();
-    void refreshIfChanged();
-    bool refresh();
-    bool readActive(const QString& path, Active& a);
+    std::shared_ptr<const nm::Snapshot> current();
+    void update(bool dropVanished = true);
+    void recompute(const nm::Snapshot& s);
+    void decideCounting(std::vector<Active>& fresh) const;
     void keepOrStart(Active& fresh, const std::vector<Active>& before, bool restarted);
     void startCounting(Active& a);
-    std::uint32_t newId(const Active& a) const;
-    Active* find(std::uint32_t id);
-    QString profilePath(const std::string& entry, int& code);
-    QString deviceFor(const QString& profile);
-    int waitForActivation(const QString& activePath, const QString& devicePath, std::uint32_t& id);
+    void advance(Active& a, const LinkCounters& raw);
+    std::uint32_t newId(const Active& a, const std::vector<Active>& taken) const;
+    Active* find(std::uint32_t id, bool dropVanished = true);
+    std::optional<nm::ProfileInfo> resolve(const std::string& entry);
+    int waitForActivation(const QString& activePath, const QString& devicePath, std::uint64_t signalsBefore,
+                          std::uint32_t& id);
+    int activationFailure(const QString& activePath, const QString& devicePath, std::uint64_t signalsBefore);
 
     NetworkManagerConfig config_;
     QString address_;
-    QString connectionName_;
-    QDBusConnection bus_;
-    std::unique_ptr<nm::SignalWatcher> watcher_;
+    std::unique_ptr<nm::Reader> reader_;
+    QString callName_;
+    QDBusConnection callBus_; // the dial's and hang-up's asynchronous calls
+    std::shared_ptr<int> alive_; // gone with the back end: a wait in the event loop checks it
     std::unique_ptr<nm::InternetState> internetState_;
-    std::uint64_t seenGeneration_ = 0;
-    bool stale_ = true; // read again at the next chance
+    bool firstWaited_ = false;
+    std::uint64_t seenSerial_ = 0;
     QString owner_; // NetworkManager's unique name when last read
     bool ownerLost_ = false; // it left (or changed) since the connections were last read
+    std::int64_t restartUntilMs_ = 0; // a new one takes the connections over until then
+    bool dialling_ = false;
+    QString dialPath_; // the activation a dial waits for: Dialling until the dial returns
     std::vector<Active> active_;
-    std::vector<std::string> entries_;
+    std::set<QString> ended_; // "path#endings" of connections whose interface went
+    std::vector<std::string> listed_; // the entries as last listed
+    std::map<std::string, QString> listedUuids_; // every name listed in this run -> its profile
     std::map<int, LinkCounters> lastRead_; // raw counters by ifindex
 };
 

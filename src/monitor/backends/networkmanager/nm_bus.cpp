@@ -5,7 +5,10 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace nettal::nm {
 
@@ -35,9 +38,55 @@ Answer Call(const QDBusConnection& bus, const QString& path, const QString& inte
     return answer;
 }
 
-QVariantMap GetAll(const QDBusConnection& bus, const QString& path, const QString& interface, QString* error)
+Answer CallInEventLoop(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
+                       const QVariantList& arguments, int timeLimitMs, bool* interrupted)
 {
-    const Answer a = Call(bus, path, PropertiesInterface, QStringLiteral("GetAll"), {interface});
+    if (interrupted)
+        *interrupted = false;
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
+    message.setArguments(arguments);
+    QDBusPendingCall pending = bus.asyncCall(message, timeLimitMs);
+    if (!pending.isFinished()) {
+        QDBusPendingCallWatcher watcher(pending);
+        QEventLoop loop;
+        QTimer guard; // the bus ends the call at the limit; this only covers a bus that does not
+        guard.setSingleShot(true);
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(timeLimitMs + 1000);
+        loop.exec();
+        if (!pending.isFinished() && guard.isActive() && interrupted)
+            *interrupted = true;
+    }
+    Answer answer;
+    if (!pending.isFinished()) {
+        answer.error = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
+        return answer;
+    }
+    const QDBusMessage reply = pending.reply();
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        answer.values = reply.arguments();
+    else
+        answer.error =
+            reply.errorName().isEmpty() ? QStringLiteral("org.freedesktop.DBus.Error.Failed") : reply.errorName();
+    return answer;
+}
+
+bool RunEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    loop.exec();
+    return !timer.isActive();
+}
+
+QVariantMap GetAll(const QDBusConnection& bus, const QString& path, const QString& interface, QString* error,
+                   int timeLimitMs)
+{
+    const Answer a = Call(bus, path, PropertiesInterface, QStringLiteral("GetAll"), {interface}, timeLimitMs);
     if (error)
         *error = a.error;
     if (!a.ok() || a.values.isEmpty())
@@ -49,9 +98,9 @@ QVariantMap GetAll(const QDBusConnection& bus, const QString& path, const QStrin
 }
 
 QVariant Get(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& property,
-             QString* error)
+             QString* error, int timeLimitMs)
 {
-    const Answer a = Call(bus, path, PropertiesInterface, QStringLiteral("Get"), {interface, property});
+    const Answer a = Call(bus, path, PropertiesInterface, QStringLiteral("Get"), {interface, property}, timeLimitMs);
     if (error)
         *error = a.error;
     return a.ok() && !a.values.isEmpty() ? Unwrapped(a.values.at(0)) : QVariant();
@@ -102,13 +151,13 @@ ProfileSettings SettingsOf(const QVariant& value)
     return settings;
 }
 
-QString OwnerOf(const QDBusConnection& bus)
+QString OwnerOf(const QDBusConnection& bus, int timeLimitMs)
 {
     QDBusMessage message =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     message.setArguments({Service});
-    const QDBusMessage reply = bus.call(message, QDBus::Block, CallTimeLimitMs);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, timeLimitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().at(0).toString();

@@ -6,7 +6,7 @@
 // proxy from the primary profile's proxy setting (automatic) or the environment; RAS =
 // NetworkManager runs; configured = at least one profile; offline = networking disabled or
 // asleep; modem busy = a modem connection being activated; name = the primary connection's
-// Id. Asked again only after NetworkManager signalled a change.
+// Id. All from the reader's snapshot (nm_reader.h): asking never waits for NetworkManager.
 
 #include "platform/internet_state.h"
 
@@ -29,8 +29,6 @@ private:
     void update();
 
     NetworkManagerBackend& backend_;
-    std::uint64_t generation_ = 0;
-    bool known_ = false;
     bool connected_ = false;
     std::uint32_t flags_ = 0;
     std::string name_;

@@ -88,9 +88,18 @@ std::string DeviceTypeOf(const QString& connectionType)
 {
     if (IsModemType(connectionType))
         return "modem";
-    if (connectionType == QLatin1String("vpn") || connectionType == QLatin1String("wireguard"))
+    if (IsTunnelType(connectionType) && connectionType != QLatin1String("vlan")
+        && connectionType != QLatin1String("macvlan"))
         return "vpn";
     return "lan";
+}
+
+bool IsTunnelType(const QString& connectionType)
+{
+    for (const char* type : {"vpn", "wireguard", "tun", "ip-tunnel", "vxlan", "vlan", "macvlan", "macsec", "6lowpan"})
+        if (connectionType == QLatin1String(type))
+            return true;
+    return false;
 }
 
 bool IsModemType(const QString& connectionType)

@@ -11,6 +11,11 @@ namespace nettal::nm {
 // "modem" for gsm, cdma, bluetooth, pppoe and adsl; "vpn" for vpn and wireguard; "lan" else.
 std::string DeviceTypeOf(const QString& connectionType);
 
+// Whether a connection of this type carries its traffic inside another line: a VPN or a tunnel
+// with an interface of its own (vpn, wireguard, tun, ip-tunnel, vxlan, vlan, macvlan, macsec,
+// 6lowpan), whose bytes the line under it counts again.
+bool IsTunnelType(const QString& connectionType);
+
 // Whether a connection of this type runs over a modem line (the Internet state's MODEM).
 bool IsModemType(const QString& connectionType);
 
