@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "monitor/monitor_ui.h"
+#include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras/ras_error_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace nettal {
 
@@ -35,6 +37,13 @@ void wipe(void* data, std::size_t size)
     volatile auto* bytes = static_cast<volatile unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = 0;
+}
+
+// The connections already told that they cannot be hung up here.
+std::set<ras::HRASCONN>& toldCannotHangUp()
+{
+    static std::set<ras::HRASCONN> told;
+    return told;
 }
 
 } // namespace
@@ -137,7 +146,8 @@ void DialIn(const QString& entryName)
         } else {
             rc = ras::RasDialA(&extensions, nullptr, &params, 0, nullptr, &handle);
             if (rc != 0) {
-                ShowRasErrorMessage(QStringLiteral("RasDial"), static_cast<std::int32_t>(rc));
+                ShowRasErrorMessage(QStringLiteral("RasDial"), static_cast<std::int32_t>(rc),
+                                    QString::fromStdString(ras::RasGetDialFailureText()));
             } else {
                 std::int32_t size = 0;
                 std::int32_t count = 0;
@@ -180,7 +190,12 @@ void HangUp()
             if (status.rasconnstate != ras::RASCS_Connected)
                 continue;
             result = ras::RasHangUpA(handle);
-            if (result != 0) {
+            if (result == ras::ERROR_NO_LINK_CONTROL) {
+                // Not a failure of the service: this back end is not to end links. Monitoring
+                // goes on, and a limit that asks again at every poll is told so once.
+                if (toldCannotHangUp().insert(handle).second)
+                    ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
+            } else if (result != 0) {
                 ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
                 monitorUi().ToggleMonitoringActive(false);
             } else {
@@ -228,12 +243,12 @@ QString RasErrorMessage(std::int32_t code)
     return message;
 }
 
-void ShowRasErrorMessage(const QString& operation, std::int32_t code)
+void ShowRasErrorMessage(const QString& operation, std::int32_t code, const QString& detail)
 {
     Guarded("ShowRasErrorMessage", [&] {
         showBox({QStringLiteral("Error: ") + operation + QStringLiteral(" failed with ") + QString::number(code)
                      + QStringLiteral(":"),
-                 RasErrorMessage(code)},
+                 detail.isEmpty() ? RasErrorMessage(code) : RasErrorMessage(code) + QLatin1Char(' ') + detail},
                 MsgButtons::Ok, MsgIcon::Critical);
     });
 }

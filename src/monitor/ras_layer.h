@@ -21,6 +21,7 @@ void DialIn(const QString& entryName);
 void HangUp();
 void CopyStringToByte(char* field, const QString& text, int maxLen);
 QString RasErrorMessage(std::int32_t code);
-void ShowRasErrorMessage(const QString& operation, std::int32_t code);
+// detail (what the service said beyond the code) follows the code's text on the second line.
+void ShowRasErrorMessage(const QString& operation, std::int32_t code, const QString& detail = QString());
 
 } // namespace nettal

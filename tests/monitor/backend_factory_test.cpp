@@ -21,7 +21,7 @@ protected:
         paths.sysClassNet = QString(folder() + QStringLiteral("/sys/net")).toStdString();
         paths.procNet = QString(folder() + QStringLiteral("/proc")).toStdString();
         paths.pppPeers = QString(folder() + QStringLiteral("/peers")).toStdString();
-        paths.pppPidFolder = folder().toStdString();
+        paths.pppPidFolders = {folder().toStdString()};
         paths.systemBusAddress =
             QString(QStringLiteral("unix:path=") + folder() + QStringLiteral("/no/bus")).toStdString();
     }

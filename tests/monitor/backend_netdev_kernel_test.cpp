@@ -172,6 +172,13 @@ void SendUdpBurst(int datagrams, std::size_t size, const char* address = PeerAdd
         SendUdp(address, payload.data(), payload.size());
 }
 
+// Runs `ip` with the arguments; fails the test when it does not succeed.
+void Ip(const QString& ip, const QString& arguments)
+{
+    const ProgramRun run = RunProgram(ip, arguments.split(QLatin1Char(' ')));
+    ASSERT_TRUE(run.ok) << "ip " << arguments.toStdString() << ": " << run.output.toStdString();
+}
+
 TEST(NetdevKernelChild, InsideTheNamespace)
 {
     if (!qEnvironmentVariableIsSet(ChildVariable))
@@ -203,34 +210,50 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesRcvd > c.bytesRcvd; })); // ARP, ICMP replies
     EXPECT_GE(StatisticsOf(routed, first).framesSent, c.framesSent + datagrams);
 
-    // Hang-up takes the link down; with it the kernel drops the default route.
-    ASSERT_EQ(routed.hangUp(first), 0);
+    // Link control is off unless asked for: the hang-up is refused and the link stays up.
+    EXPECT_EQ(routed.hangUp(first), static_cast<int>(ras::ERROR_NO_LINK_CONTROL));
+    ASSERT_EQ(ConnectionsOf(routed).size(), 1u);
+
+    // With link control, a hang-up takes the link down, and with it the kernel drops the link's
+    // routes (a static one too) and its IPv6 addresses; Connect brings it back with all of them.
+    Ip(ip, QStringLiteral("-6 addr add fd00:213:47::1/64 dev %1 nodad").arg(QLatin1String(Link)));
+    Ip(ip, QStringLiteral("route add 10.99.0.0/16 via %1").arg(QLatin1String(PeerAddress)));
+    const auto setup = [&] {
+        QString text;
+        for (const QString& arguments : {QStringLiteral("-4 route show"), QStringLiteral("-6 route show"),
+                                         QStringLiteral("addr show dev %1").arg(QLatin1String(Link))})
+            text += RunProgram(ip, arguments.split(QLatin1Char(' '))).output;
+        return text;
+    };
+    const QString before = setup();
+    ASSERT_TRUE(before.contains(QStringLiteral("default via"))) << before.toStdString();
+    NetdevConfig control;
+    control.linkControl = true;
+    NetdevBackend controlled(control);
+    ASSERT_EQ(ConnectionsOf(controlled).size(), 1u);
+    const std::uint32_t up = ConnectionsOf(controlled).at(0).id;
+    ASSERT_EQ(controlled.hangUp(up), 0);
+    EXPECT_TRUE(ConnectionsOf(controlled).empty());
     EXPECT_TRUE(ConnectionsOf(routed).empty());
     LinkState state = LinkState::Connected;
-    EXPECT_EQ(routed.state(first, state), 0);
+    EXPECT_EQ(controlled.state(up, state), 0);
     EXPECT_EQ(state, LinkState::Disconnected);
+    EXPECT_FALSE(setup().contains(QStringLiteral("10.99.0.0/16"))) << "the kernel kept the routes";
+    EXPECT_FALSE(setup().contains(QStringLiteral("fd00:213:47::1"))) << "the kernel kept the IPv6 address";
 
-    // The link comes up again, but without a default route it is no connection.
-    NetdevConfig impatient;
-    impatient.dialWaitMs = 300;
-    NetdevBackend routedShortWait(impatient);
     std::uint32_t id = 0;
-    EXPECT_EQ(routedShortWait.dial(Link, {}, id), static_cast<int>(ras::ERROR_NO_ANSWER));
-    EXPECT_EQ(id, 0u);
-
-    // Once the route is back it is a new connection, counted from the hang-up, not from the start.
-    const ProgramRun route = RunProgram(ip,
-                                        {QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
-                                         QStringLiteral("via"), QLatin1String(PeerAddress)});
-    ASSERT_TRUE(route.ok) << route.output.toStdString();
-    ASSERT_TRUE(WaitFor([&] { return !ConnectionsOf(routed).empty(); }));
-    const std::uint32_t second = ConnectionsOf(routed).at(0).id;
-    EXPECT_NE(second, first);
-    EXPECT_LT(StatisticsOf(routed, second).bytesSent, burst);
+    ASSERT_EQ(controlled.dial(Link, {}, id), 0);
+    EXPECT_NE(id, up);
+    EXPECT_TRUE(WaitFor([&] { return setup() == before; })) << "before:\n"
+                                                            << before.toStdString() << "after:\n"
+                                                            << setup().toStdString();
+    // The new connection counts from the hang-up, not from the start.
+    EXPECT_LT(StatisticsOf(controlled, id).bytesSent, burst);
 
     // Named in Interfaces=, the link is a connection whenever it is up: dial and hang up.
     NetdevConfig listed;
     listed.interfaces = {Link};
+    listed.linkControl = true;
     NetdevBackend named(listed);
     const std::uint32_t current = ConnectionsOf(named).at(0).id;
     ASSERT_EQ(named.hangUp(current), 0);
@@ -246,13 +269,11 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     ASSERT_EQ(::seteuid(0), 0);
     EXPECT_EQ(denied, static_cast<int>(ras::ERROR_PERMISSION_DENIED));
     EXPECT_EQ(ConnectionsOf(named).size(), 1u);
-}
 
-// Runs `ip` with the arguments; fails the test when it does not succeed.
-void Ip(const QString& ip, const QString& arguments)
-{
-    const ProgramRun run = RunProgram(ip, arguments.split(QLatin1Char(' ')));
-    ASSERT_TRUE(run.ok) << "ip " << arguments.toStdString() << ": " << run.output.toStdString();
+    // The next test in this namespace starts from the link with its address only.
+    Ip(ip, QStringLiteral("route del default"));
+    Ip(ip, QStringLiteral("route del 10.99.0.0/16"));
+    Ip(ip, QStringLiteral("-6 addr del fd00:213:47::1/64 dev %1").arg(QLatin1String(Link)));
 }
 
 // A tun device held open by this process, as a VPN program holds its tunnel.

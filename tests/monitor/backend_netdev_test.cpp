@@ -60,6 +60,7 @@ public:
         c.procNet = proc().toStdString();
         c.interfaces = std::move(interfaces);
         c.dialWaitMs = 1000;
+        c.linkControl = true;
         // The kernel's part of a link change: state and carrier follow, a new carrier-up counts.
         c.setLinkUp = [this](const std::string& name, bool up) {
             linkRequests.push_back(name + (up ? " up" : " down"));
@@ -473,6 +474,28 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
     net.linkError = EPERM;
     EXPECT_EQ(backend.dial(If0, {}, id), static_cast<int>(ras::ERROR_PERMISSION_DENIED));
     EXPECT_EQ(id, 0u);
+}
+
+// Link control is off unless the settings turn it on: no link is set up or down, a dial of a
+// connected entry still answers with its connection.
+TEST_F(NetdevBackendTest, WithoutLinkControlNoLinkIsSetUpOrDown)
+{
+    net.addInterface(If0, 3, "up");
+    net.addInterface(If1, 4, "down");
+    net.setRoutes(DefaultRouteV4(If0), {});
+    NetdevConfig config = net.config();
+    config.linkControl = false;
+    NetdevBackend backend(config);
+    const std::vector<BackendConnection> active = connectionsOf(backend);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(backend.hangUp(active[0].id), static_cast<int>(ras::ERROR_NO_LINK_CONTROL));
+    std::uint32_t id = 0;
+    EXPECT_EQ(backend.dial(If1, {}, id), static_cast<int>(ras::ERROR_NO_LINK_CONTROL));
+    EXPECT_EQ(id, 0u);
+    ASSERT_EQ(backend.dial(If0, {}, id), 0);
+    EXPECT_EQ(id, active[0].id);
+    EXPECT_TRUE(net.linkRequests.empty());
+    EXPECT_EQ(connectionsOf(backend).size(), 1u);
 }
 
 TEST_F(NetdevBackendTest, DialOfALinkThatDoesNotComeUpFailsAfterTheWait)

@@ -1,34 +1,45 @@
 // The pppd back end with a stand-in pppd (a shell script that does what its plan file says)
 // for every exit status, a fake sysfs for the link's interface, and the real Debian pppd.
 
+#include "monitor/backends/pppd/child_process.h"
 #include "monitor/backends/pppd/peer_names.h"
+#include "monitor/backends/pppd/running_links.h"
 #include "support/backend_probes.h"
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace nettal::test {
 namespace {
 
-// Records its arguments, then follows the first line of "plan" beside it:
-//   exit N [text]  writes text and ends with status N
-//   up IFNAME      detaches a daemon (itself again, so its name stays pppd) that keeps
-//                  run/ppp-LINK.pid naming IFNAME until SIGTERM, then exits 0
-//   hang           never ends by itself
+// Records its arguments, then follows the first line of "plan" beside it, as pppd would:
+//   exit N [text]      writes text and ends with status N
+//   up IFNAME [SECS]   (after SECS) detaches a daemon (itself again with the same arguments, so
+//                      its name stays pppd and its arguments hold "call NAME") that keeps
+//                      run/IFNAME.pid until SIGTERM, then exits 0
+//   nodetach IFNAME    stays in the foreground with run/IFNAME.pid until SIGTERM
+//   hang               never ends by itself
 const char StandIn[] = R"(#!/bin/sh
 here=$(dirname "$0")
-if [ "$1" = "--daemon" ]; then
-    trap 'rm -f "$2"; exit 5' TERM
+if [ -n "$STANDIN_PIDFILE" ]; then
+    printf '%s\n' "$$" > "$STANDIN_PIDFILE"
+    trap 'rm -f "$STANDIN_PIDFILE"; exit 5' TERM
     while :; do sleep 0.05; done
 fi
 printf '%s\n' "$@" > "$here/args"
@@ -36,11 +47,15 @@ read -r what value text < "$here/plan"
 case "$what" in
 exit) [ -n "$text" ] && echo "$text"; exit "$value" ;;
 up)
-    pidfile="$here/run/ppp-$4.pid"
-    "$0" --daemon "$pidfile" &
-    printf '%s\n%s\n' "$!" "$value" > "$pidfile"
+    [ -n "$text" ] && sleep "$text"
+    STANDIN_PIDFILE="$here/run/$value.pid" "$0" "$@" &
+    while [ ! -s "$here/run/$value.pid" ]; do sleep 0.01; done
     echo "Connect: $value <--> /dev/ttyS0"
     exit 0 ;;
+nodetach)
+    printf '%s\n' "$$" > "$here/run/$value.pid"
+    trap 'rm -f "$here/run/$value.pid"; exit 5' TERM
+    while :; do sleep 0.05; done ;;
 hang) exec sleep 30 ;;
 esac
 )";
@@ -86,7 +101,7 @@ protected:
         PppdPaths p;
         p.program = path("pppd").toStdString();
         p.peersFolder = path("peers").toStdString();
-        p.pidFolder = path("run").toStdString();
+        p.pidFolders = {path("run").toStdString()};
         p.sysClassNet = path("sys/class/net").toStdString();
         return p;
     }
@@ -232,10 +247,48 @@ TEST_F(PppdBackendTest, EveryExitStatusBecomesARemoteAccessCode)
         EXPECT_EQ(backend.dial("isp", {}, id), static_cast<int>(k.code)) << k.plan;
         EXPECT_EQ(id, 0u) << k.plan;
     }
-    // Exactly these arguments, each its own: the peer name can be nothing but the peer.
+    // Exactly these arguments, each its own: the peer name can be nothing but the peer, and
+    // no privileged option (linkname) keeps a user in group dip from dialling.
     QFile args(path("args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(args.readAll(), "call\nisp\nlinkname\nisp\nupdetach\n");
+    EXPECT_EQ(args.readAll(), "call\nisp\nupdetach\n");
+    EXPECT_EQ(backend.dialArguments("isp"), (std::vector<std::string>{"pppd", "call", "isp", "updetach"}));
+
+    // pppd's last message goes with the code; a dial that said nothing leaves no text behind.
+    plan("exit 2 " + path("pppd").toLocal8Bit() + ": In file /etc/ppp/peers/isp: unrecognized option 'modem2'");
+    std::uint32_t id = 0;
+    EXPECT_EQ(backend.dial("isp", {}, id), static_cast<int>(ERROR_CORRUPT_PHONEBOOK));
+    EXPECT_EQ(backend.dialFailureText(), "pppd: In file /etc/ppp/peers/isp: unrecognized option 'modem2'");
+    plan("exit 6");
+    EXPECT_EQ(backend.dial("isp", {}, id), static_cast<int>(ERROR_PORT_ALREADY_OPEN));
+    EXPECT_EQ(backend.dialFailureText(), "");
+}
+
+TEST(PppdLastMessage, TheLastMessageWithTheLinesItContinues)
+{
+    struct Case {
+        const char* output;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"\n \n", ""},
+        {"Serial connection established.\nConnect script failed\n", "Connect script failed"},
+        {"/usr/sbin/pppd: using the linkname option requires root privilege\n",
+         "using the linkname option requires root privilege"},
+        // What the real pppd says without /dev/ppp: two messages, the last over three lines.
+        {"Couldn't open the /dev/ppp device: No such file or directory\n"
+         "/usr/sbin/pppd: You need to create the /dev/ppp device node by\n"
+         "executing the following command as root:\n\tmknod /dev/ppp c 108 0\n\n",
+         "You need to create the /dev/ppp device node by executing the following command as root: "
+         "mknod /dev/ppp c 108 0"},
+        {"other: not pppd's name\n", "other: not pppd's name"},
+        {"a\nb\nc\nd\ne\nf\n", "c d e f"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(pppd::LastMessage(k.output, "pppd"), k.message) << k.output;
+    const std::string longLine(1000, 'X');
+    EXPECT_EQ(pppd::LastMessage(longLine, "pppd"), std::string(300, 'X') + "...");
 }
 
 TEST_F(PppdBackendTest, AProgramThatCannotRunOrDoesNotEnd)
@@ -257,8 +310,8 @@ TEST_F(PppdBackendTest, AProgramThatCannotRunOrDoesNotEnd)
 
 TEST_F(PppdBackendTest, DialCountAndHangUp)
 {
-    addPppInterface("ntppp0", 41, 0, 0);
-    plan("up ntppp0");
+    addPppInterface("ppp40", 41, 0, 0);
+    plan("up ppp40");
     PppdBackend backend(paths());
     EXPECT_TRUE(connectionsOf(backend).empty());
 
@@ -270,13 +323,13 @@ TEST_F(PppdBackendTest, DialCountAndHangUp)
     EXPECT_EQ(active[0].id, id);
     EXPECT_EQ(active[0].entryName, "isp");
     EXPECT_EQ(active[0].deviceType, "modem");
-    EXPECT_EQ(active[0].deviceName, "ntppp0");
+    EXPECT_EQ(active[0].deviceName, "ppp40");
     LinkState state = LinkState::Disconnected;
     ASSERT_EQ(backend.state(id, state), 0);
     EXPECT_EQ(state, LinkState::Connected);
 
     // The interface is made for the link: its counters are the connection's.
-    addPppInterface("ntppp0", 41, 5000, 1200);
+    addPppInterface("ppp40", 41, 5000, 1200);
     LinkCounters c;
     ASSERT_EQ(backend.statistics(id, c), 0);
     EXPECT_EQ(c.bytesRcvd, 5000u);
@@ -306,9 +359,10 @@ TEST_F(PppdBackendTest, DialCountAndHangUp)
 TEST_F(PppdBackendTest, APidFileOfAnotherProgramIsNoLink)
 {
     // A stale pid file whose pid now belongs to another program (here: this test).
-    addPppInterface("ntppp0", 41, 10, 10);
-    write("run/ppp-isp.pid", QByteArray::number(::getpid()) + "\nntppp0\n");
+    addPppInterface("ppp40", 41, 10, 10);
+    write("run/ppp-isp.pid", QByteArray::number(::getpid()) + "\nppp40\n");
     write("run/ppp-backup.line.pid", "garbage\n");
+    write("run/ppp41.pid", QByteArray::number(::getpid()) + "\n");
     PppdBackend backend(paths());
     EXPECT_TRUE(connectionsOf(backend).empty());
     // Not found, so never signalled.
@@ -318,7 +372,7 @@ TEST_F(PppdBackendTest, APidFileOfAnotherProgramIsNoLink)
 TEST_F(PppdBackendTest, ALinkStillDiallingIsListedButNotConnected)
 {
     // The pid file names an interface that is not there yet: pppd before the link is up.
-    plan("up ntppp9");
+    plan("up ppp49");
     PppdBackend backend(paths());
     std::uint32_t id = 0;
     EXPECT_EQ(backend.dial("isp", {}, id), static_cast<int>(ras::ERROR_NO_CONNECTION));
@@ -329,6 +383,137 @@ TEST_F(PppdBackendTest, ALinkStillDiallingIsListedButNotConnected)
     EXPECT_EQ(state, LinkState::Dialling);
     ASSERT_EQ(backend.hangUp(active[0].id), 0);
     EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
+// Links started without this program: `pon isp` (pppd call isp, detached), and a boot script
+// that names no peer but a link name. Both are listed under their peer and counted.
+TEST_F(PppdBackendTest, LinksStartedElsewhereAreFoundAndCounted)
+{
+    addPppInterface("ppp3", 12, 1042558, 20110);
+    addPppInterface("ppp4", 13, 700, 300);
+    plan("up ppp3");
+    QProcess pon;
+    pon.setStandardOutputFile(QProcess::nullDevice());
+    pon.start(path("pppd"), {QStringLiteral("call"), QStringLiteral("isp")});
+    ASSERT_TRUE(pon.waitForFinished(10000));
+    ASSERT_EQ(pon.exitCode(), 0);
+    // The boot script's pppd: pid files ppp4.pid and ppp-dsl.pid, no `call` in its arguments.
+    QProcess boot;
+    boot.setStandardOutputFile(QProcess::nullDevice());
+    boot.setStandardErrorFile(QProcess::nullDevice());
+    boot.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("cd '%1' || exit 1; STANDIN_PIDFILE=run/ppp4.pid ./pppd file /etc/ppp/peers/x linkname dsl & "
+                        "while [ ! -s '%1/run/ppp4.pid' ]; do sleep 0.01; done; "
+                        "printf '%s\\nppp4\\n' $! > '%1/run/ppp-dsl.pid'")
+             .arg(dir.path())});
+    ASSERT_TRUE(boot.waitForFinished(10000));
+
+    PppdBackend backend(paths());
+    const std::vector<BackendConnection> active = connectionsOf(backend);
+    ASSERT_EQ(active.size(), 2u);
+    std::map<std::string, BackendConnection> byPeer;
+    for (const BackendConnection& c : active)
+        byPeer[c.entryName] = c;
+    ASSERT_EQ(byPeer.count("isp"), 1u);
+    ASSERT_EQ(byPeer.count("dsl"), 1u);
+    EXPECT_EQ(byPeer["isp"].deviceName, "ppp3");
+    EXPECT_EQ(byPeer["dsl"].deviceName, "ppp4");
+    const LinkCounters isp = StatisticsOf(backend, byPeer["isp"].id);
+    EXPECT_EQ(isp.bytesRcvd, 1042558u);
+    EXPECT_EQ(isp.bytesSent, 20110u);
+    EXPECT_EQ(StatisticsOf(backend, byPeer["dsl"].id).bytesRcvd, 700u);
+
+    // Dialling the peer of a link that is up answers with that link; hang-up ends it.
+    QFile::remove(path("args"));
+    std::uint32_t id = 0;
+    ASSERT_EQ(backend.dial("isp", {}, id), 0);
+    EXPECT_EQ(id, byPeer["isp"].id);
+    EXPECT_FALSE(QFile::exists(path("args"))) << "pppd was run again";
+    ASSERT_EQ(backend.hangUp(byPeer["dsl"].id), 0);
+    ASSERT_EQ(backend.hangUp(id), 0);
+    EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
+TEST(PppdRunningLinks, TheArgumentsNameThePeer)
+{
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(pppd::CalledPeer(Args{"/usr/sbin/pppd", "call", "isp"}), "isp");
+    EXPECT_EQ(pppd::CalledPeer(Args{"/bin/sh", "/tmp/pppd", "call", "dsl", "updetach"}), "dsl");
+    EXPECT_EQ(pppd::CalledPeer(Args{"pppd", "call", "a", "call", "b"}), "b");
+    EXPECT_EQ(pppd::CalledPeer(Args{"pppd", "file", "/etc/ppp/peers/x"}), "");
+    EXPECT_EQ(pppd::CalledPeer(Args{"pppd", "call"}), "");
+    EXPECT_EQ(pppd::CalledPeer(Args{"call", "x"}), "") << "the program's own name is no option";
+}
+
+// While a dial is outstanding the event loop runs: timers fire (polls count the other links),
+// a second dial is refused, and a pppd that never detaches has dialled once its link is up.
+TEST_F(PppdBackendTest, ADialNeverBlocksTheEventLoop)
+{
+    addPppInterface("ppp5", 21, 0, 0);
+    addPppInterface("ppp6", 22, 0, 0);
+    PppdBackend backend(paths());
+
+    plan("up ppp6 1");
+    int ticks = 0;
+    int secondDial = -1;
+    std::size_t linksSeenMeanwhile = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        linksSeenMeanwhile = std::max(linksSeenMeanwhile, connectionsOf(backend).size());
+        if (secondDial < 0) {
+            std::uint32_t other = 0;
+            secondDial = backend.dial("backup.line", {}, other);
+        }
+    });
+    poll.start(50);
+    std::uint32_t id = 0;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(backend.dial("isp", {}, id), 0);
+    const auto took = std::chrono::steady_clock::now() - started;
+    poll.stop();
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    // One tick every 50 ms of the second the dial took; a loaded machine may drop a few.
+    EXPECT_GE(ticks, 8) << "the timer did not run during the dial";
+    EXPECT_EQ(secondDial, static_cast<int>(ras::ERROR_DIAL_ALREADY_IN_PROGRESS));
+
+    // A pppd with nodetach: the dial ends when the link is up, pppd stays our child.
+    plan("nodetach ppp5");
+    std::uint32_t foreground = 0;
+    ASSERT_EQ(backend.dial("backup.line", {}, foreground), 0);
+    EXPECT_NE(foreground, id);
+    ASSERT_EQ(connectionsOf(backend).size(), 2u);
+    ASSERT_EQ(backend.hangUp(foreground), 0);
+    ASSERT_EQ(backend.hangUp(id), 0);
+    // The child that ended is reaped: its zombie is not taken for a running pppd.
+    EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
+// The longest peer names: pppd holds them (no ppp-NAME.pid of 256 bytes and more is needed), so
+// they are listed whole, dialled, counted and hung up like any other.
+TEST_F(PppdBackendTest, PeerNamesUpTo255BytesDialAndHangUp)
+{
+    addPppInterface("ppp7", 31, 64, 32);
+    PppdBackend backend(paths());
+    for (const std::size_t length : {std::size_t{248}, std::size_t{255}}) {
+        const std::string peer = std::string(length - 1, 'p') + "1";
+        write(("peers/" + peer).c_str(), "/dev/ttyS0\n");
+        std::vector<std::string> names;
+        ASSERT_EQ(backend.entries(names), 0);
+        EXPECT_NE(std::find(names.begin(), names.end(), peer), names.end()) << length;
+        plan("up ppp7");
+        std::uint32_t id = 0;
+        ASSERT_EQ(backend.dial(peer, {}, id), 0) << length;
+        const std::vector<BackendConnection> active = connectionsOf(backend);
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active[0].entryName, peer);
+        EXPECT_EQ(StatisticsOf(backend, id).bytesRcvd, 64u);
+        ASSERT_EQ(backend.hangUp(id), 0);
+        EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); })) << length;
+        QFile::remove(path(("peers/" + peer).c_str()));
+    }
 }
 
 // The real Debian pppd: this kernel has no PPP, so a dial must fail with that code (or, on a
@@ -361,6 +546,65 @@ TEST(PppdReal, AFailingRealPppdIsAClearError)
         EXPECT_EQ(code, static_cast<int>(ras::ERROR_NO_PPP_SUPPORT));
     else
         EXPECT_NE(code, 0);
+}
+
+// A normal user in group dip dials with the real pppd (run through setpriv as a user id of no
+// account): the arguments hold no privileged option, so pppd goes as far as the kernel, which
+// here has no PPP (status 4, not status 2 "using the linkname option requires root privilege"),
+// and its own words reach the error text.
+TEST(PppdReal, ANormalUserInGroupDipDials)
+{
+    const char program[] = "/usr/sbin/pppd";
+    const char setpriv[] = "/usr/bin/setpriv";
+    if (::access(program, X_OK) != 0)
+        GTEST_SKIP() << "pppd is not installed (Debian package ppp)";
+    if (::access(setpriv, X_OK) != 0 || ::getuid() != 0)
+        GTEST_SKIP() << "running pppd as another user needs root and setpriv (util-linux)";
+    const group* dip = ::getgrnam("dip");
+    if (!dip)
+        GTEST_SKIP() << "there is no group dip";
+    if (::access("/etc/ppp/peers", W_OK) != 0)
+        GTEST_SKIP() << "pppd reads peers only from /etc/ppp/peers, which only root may write";
+    const std::string peer = "nettal-user-test-" + std::to_string(::getpid());
+    const std::string peerFile = "/etc/ppp/peers/" + peer;
+    {
+        QFile f(QString::fromStdString(peerFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pty \"/bin/true\"\nnoauth\n");
+    }
+    // As Debian keeps peers: readable by group dip only.
+    ASSERT_EQ(::chown(peerFile.c_str(), 0, dip->gr_gid), 0);
+    ASSERT_EQ(::chmod(peerFile.c_str(), 0640), 0);
+
+    QTemporaryDir tools;
+    const uid_t user = 60000 + static_cast<uid_t>(::getpid() % 5000);
+    const QString wrapper = tools.path() + QStringLiteral("/pppd");
+    {
+        QFile f(wrapper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nexec %1 --reuid=%2 --regid=%2 --groups=%3 %4 \"$@\"\n")
+                    .arg(QLatin1String(setpriv))
+                    .arg(user)
+                    .arg(dip->gr_gid)
+                    .arg(QLatin1String(program))
+                    .toLocal8Bit());
+    }
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::ExeOwner);
+    PppdPaths paths;
+    paths.program = wrapper.toStdString();
+    paths.sysClassNet = tools.path().toStdString();
+    PppdBackend backend(paths, 30000);
+    std::uint32_t id = 0;
+    const int code = backend.dial(peer, {}, id);
+    ::unlink(peerFile.c_str());
+    EXPECT_EQ(id, 0u);
+    EXPECT_NE(code, static_cast<int>(ras::ERROR_CORRUPT_PHONEBOOK)) << backend.dialFailureText();
+    if (::access("/dev/ppp", F_OK) == 0) {
+        EXPECT_NE(code, 0);
+        return;
+    }
+    EXPECT_EQ(code, static_cast<int>(ras::ERROR_NO_PPP_SUPPORT)) << backend.dialFailureText();
+    EXPECT_NE(backend.dialFailureText().find("/dev/ppp"), std::string::npos) << backend.dialFailureText();
 }
 
 } // namespace

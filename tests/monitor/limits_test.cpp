@@ -1,6 +1,7 @@
 // The transfer ticker and the transfer and duration limits.
 
 #include "monitor/limits.h"
+#include "monitor/ras/ras_error_codes.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
@@ -127,6 +128,31 @@ TEST_F(Limits, ActionsFollowTheirSwitchesAndTheArmedFlag)
         EXPECT_EQ(backend->hungUp.size(), c.hungUp) << c.name;
     }
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A back end that may not hang up (netdev without link control): the limit's warning shows at
+// every poll as always, the refusal is told once for the connection, and monitoring goes on.
+TEST_F(Limits, ABackEndThatMayNotHangUpStillWarnsAndKeepsMonitoring)
+{
+    backend->addLink(41, "eth0");
+    backend->hangUpError = static_cast<int>(ras::ERROR_NO_LINK_CONTROL);
+    Settings.TransferLimit = 1;
+    Settings.TransferLimitValue = Fixed64::fromInt(10);
+    Settings.TransferLimitWarning = 1;
+    Settings.TransferLimitHangUp = 1;
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(11);
+    MonitorState.LimitWarningArmed = true;
+    for (int poll = 0; poll < 3; ++poll) {
+        MonitorState.ConnectionActive = true;
+        CheckLimits();
+    }
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 3);
+    EXPECT_EQ(ui.count(QStringLiteral("ToggleMonitoringActive(false)")), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines.value(0), QStringLiteral("Error: RasHangUp failed with 903:"));
+    EXPECT_EQ(boxes.shown[0].lines.value(1),
+              QStringLiteral("This connection back end cannot dial or hang up: link control is off (LinkControl in "
+                             "section RemoteAccess of the settings file)."));
 }
 
 } // namespace

@@ -140,6 +140,17 @@ TEST_F(RasLayer, AFailedDialShowsOneBoxAndDoesNotRefreshTheTable)
         EXPECT_EQ(MonitorState.DialedHere, c.dialedHere);
     }
     EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("The remote side does not answer."));
+
+    // What the service said beyond the code follows its text on the second line.
+    boxes.clear();
+    backend->dialError = 625;
+    backend->dialText = "pppd: In file /etc/ppp/peers/isp: unrecognized option 'modem2'";
+    DialIn(QStringLiteral("isp"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines,
+              (QStringList{QStringLiteral("Error: RasDial failed with 625:"),
+                           QStringLiteral("The list of connection entries holds invalid data. pppd: In file "
+                                          "/etc/ppp/peers/isp: unrecognized option 'modem2'")}));
 }
 
 TEST_F(RasLayer, DialInReportsAFailedRefresh)

@@ -31,6 +31,7 @@ public:
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
     InternetConnectedState* internetState() override { return ownInternetState; }
+    std::string dialFailureText() const override { return dialText; }
     std::string connectionDetails(std::uint32_t id) override
     {
         return id < details.size() ? details[id] : std::string();
@@ -50,6 +51,7 @@ public:
     int dialParamsError = 0;
     int dialError = 0;
     int hangUpError = 0;
+    std::string dialText; // what the service says about a failed dial beyond its code
     std::uint32_t dialHandle = 0; // the id dial answers, also when it fails
     InternetConnectedState* ownInternetState = nullptr;
     std::vector<std::string> details; // connectionDetails by connection id

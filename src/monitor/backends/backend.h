@@ -59,6 +59,9 @@ public:
     // Blocks until connected or failed; id receives the connection (0 when none came up).
     virtual int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) = 0;
     virtual int hangUp(std::uint32_t id) = 0;
+    // What the service itself said about the last dial that failed (pppd's last message), for
+    // the error box; empty when it said nothing more than the code.
+    virtual std::string dialFailureText() const { return {}; }
     // The back end's own form of the Internet connected state (NetworkManager knows it), or
     // null: the state is then derived from the connections and the interfaces. Owned by the
     // back end and valid while it is installed.

@@ -36,6 +36,8 @@ NetdevConfig NetdevConfigFor(const BackendContext& c)
     config.sysClassNet = c.paths.sysClassNet;
     config.procNet = c.paths.procNet;
     config.interfaces = SplitRemoteAccessList(ReadRemoteAccessSetting(c.settingsFile, "Interfaces", QByteArray()));
+    const QByteArray linkControl = ReadRemoteAccessSetting(c.settingsFile, "LinkControl", "0").trimmed().toLower();
+    config.linkControl = linkControl == "1" || linkControl == "yes" || linkControl == "true" || linkControl == "on";
     return config;
 }
 
@@ -44,7 +46,7 @@ PppdPaths PppdPathsFor(const BackendContext& c)
     PppdPaths paths;
     paths.program = c.paths.pppdProgram;
     paths.peersFolder = c.paths.pppPeers;
-    paths.pidFolder = c.paths.pppPidFolder;
+    paths.pidFolders = c.paths.pppPidFolders;
     paths.sysClassNet = c.paths.sysClassNet;
     return paths;
 }

@@ -20,7 +20,7 @@ struct BackendSystemPaths {
     std::string procNet = "/proc/net";
     std::string pppdProgram = "/usr/sbin/pppd";
     std::string pppPeers = "/etc/ppp/peers";
-    std::string pppPidFolder = "/var/run";
+    std::vector<std::string> pppPidFolders = {"/run", "/var/run"};
     // The system bus; empty: $DBUS_SYSTEM_BUS_ADDRESS, else the standard socket.
     std::string systemBusAddress{};
 };

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
 namespace nettal::ras {
 
 using DWORD = std::uint32_t;
@@ -144,5 +146,8 @@ DWORD RasDialA(RASDIALEXTENSIONS* extensions, const char* phonebook, RASDIALPARA
                void* notifier, HRASCONN* handle);
 DWORD RasHangUpA(HRASCONN hrasconn);
 DWORD RasGetErrorStringA(DWORD code, char* buffer, DWORD size);
+// Not one of the Win32 set: what the service said about the last RasDialA that failed beyond
+// its code (such as pppd's last message), or empty.
+std::string RasGetDialFailureText();
 
 } // namespace nettal::ras

@@ -97,5 +97,6 @@ constexpr DWORD ERROR_SERVER_POLICY = 812;
 constexpr DWORD ERROR_PERMISSION_DENIED = 900; // the user may not change this link (Nettal's own)
 constexpr DWORD ERROR_BACKEND_FAILURE = 901; // the back end's service answered with an error (Nettal's own)
 constexpr DWORD ERROR_NO_PPP_SUPPORT = 902; // the kernel cannot run a PPP link (Nettal's own)
+constexpr DWORD ERROR_NO_LINK_CONTROL = 903; // the back end may not dial or hang up here (Nettal's own)
 
 } // namespace nettal::ras

@@ -105,6 +105,9 @@ constexpr ErrorText errorTexts[] = {
     {ERROR_PERMISSION_DENIED, "You have no permission to change this connection."},
     {ERROR_BACKEND_FAILURE, "The network service reported an error."},
     {ERROR_NO_PPP_SUPPORT, "This system cannot make dial-up (PPP) links: the kernel has no PPP support."},
+    {ERROR_NO_LINK_CONTROL,
+     "This connection back end cannot dial or hang up: link control is off "
+     "(LinkControl in section RemoteAccess of the settings file)."},
 };
 
 static_assert(std::is_sorted(std::begin(errorTexts), std::end(errorTexts),

@@ -241,6 +241,12 @@ DWORD RasHangUpA(HRASCONN hrasconn)
     return static_cast<DWORD>(backend->hangUp(hrasconn));
 }
 
+std::string RasGetDialFailureText()
+{
+    const RemoteAccessBackend* backend = GetRemoteAccessBackend();
+    return backend ? backend->dialFailureText() : std::string();
+}
+
 DWORD RasGetErrorStringA(DWORD code, char* buffer, DWORD size)
 {
     if (!buffer || size == 0)

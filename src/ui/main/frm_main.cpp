@@ -324,6 +324,7 @@ void frmMain::Form_Unload()
 void frmMain::cmdConnect_Click()
 {
     Guarded("cmdConnect_Click", [&] {
+        RefreshConnectionList();
         if (cboConnections->count() == 0) {
             platform().messageBoxes->show({QStringLiteral("Error: No connections are setup to connect to.")},
                                           MsgButtons::Ok, MsgIcon::Exclamation);
@@ -386,7 +387,10 @@ void frmMain::cmdQuit_Click()
 
 void frmMain::timUpdateStats_Timer()
 {
-    Guarded("timUpdateStats_Timer", [&] { nettal::timUpdateStats_Timer(); });
+    Guarded("timUpdateStats_Timer", [&] {
+        RefreshConnectionList();
+        nettal::timUpdateStats_Timer();
+    });
 }
 
 } // namespace nettal

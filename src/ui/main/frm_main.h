@@ -82,6 +82,11 @@ public:
     // Created disabled with a period of 1000 ms; InitGUI sets both.
     QTimer* timUpdateStats = nullptr;
 
+    // The connection SetActiveConnection last selected in cboConnections: it selects again only
+    // for another one, so the user may choose a second entry to dial while one is up.
+    std::uint32_t SelectedActiveConnection = 0;
+    QString SelectedActiveEntry;
+
     // While the window is hidden in the tray its value fields are not written (laying out a
     // text costs more than the rest of a poll); showing the window writes what was held back.
     // A window never shown or hidden is written at once.

@@ -27,6 +27,9 @@ void FillTransferUnitComboBox(QComboBox* list);
 void FillDurationUnitComboBox(QComboBox* list);
 
 bool PreInitGUI();
+// Brings cboConnections in step with the back end's entries (added, removed, renamed), keeping
+// the chosen entry while it exists. Run before each poll and before a dial.
+void RefreshConnectionList();
 void PreInitOptions();
 void PreInitHistory();
 

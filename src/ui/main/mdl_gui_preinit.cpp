@@ -41,6 +41,28 @@ bool PreInitGUI()
     return result;
 }
 
+void RefreshConnectionList()
+{
+    Guarded("RefreshConnectionList", [&] {
+        QStringList names;
+        const std::int32_t count = RasGetAllEntries(names);
+        if (count < names.size())
+            names.resize(count);
+        QComboBox* list = RequireForm(forms().main)->cboConnections;
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->itemText(i);
+        if (listed == names)
+            return;
+        const QString chosen = list->currentIndex() >= 0 ? list->currentText() : QString();
+        const QSignalBlocker silent(list);
+        list->clear();
+        list->addItems(names);
+        // The entry chosen stays chosen while it exists; one renamed or removed is chosen no more.
+        list->setCurrentIndex(chosen.isEmpty() ? -1 : static_cast<int>(names.indexOf(chosen)));
+    });
+}
+
 void PreInitOptions()
 {
     Guarded("PreInitOptions", [&] {

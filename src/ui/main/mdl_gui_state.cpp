@@ -158,9 +158,15 @@ void SetActiveConnection(std::int32_t index)
                 toolTip += QLatin1Char('\n') + QString::fromStdString(details);
         if (main->txtActiveConnection->toolTip() != toolTip)
             main->txtActiveConnection->setToolTip(toolTip);
+        if (main->SelectedActiveConnection == connection.hrasconn && main->SelectedActiveEntry == entryName)
+            return;
         const std::int16_t found = ElementIsInComboBox(main->cboConnections, entryName);
-        if (found >= 0 && main->cboConnections->currentIndex() != found)
+        if (found < 0)
+            return; // not listed (yet): selected once the list has it
+        if (main->cboConnections->currentIndex() != found)
             main->cboConnections->setCurrentIndex(found);
+        main->SelectedActiveConnection = connection.hrasconn;
+        main->SelectedActiveEntry = entryName;
     });
 }
 

@@ -207,6 +207,7 @@ void frmSysTray::connectFromMenu()
     frmMain* main = forms().main;
     if (!main)
         raiseInvalidCall();
+    RefreshConnectionList();
     const int count = main->cboConnections->count();
     if (count == 1) {
         DialIn(main->cboConnections->itemText(0));

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "monitor/ras_layer.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
 
@@ -42,6 +43,24 @@ TEST_F(ActiveConnectionTest, TheToolTipTellsWhatTheBackEndKnowsOfTheConnection)
     EXPECT_EQ(main->txtActiveConnection->toolTip(), plain + QStringLiteral("\nMetered: yes"));
     SetActiveConnection(0);
     EXPECT_EQ(main->txtActiveConnection->toolTip(), plain);
+}
+
+// The connection that is up is selected when it changes, not at every poll: the user may choose
+// another entry to dial while one is up.
+TEST_F(ActiveConnectionTest, TheConnectionIsSelectedOnlyWhenItChanges)
+{
+    addConnection("MyISP", "modem", "Standard Modem");
+    SetActiveConnection(0);
+    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    main->cboConnections->setCurrentIndex(2);
+    SetActiveConnection(0);
+    SetActiveConnection(0);
+    EXPECT_EQ(main->cboConnections->currentIndex(), 2) << "the poll took the user's choice away";
+
+    // Another connection (here a reconnection of the same entry) is selected again.
+    RasConnections[0].hrasconn = 77;
+    SetActiveConnection(0);
+    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
 }
 
 TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)

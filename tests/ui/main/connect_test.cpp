@@ -37,6 +37,51 @@ TEST_F(ConnectTest, ConnectNeedsEntriesAndAChosenOne)
     EXPECT_EQ(backend->dialled, std::vector<std::string>{"Second"});
 }
 
+// The entry list follows the back end at every poll and at Connect: entries added, removed and
+// renamed, the chosen one kept while it exists, so what is listed is what can be dialled.
+TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
+{
+    backend->entryNames = {"A", "B", "C"};
+    ASSERT_TRUE(PreInitGUI());
+    main->cboConnections->setCurrentIndex(1);
+
+    struct Step {
+        std::vector<std::string> entries;
+        std::vector<std::string> listed;
+        std::string chosen; // empty: none
+    } steps[] = {
+        {{"A", "B", "C", "D"}, {"A", "B", "C", "D"}, "B"},
+        {{"B", "D"}, {"B", "D"}, "B"},
+        {{"B", "D"}, {"B", "D"}, "B"},
+        {{"B renamed", "D"}, {"B renamed", "D"}, ""},
+        {{}, {}, ""},
+    };
+    for (const Step& step : steps) {
+        backend->entryNames = step.entries;
+        main->timUpdateStats_Timer();
+        std::vector<std::string> listed;
+        for (int i = 0; i < main->cboConnections->count(); ++i)
+            listed.push_back(main->cboConnections->itemText(i).toStdString());
+        EXPECT_EQ(listed, step.listed);
+        EXPECT_EQ(main->cboConnections->currentIndex() >= 0 ? main->cboConnections->currentText().toStdString()
+                                                            : std::string(),
+                  step.chosen)
+            << step.entries.size();
+    }
+
+    // Renamed while no poll ran: Connect takes the list afresh and does not dial the old name.
+    backend->entryNames = {"Office"};
+    main->timUpdateStats_Timer();
+    main->cboConnections->setCurrentIndex(0);
+    backend->entryNames = {"Office VPN"};
+    boxes.clear();
+    main->cmdConnect->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: No connection chosen to connect to.")});
+    EXPECT_TRUE(backend->dialled.empty());
+    EXPECT_EQ(main->cboConnections->itemText(0), QStringLiteral("Office VPN"));
+}
+
 TEST_F(ConnectTest, DisconnectWithNoConnectionUpDoesNothingVisible)
 {
     main->cmdDisconnect->click();

@@ -244,8 +244,10 @@ TEST_F(SysTrayTest, ConnectDialsOnlyTheOneEntryAndExplainsOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries.size());
-        main->cboConnections->clear();
-        main->cboConnections->addItems(c.entries);
+        // The menu takes the entries the back end has now (the list follows it).
+        backend->entryNames.clear();
+        for (const QString& entry : c.entries)
+            backend->entryNames.push_back(entry.toStdString());
         boxes.clear();
         backend->dialled.clear();
         tray->mnuPopUpEntry_Click(3);

@@ -1,7 +1,11 @@
 #include "monitor/backends/netdev/link_control.h"
 
+#include "monitor/backends/netdev/link_setup.h"
+
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -34,6 +38,34 @@ int SetLinkUp(const std::string& interfaceName, bool up)
     }
     ::close(fd);
     return result;
+}
+
+std::function<int(const std::string& interfaceName, bool up)> SetLinkUpKeepingSetup()
+{
+    auto kept = std::make_shared<std::map<std::string, LinkSetup>>();
+    return [kept](const std::string& interfaceName, bool up) {
+        const int ifindex = static_cast<int>(::if_nametoindex(interfaceName.c_str()));
+        if (ifindex == 0)
+            return ENODEV;
+        if (!up) {
+            LinkSetup setup;
+            if (const int err = SaveLinkSetup(ifindex, setup); err != 0)
+                return err;
+            if (const int err = SetLinkUp(interfaceName, false); err != 0)
+                return err;
+            (*kept)[interfaceName] = std::move(setup);
+            return 0;
+        }
+        if (const int err = SetLinkUp(interfaceName, true); err != 0)
+            return err;
+        const auto setup = kept->find(interfaceName);
+        if (setup == kept->end())
+            return 0;
+        // An interface made anew under the old name is another link: its setup is its own.
+        const int err = setup->second.ifindex == ifindex ? RestoreLinkSetup(setup->second) : 0;
+        kept->erase(setup);
+        return err;
+    };
 }
 
 } // namespace nettal::netdev

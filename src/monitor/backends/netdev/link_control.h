@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace nettal::netdev {
@@ -8,5 +9,10 @@ namespace nettal::netdev {
 // Returns 0 or the errno of the failing call (EPERM without CAP_NET_ADMIN, ENODEV for an
 // interface that does not exist).
 int SetLinkUp(const std::string& interfaceName, bool up);
+
+// SetLinkUp that keeps what the kernel drops when a link goes down (see link_setup.h): set
+// down, the link's addresses and routes are kept by this function object; set up again, they
+// are given back.
+std::function<int(const std::string& interfaceName, bool up)> SetLinkUpKeepingSetup();
 
 } // namespace nettal::netdev

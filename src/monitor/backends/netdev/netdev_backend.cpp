@@ -26,6 +26,7 @@ constexpr int ErrorPermissionDenied = ras::ERROR_PERMISSION_DENIED; // no right 
 constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE; // not a connection of this back end
 constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY; // no such interface
 constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER; // the link did not come up in time
+constexpr int ErrorNoLinkControl = ras::ERROR_NO_LINK_CONTROL; // dial and hang-up not enabled
 
 constexpr unsigned ArphrdPpp = 512;
 constexpr unsigned ArphrdTunnel = 768; // ipip
@@ -76,7 +77,7 @@ std::uint32_t MakeId(int ifindex, std::uint64_t generation)
 NetdevBackend::NetdevBackend(NetdevConfig config) : config_(std::move(config))
 {
     if (!config_.setLinkUp)
-        config_.setLinkUp = netdev::SetLinkUp;
+        config_.setLinkUp = netdev::SetLinkUpKeepingSetup();
     if (config_.sysClassNet == KernelSysClassNet) {
         // Watch before the first dump, so no change between the two goes unseen.
         linkWatch_ = std::make_unique<netdev::KernelLinkWatch>();
@@ -456,6 +457,8 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
     const auto it = std::find_if(found.begin(), found.end(), [&](const Interface& i) { return i.name == entry; });
     if (it == found.end())
         return ErrorCannotFindEntry;
+    if (!config_.linkControl)
+        return ErrorNoLinkControl;
 
     // The counters before the link comes up are where the new connection starts.
     Memory& memory = memory_[it->ifindex];
@@ -491,6 +494,8 @@ int NetdevBackend::hangUp(std::uint32_t id)
         return result;
     if (!memory)
         return ErrorInvalidHandle;
+    if (!config_.linkControl)
+        return ErrorNoLinkControl;
     LinkCounters raw;
     if (readRawCounters(memory->name, raw)) {
         memory->lastRead = raw;

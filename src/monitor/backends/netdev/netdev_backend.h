@@ -24,6 +24,9 @@
 // interface never belong to a connection. The connect duration runs on the monotonic clock
 // from the moment this back end first saw the connection (the kernel keeps no time of link-up).
 //
+// Dial and hang-up set the link up and down, only with link control on (otherwise 903, unless
+// the entry is already connected: then a dial answers with that connection).
+//
 // Error counters: CRC = rx_crc_errors, time-out = tx_aborted_errors, alignment =
 // rx_frame_errors, hardware overrun = rx_fifo_errors, framing = rx_length_errors, buffer
 // overrun = rx_over_errors. Bits per second = `speed` (Mbit/s) x 1e6, 0 when unknown.
@@ -53,9 +56,14 @@ struct NetdevConfig {
     std::string procNet = "/proc/net";
     // `Interfaces=` of the settings: these interfaces count as connected whenever they are up.
     std::vector<std::string> interfaces;
+    // `LinkControl=` of the settings: only then do a dial and a hang-up set links up and down
+    // (a line shared with others, a docked laptop's LAN, is not ended by a limit unasked).
+    bool linkControl = false;
     // How long a dial waits for the link to become connected.
     int dialWaitMs = 5000;
-    // Sets the link up or down; returns 0 or an errno (tests stand in for the kernel here).
+    // Sets the link up or down; returns 0 or an errno (tests stand in for the kernel here). The
+    // kernel's form keeps the link's addresses and routes when it sets it down and gives them
+    // back when it sets it up again.
     std::function<int(const std::string& interfaceName, bool up)> setLinkUp;
 };
 

@@ -1,20 +1,21 @@
 #include "monitor/backends/pppd/pppd_backend.h"
 
 #include "monitor/backends/interface_counters.h"
-#include "monitor/backends/netdev/sysfs_reader.h"
 #include "monitor/backends/pppd/peer_names.h"
 #include "monitor/backends/pppd/pppd_exit_status.h"
-#include "monitor/backends/pppd/program_run.h"
+#include "monitor/backends/pppd/running_links.h"
 #include "monitor/ras/ras_error_codes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
-#include <sys/stat.h>
+#include <functional>
 #include <thread>
 
 namespace nettal {
@@ -23,10 +24,14 @@ namespace {
 
 constexpr int ErrorCannotFindEntry = ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
 constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;
-// Once pppd has detached, the pid file names the interface; give it a moment in case not yet.
+// Once pppd has detached, its run files name the interface; give it a moment in case not yet.
 constexpr int LinkAppearsWithinMs = 2000;
-// /proc/PID/comm holds at most 15 bytes of the program's name.
-constexpr std::size_t CommLength = 15;
+// A pppd ended at the time limit gets this long to go before SIGKILL.
+constexpr int KillGraceMs = 3000;
+// How often a dial looks at pppd and its link while the event loop runs.
+constexpr int DialTickMs = 25;
+
+using SteadyClock = std::chrono::steady_clock;
 
 std::string BaseName(const std::string& path)
 {
@@ -62,6 +67,34 @@ int MapStartError(int err)
     return err;
 }
 
+// Lets the event loop run (timers, the window, the tray, polls) until done() answers true;
+// done() is asked at every tick. False when the loop was ended otherwise: the program quits.
+bool WaitInEventLoop(const std::function<bool()>& done)
+{
+    if (done())
+        return true;
+    if (!QCoreApplication::instance()) {
+        // No event loop to keep going (a tool without one): just wait.
+        while (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(DialTickMs));
+        return true;
+    }
+    QEventLoop loop;
+    QTimer tick;
+    bool finished = false;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (!finished && done()) {
+            finished = true;
+            loop.quit();
+        }
+    });
+    tick.start(DialTickMs);
+    loop.exec();
+    return finished;
+}
+
+bool Passed(SteadyClock::time_point deadline) { return SteadyClock::now() >= deadline; }
+
 } // namespace
 
 PppdBackend::PppdBackend(PppdPaths paths, int dialTimeLimitMs)
@@ -86,51 +119,34 @@ bool PppdBackend::CanStart(const PppdPaths& paths, std::string& reason)
     return false;
 }
 
-bool PppdBackend::isPppd(int pid) const
+std::vector<std::string> PppdBackend::dialArguments(const std::string& peer) const
 {
-    if (pid <= 0)
-        return false;
-    const std::optional<std::string> comm = netdev::ReadTrimmedFile(paths_.proc + '/' + std::to_string(pid) + "/comm");
-    return comm && *comm == BaseName(paths_.program).substr(0, CommLength);
+    // No `linkname` (and no other privileged option): a user in group dip may run these.
+    return {BaseName(paths_.program), "call", peer, "updetach"};
 }
 
-bool PppdBackend::readLink(const std::string& peer, Link& link) const
+void PppdBackend::reapChildren()
 {
-    const std::string pidFile = paths_.pidFolder + "/ppp-" + peer + ".pid";
-    const std::optional<std::string> text = netdev::ReadSmallFile(pidFile, 256);
-    if (!text)
-        return false;
-    const std::size_t lineEnd = text->find('\n');
-    const std::string first = text->substr(0, lineEnd);
-    int pid = 0;
-    const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), pid);
-    if (ec != std::errc() || pid <= 0 || !isPppd(pid))
-        return false;
-    link = Link{};
-    link.peer = peer;
-    link.pid = pid;
-    if (lineEnd != std::string::npos) {
-        const std::size_t secondEnd = text->find('\n', lineEnd + 1);
-        link.interfaceName =
-            text->substr(lineEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - lineEnd - 1);
-    }
-    struct stat st {};
-    if (::stat(pidFile.c_str(), &st) == 0)
-        link.startMs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    const std::optional<int> ifindex = InterfaceIndex(paths_.sysClassNet, link.interfaceName);
-    link.connected = ifindex && InterfaceIsUp(paths_.sysClassNet, link.interfaceName);
-    link.id = MakeId(peer, pid, link.connected ? *ifindex : 0);
-    return true;
+    // An ended child of ours is reaped before a scan, or its zombie would still look like pppd.
+    std::erase_if(children_, [](const std::unique_ptr<pppd::ChildProcess>& child) { return child->ended(); });
 }
 
-std::vector<PppdBackend::Link> PppdBackend::scan() const
+std::vector<PppdBackend::Link> PppdBackend::scan()
 {
+    reapChildren();
     std::vector<Link> found;
-    std::string error;
-    for (const std::string& peer : pppd::ListPeers(paths_.peersFolder, error)) {
+    for (pppd::RunningLink& running :
+         pppd::FindRunningLinks(paths_.pidFolders, paths_.proc, BaseName(paths_.program))) {
         Link link;
-        if (readLink(peer, link))
-            found.push_back(std::move(link));
+        link.peer = std::move(running.peer);
+        link.pid = running.pid;
+        link.interfaceName = std::move(running.interfaceName);
+        link.startMs = running.startMs;
+        const std::optional<int> ifindex =
+            link.interfaceName.empty() ? std::nullopt : InterfaceIndex(paths_.sysClassNet, link.interfaceName);
+        link.connected = ifindex && InterfaceIsUp(paths_.sysClassNet, link.interfaceName);
+        link.id = MakeId(link.peer, link.pid, link.connected ? *ifindex : 0);
+        found.push_back(std::move(link));
     }
     return found;
 }
@@ -145,6 +161,17 @@ const PppdBackend::Link* PppdBackend::find(std::uint32_t id)
         return link;
     links_ = scan();
     return inCache();
+}
+
+bool PppdBackend::connectedLink(const std::string& peer, int pid, Link& link)
+{
+    for (Link& l : scan()) {
+        if (l.connected && (pid > 0 ? l.pid == pid : l.peer == peer)) {
+            link = std::move(l);
+            return true;
+        }
+    }
+    return false;
 }
 
 int PppdBackend::entries(std::vector<std::string>& names)
@@ -166,14 +193,13 @@ int PppdBackend::connections(std::vector<BackendConnection>& active)
 int PppdBackend::state(std::uint32_t id, LinkState& state)
 {
     state = LinkState::Disconnected;
-    const Link* cached = find(id);
-    if (!cached)
-        return 0;
-    // The link as it is now: pppd may have ended or the interface gone since the scan.
-    Link now;
-    if (!readLink(cached->peer, now) || now.id != id)
-        return 0;
-    state = now.connected ? LinkState::Connected : LinkState::Dialling;
+    // The links as they are now: pppd may have ended or the interface gone since the last scan.
+    for (const Link& now : scan()) {
+        if (now.id == id) {
+            state = now.connected ? LinkState::Connected : LinkState::Dialling;
+            break;
+        }
+    }
     return 0;
 }
 
@@ -201,36 +227,78 @@ int PppdBackend::dial(const std::string& entry, const DialCredentials& credentia
 {
     (void)credentials;
     id = 0;
+    dialFailureText_.clear();
     if (!pppd::HasPeer(paths_.peersFolder, entry))
         return ErrorCannotFindEntry;
     Link link;
-    if (readLink(entry, link) && link.connected) {
+    if (connectedLink(entry, 0, link)) {
         id = link.id; // already connected: the existing link, as the service answers
         return 0;
     }
+    // The event loop runs during a dial, so Connect can be pressed again meanwhile.
+    if (dialling_)
+        return static_cast<int>(ras::ERROR_DIAL_ALREADY_IN_PROGRESS);
+    dialling_ = true;
+    const int result = runDial(entry, id);
+    dialling_ = false;
+    return result;
+}
 
-    const pppd::ProgramRun run = pppd::RunProgram(
-        paths_.program, {BaseName(paths_.program), "call", entry, "linkname", entry, "updetach"}, dialTimeLimitMs_);
-    if (run.startError != 0)
-        return MapStartError(run.startError);
-    if (run.timedOut)
-        return static_cast<int>(ras::ERROR_REQUEST_TIMEOUT);
-    if (!run.exited)
-        return static_cast<int>(ras::ERROR_BACKEND_FAILURE); // ended by a signal of someone else's
-    if (const int code = pppd::CodeForExitStatus(run.exitStatus, run.output); code != 0)
-        return code;
+int PppdBackend::runDial(const std::string& entry, std::uint32_t& id)
+{
+    auto child = std::make_unique<pppd::ChildProcess>();
+    if (const int err = child->start(paths_.program, dialArguments(entry)); err != 0)
+        return MapStartError(err);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LinkAppearsWithinMs);
-    for (;;) {
-        if (readLink(entry, link) && link.connected) {
-            id = link.id;
-            links_ = scan();
-            return 0;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return static_cast<int>(ras::ERROR_NO_CONNECTION); // pppd said up, but no link is there
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(dialTimeLimitMs_);
+    Link link;
+    bool upInForeground = false;
+    const bool waited = WaitInEventLoop([&] {
+        if (child->ended())
+            return true;
+        upInForeground = connectedLink(entry, child->pid(), link);
+        return upInForeground || Passed(deadline);
+    });
+    if (!waited) {
+        // The program is ending: the dial goes on without it, and the next run finds its link.
+        children_.push_back(std::move(child));
+        return static_cast<int>(ras::ERROR_USER_DISCONNECTION);
     }
+    if (upInForeground) {
+        // A pppd that does not detach: the link is up while it runs, for as long as the link.
+        id = link.id;
+        children_.push_back(std::move(child));
+        links_ = scan();
+        return 0;
+    }
+    if (!child->ended()) {
+        child->sendSignal(SIGTERM);
+        const auto grace = SteadyClock::now() + std::chrono::milliseconds(KillGraceMs);
+        WaitInEventLoop([&] { return child->ended() || Passed(grace); });
+        if (!child->ended()) {
+            child->sendSignal(SIGKILL);
+            children_.push_back(std::move(child));
+        }
+        return static_cast<int>(ras::ERROR_REQUEST_TIMEOUT);
+    }
+    if (!child->exited())
+        return static_cast<int>(ras::ERROR_BACKEND_FAILURE); // ended by a signal of someone else's
+    const std::string output = child->output();
+    if (const int code = pppd::CodeForExitStatus(child->exitStatus(), output); code != 0) {
+        if (const std::string message = pppd::LastMessage(output, BaseName(paths_.program)); !message.empty())
+            dialFailureText_ = "pppd: " + message;
+        return code;
+    }
+
+    const auto linkDeadline = SteadyClock::now() + std::chrono::milliseconds(LinkAppearsWithinMs);
+    bool up = false;
+    if (!WaitInEventLoop([&] { return (up = connectedLink(entry, 0, link)) || Passed(linkDeadline); }))
+        return static_cast<int>(ras::ERROR_USER_DISCONNECTION);
+    if (!up)
+        return static_cast<int>(ras::ERROR_NO_CONNECTION); // pppd said up, but no link is there
+    id = link.id;
+    links_ = scan();
+    return 0;
 }
 
 int PppdBackend::hangUp(std::uint32_t id)
@@ -238,12 +306,13 @@ int PppdBackend::hangUp(std::uint32_t id)
     const Link* link = find(id);
     if (!link)
         return ErrorInvalidHandle;
+    const int pid = link->pid;
     // The pid is checked again right before the signal, so a pppd that ended and whose pid
     // was reused never passes the signal on to another program.
-    Link now;
-    if (!readLink(link->peer, now) || now.pid != link->pid)
+    const std::vector<Link> now = scan();
+    if (std::none_of(now.begin(), now.end(), [&](const Link& l) { return l.pid == pid; }))
         return 0; // already gone
-    if (::kill(now.pid, SIGTERM) != 0) {
+    if (::kill(pid, SIGTERM) != 0) {
         if (errno == ESRCH)
             return 0;
         return errno == EPERM ? static_cast<int>(ras::ERROR_PERMISSION_DENIED) : errno;

@@ -3,21 +3,26 @@
 // Classic dial-up through pppd.
 //
 // Entries: the usable peers of the peers folder (see peer_names.h), sorted by name.
-// Dial: `pppd call NAME linkname NAME updetach`, run directly; pppd returns once the link is
-// up (status 0) or has failed, and its status becomes the remote-access code. A link is the
-// pid file <pidFolder>/ppp-NAME.pid that pppd keeps while it runs: its pid on the first line,
-// the interface on the second once the link has one. A pid file whose process is gone or is
-// not the pppd program (a stale file, a reused pid) is no link.
-// State: connected when the interface named there is up, dialling before it has one.
+// Dial: `pppd call NAME updetach`, run directly, as the distribution's `pon` does: no
+// privileged option, so a user in group dip may dial any peer pppd lets them call. pppd
+// returns once the link is up (status 0) or has failed, and its status becomes the
+// remote-access code, its last message the dial's failure text. The window is never blocked:
+// the dial waits in a local event loop while polls, the window and the tray go on. A pppd
+// that stays in the foreground (`nodetach` in the peer) has dialled once its link is up.
+// Links: every pppd running on the machine (see running_links.h), so links started with
+// `pon NAME` or at boot are listed and counted as well.
+// State: connected when the link's interface is up, dialling before it has one.
 // Identity: a hash of the peer, pppd's pid and the interface's index, below 2^31, so it is
 // the same after a restart of the program and new for every link.
 // Counters: the interface is made for the link, so it counts from its creation. The connect
-// duration runs from the time the pid file was last written (when the interface was set up).
+// duration runs from the time pppd wrote its pid file (when the unit was set up).
 // Hang-up: SIGTERM to that pppd.
 
 #include "monitor/backends/backend.h"
+#include "monitor/backends/pppd/child_process.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +31,7 @@ namespace nettal {
 struct PppdPaths {
     std::string program = "/usr/sbin/pppd";
     std::string peersFolder = "/etc/ppp/peers";
-    std::string pidFolder = "/var/run";
+    std::vector<std::string> pidFolders = {"/run", "/var/run"};
     std::string sysClassNet = "/sys/class/net";
     std::string proc = "/proc";
 };
@@ -39,6 +44,9 @@ public:
     // False with a reason when the peers folder holds no usable peer.
     static bool CanStart(const PppdPaths& paths, std::string& reason);
 
+    // The arguments a dial of peer runs pppd with (the first is pppd's own name).
+    std::vector<std::string> dialArguments(const std::string& peer) const;
+
     std::string name() const override { return "pppd"; }
     int entries(std::vector<std::string>& names) override;
     int connections(std::vector<BackendConnection>& active) override;
@@ -47,6 +55,7 @@ public:
     int dialParams(const std::string& entry, DialCredentials& credentials) override;
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
+    std::string dialFailureText() const override { return dialFailureText_; }
 
 private:
     struct Link {
@@ -58,14 +67,19 @@ private:
         bool connected = false;
     };
 
-    bool readLink(const std::string& peer, Link& link) const;
-    bool isPppd(int pid) const;
-    std::vector<Link> scan() const;
+    std::vector<Link> scan();
     const Link* find(std::uint32_t id);
+    int runDial(const std::string& entry, std::uint32_t& id);
+    bool connectedLink(const std::string& peer, int pid, Link& link);
+    void reapChildren();
 
     PppdPaths paths_;
     int dialTimeLimitMs_;
     std::vector<Link> links_; // as last scanned
+    bool dialling_ = false;
+    std::string dialFailureText_;
+    // pppds started here that have not ended yet (in the foreground, or a dial given up).
+    std::vector<std::unique_ptr<pppd::ChildProcess>> children_;
 };
 
 } // namespace nettal

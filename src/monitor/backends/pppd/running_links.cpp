@@ -1,0 +1,141 @@
+#include "monitor/backends/pppd/running_links.h"
+
+#include "monitor/backends/netdev/sysfs_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <dirent.h>
+#include <map>
+#include <sys/stat.h>
+
+namespace nettal::pppd {
+
+namespace {
+
+// /proc/PID/comm holds at most 15 bytes of the program's name.
+constexpr std::size_t CommLength = 15;
+constexpr std::size_t MaxArguments = 64 * 1024;
+
+struct PidFile {
+    int pid = 0;
+    std::string secondLine;
+    std::int64_t mtimeMs = 0;
+};
+
+bool ReadPidFile(const std::string& path, PidFile& file)
+{
+    const std::optional<std::string> text = netdev::ReadSmallFile(path, 512);
+    if (!text)
+        return false;
+    const std::size_t lineEnd = text->find('\n');
+    const std::string first = text->substr(0, lineEnd);
+    const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), file.pid);
+    if (ec != std::errc() || file.pid <= 0)
+        return false;
+    if (lineEnd != std::string::npos) {
+        const std::size_t secondEnd = text->find('\n', lineEnd + 1);
+        file.secondLine =
+            text->substr(lineEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - lineEnd - 1);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        file.mtimeMs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
+}
+
+bool EndsWith(const std::string& s, const char* suffix)
+{
+    const std::string t = suffix;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> ProcessArguments(const std::string& proc, int pid)
+{
+    std::vector<std::string> arguments;
+    const std::optional<std::string> text =
+        netdev::ReadSmallFile(proc + '/' + std::to_string(pid) + "/cmdline", MaxArguments);
+    if (!text)
+        return arguments;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\0', start);
+        if (end == std::string::npos)
+            end = text->size();
+        arguments.push_back(text->substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+std::string CalledPeer(const std::vector<std::string>& arguments)
+{
+    std::string peer;
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "call")
+            peer = arguments[i + 1];
+    return peer;
+}
+
+std::vector<RunningLink> FindRunningLinks(const std::vector<std::string>& pidFolders, const std::string& proc,
+                                          const std::string& programName)
+{
+    struct Found {
+        RunningLink link;
+        std::string linkName;
+        bool haveUnitFile = false;
+    };
+    std::map<int, Found> byPid;
+    std::map<int, bool> isPppd;
+    const std::string comm = programName.substr(0, CommLength);
+    const auto runsPppd = [&](int pid) {
+        const auto known = isPppd.find(pid);
+        if (known != isPppd.end())
+            return known->second;
+        const std::optional<std::string> name = netdev::ReadTrimmedFile(proc + '/' + std::to_string(pid) + "/comm");
+        return isPppd[pid] = name && *name == comm;
+    };
+
+    for (const std::string& folder : pidFolders) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            continue;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name.rfind("ppp", 0) != 0 || !EndsWith(name, ".pid") || name.size() <= 7)
+                continue;
+            PidFile file;
+            if (!ReadPidFile(folder + '/' + name, file) || !runsPppd(file.pid))
+                continue;
+            Found& found = byPid[file.pid];
+            found.link.pid = file.pid;
+            const std::string stem = name.substr(0, name.size() - 4);
+            if (stem.rfind("ppp-", 0) == 0) {
+                found.linkName = stem.substr(4);
+                if (found.link.interfaceName.empty())
+                    found.link.interfaceName = file.secondLine;
+                if (!found.haveUnitFile)
+                    found.link.startMs = file.mtimeMs;
+            } else {
+                // The unit's own file: named after the interface, written when it was made.
+                found.link.interfaceName = stem;
+                found.link.startMs = file.mtimeMs;
+                found.haveUnitFile = true;
+            }
+        }
+        ::closedir(dir);
+    }
+
+    std::vector<RunningLink> links;
+    for (auto& [pid, found] : byPid) {
+        RunningLink link = std::move(found.link);
+        link.peer = CalledPeer(ProcessArguments(proc, pid));
+        if (link.peer.empty())
+            link.peer = !found.linkName.empty() ? found.linkName : link.interfaceName;
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+} // namespace nettal::pppd

@@ -1,0 +1,36 @@
+#pragma once
+
+// The pppd links running on this machine, whoever started them (this program, `pon NAME`, a
+// boot script), found from pppd's own run files and the processes' arguments.
+//
+// pppd writes IFNAME.pid (pppN.pid) with its pid once the unit exists, and with `linkname
+// NAME` also ppp-NAME.pid: its pid, then the interface. Both stand in /run (also reached as
+// /var/run). A file whose process is gone or is not pppd (a stale file, a reused pid) is no
+// link. The peer is the NAME after `call` in the process's arguments (/proc/PID/cmdline),
+// else the link name, else the interface.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nettal::pppd {
+
+struct RunningLink {
+    int pid = 0;
+    std::string peer;
+    std::string interfaceName; // empty until pppd has a unit
+    std::int64_t startMs = 0; // when pppd wrote its pid file (ms since the epoch)
+};
+
+// programName: the name pppd runs under (its /proc/PID/comm, cut to 15 bytes there). Links
+// are in pid order, each once however many folders and files name it.
+std::vector<RunningLink> FindRunningLinks(const std::vector<std::string>& pidFolders, const std::string& proc,
+                                          const std::string& programName);
+
+// The arguments of a process (empty when it is gone or cannot be read).
+std::vector<std::string> ProcessArguments(const std::string& proc, int pid);
+
+// The peer a pppd was called with: the argument after the last `call`, or empty.
+std::string CalledPeer(const std::vector<std::string>& arguments);
+
+} // namespace nettal::pppd
