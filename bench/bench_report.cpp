@@ -119,9 +119,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     nettal::benchkit::RatioReporter reporter({
-        {"report by month / store reads every record", "BM_ReportInProcess/1", "BM_StoreReadsEveryRecord"},
+        {"report by month / store reads every record", "BM_ReportInProcess/2", "BM_StoreReadsEveryRecord"},
         {"report by day / store reads every record", "BM_ReportInProcess/0", "BM_StoreReadsEveryRecord"},
-        {"report program by month / store reads every record", "BM_ReportProgram/real_time",
+        {"report program (month, JSON) / store reads every record", "BM_ReportProgram/real_time",
          "BM_StoreReadsEveryRecord"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,7 @@
 #include "app/app_monitor_ui.h"
 
+#include "app/status_service.h"
+#include "monitor/ras_layer.h"
 #include "ui/forms.h"
 #include "ui/main/mdl_gui.h"
 #include "ui/options/frm_options.h"
@@ -12,11 +14,27 @@
 
 namespace nettal {
 
-void AppMonitorUi::SetActiveConnection(int index) { nettal::SetActiveConnection(index); }
+void AppMonitorUi::SetActiveConnection(int index)
+{
+    nettal::SetActiveConnection(index);
+    if (index >= 0 && static_cast<std::size_t>(index) < RasConnections.size()) {
+        const char* name = RasConnections[static_cast<std::size_t>(index)].szEntryName;
+        SetStatusConnectionName(
+            QString::fromLocal8Bit(name, static_cast<qsizetype>(qstrnlen(name, sizeof RasConnections[0].szEntryName))));
+    }
+}
 
-void AppMonitorUi::UpdateGUI() { nettal::UpdateGUI(); }
+void AppMonitorUi::UpdateGUI()
+{
+    nettal::UpdateGUI();
+    RefreshStatusService();
+}
 
-void AppMonitorUi::ToggleMonitoringActive(bool switchOn) { nettal::ToggleMonitoringActive(switchOn); }
+void AppMonitorUi::ToggleMonitoringActive(bool switchOn)
+{
+    nettal::ToggleMonitoringActive(switchOn);
+    RefreshStatusService();
+}
 
 bool AppMonitorUi::StatisticsSectionEnabled()
 {

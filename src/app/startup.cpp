@@ -8,6 +8,7 @@
 #include "app/mdl_startup.h"
 #include "app/qt_message_boxes.h"
 #include "app/single_instance.h"
+#include "app/status_service.h"
 #include "app/system_quit.h"
 #include "platform/beeper.h"
 #include "platform/platform.h"
@@ -15,8 +16,12 @@
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/tray/frm_sys_tray.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QPushButton>
+#include <QTimer>
 #include <QEvent>
 
 #include <cstdio>
@@ -29,6 +34,21 @@ class QtBeeper final : public Beeper {
 public:
     void beep() override { QApplication::beep(); }
 };
+
+// The state on the session bus follows every poll; a switch of monitoring by the user also
+// changes it between polls.
+void OfferStatusOnTheBus(StatusService& status)
+{
+    if (!status.registerOn(QDBusConnection::sessionBus()))
+        return;
+    InstallStatusService(&status);
+    auto later = [&status] { QTimer::singleShot(0, &status, [&status] { status.refresh(); }); };
+    QObject::connect(forms().main->cmdMonitor, &QPushButton::clicked, &status, later);
+    constexpr int trayMonitoringEntry = 1; // "Start Monitoring" / "Stop Monitoring"
+    if (forms().sysTray)
+        if (QAction* entry = forms().sysTray->mnuPopUpEntry(trayMonitoringEntry))
+            QObject::connect(entry, &QAction::triggered, &status, later);
+}
 
 } // namespace
 
@@ -67,8 +87,12 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
 
     Main();
     int code = 0;
-    if (!EndWithoutSaving() && forms().main && !forms().main->isUnloaded())
+    StatusService status;
+    if (!EndWithoutSaving() && forms().main && !forms().main->isUnloaded()) {
+        OfferStatusOnTheBus(status);
         code = QApplication::exec();
+    }
+    InstallStatusService(nullptr);
     DestroyWindows();
     SetMonitorUi(nullptr);
     UnregisterApp();

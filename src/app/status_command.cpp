@@ -27,7 +27,7 @@ std::optional<StatusSnapshot> AskRunningInstance()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return std::nullopt;
-    const QString service = QLatin1String(StatusService);
+    const QString service = QLatin1String(StatusBusName);
     // Only an instance of this user counts: the session bus may be shared.
     const QDBusReply<uint> owner = bus.interface()->serviceUid(service);
     if (!owner.isValid() || owner.value() != ::getuid())
@@ -35,7 +35,7 @@ std::optional<StatusSnapshot> AskRunningInstance()
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, QLatin1String(StatusObjectPath),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
-    call << QLatin1String(StatusInterface);
+    call << QLatin1String(StatusInterfaceName);
     const QDBusReply<QVariantMap> reply = bus.call(call, QDBus::Block, AnswerTimeoutMs);
     if (!reply.isValid())
         return std::nullopt;

@@ -11,8 +11,8 @@
 
 namespace nettal {
 
-inline constexpr char StatusService[] = "org.nettal.Nettal1";
-inline constexpr char StatusInterface[] = "org.nettal.Nettal1";
+inline constexpr char StatusBusName[] = "org.nettal.Nettal1";
+inline constexpr char StatusInterfaceName[] = "org.nettal.Nettal1";
 inline constexpr char StatusObjectPath[] = "/org/nettal/Nettal1";
 
 // The running instance's answer on the session bus; none when no instance of this user

@@ -2,11 +2,9 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
-#include "usage/period_report.h"
+#include "usage/json_writer.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace nettal {
 
@@ -37,16 +35,6 @@ QString Duration(Fixed64 ms)
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-QJsonObject Figures(Fixed64 rcvd, Fixed64 sent, Fixed64 duration)
-{
-    QJsonObject o;
-    o.insert(QStringLiteral("receivedBytes"), JsonNumber(rcvd));
-    o.insert(QStringLiteral("sentBytes"), JsonNumber(sent));
-    o.insert(QStringLiteral("totalBytes"), JsonNumber(rcvd + sent));
-    o.insert(QStringLiteral("durationMs"), JsonNumber(duration));
-    return o;
 }
 
 Fixed64 FixedOf(const QVariant& v) { return Fixed64::fromInt(v.toLongLong()); }
@@ -150,26 +138,35 @@ QByteArray StatusLine(const StatusSnapshot& s)
 
 QByteArray StatusJson(const StatusSnapshot& s)
 {
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QStringLiteral("nettal-status"));
-    root.insert(QStringLiteral("version"), StatusFormatVersion);
-    root.insert(QStringLiteral("source"), s.running ? QStringLiteral("instance") : QStringLiteral("files"));
-    root.insert(QStringLiteral("file"), s.file);
-    root.insert(QStringLiteral("monitoring"), s.monitoring);
-    root.insert(QStringLiteral("connectionActive"), s.connectionActive);
-    root.insert(QStringLiteral("connection"), s.connectionActive ? QJsonValue(s.connection) : QJsonValue());
-    root.insert(QStringLiteral("current"), Figures(s.rcvdCurrent, s.sentCurrent, s.durationCurrent));
-    root.insert(QStringLiteral("total"), Figures(s.rcvdTotal, s.sentTotal, s.durationTotal));
-    QJsonObject limit;
-    limit.insert(QStringLiteral("transferLimitBytes"), s.transferLimit ? JsonNumber(*s.transferLimit) : QJsonValue());
-    limit.insert(QStringLiteral("durationLimitMs"), s.durationLimit ? JsonNumber(*s.durationLimit) : QJsonValue());
-    limit.insert(QStringLiteral("reached"), s.limitReached());
-    limit.insert(QStringLiteral("share"),
-                 s.transferLimit && *s.transferLimit > Fixed64()
-                     ? QJsonValue((s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble())
-                     : QJsonValue());
-    root.insert(QStringLiteral("limit"), limit);
-    return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+    JsonWriter json(0);
+    auto figures = [&](const char* key, Fixed64 rcvd, Fixed64 sent, Fixed64 duration) {
+        json.beginObject(key)
+            .value("receivedBytes", std::optional<Fixed64>(rcvd))
+            .value("sentBytes", std::optional<Fixed64>(sent))
+            .value("totalBytes", std::optional<Fixed64>(rcvd + sent))
+            .value("durationMs", std::optional<Fixed64>(duration))
+            .endObject();
+    };
+    json.beginObject()
+        .value("format", QStringLiteral("nettal-status"))
+        .value("version", qint64{StatusFormatVersion})
+        .value("source", s.running ? QStringLiteral("instance") : QStringLiteral("files"))
+        .value("file", s.file)
+        .value("monitoring", s.monitoring)
+        .value("connectionActive", s.connectionActive)
+        .value("connection", s.connectionActive ? std::optional<QString>(s.connection) : std::nullopt);
+    figures("current", s.rcvdCurrent, s.sentCurrent, s.durationCurrent);
+    figures("total", s.rcvdTotal, s.sentTotal, s.durationTotal);
+    json.beginObject("limit")
+        .value("transferLimitBytes", s.transferLimit)
+        .value("durationLimitMs", s.durationLimit)
+        .value("reached", s.limitReached());
+    if (s.transferLimit && *s.transferLimit > Fixed64())
+        json.value("share", (s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble());
+    else
+        json.null("share");
+    json.endObject().endObject();
+    return json.text();
 }
 
 } // namespace nettal

@@ -1,8 +1,6 @@
 #include "usage/period_report.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "usage/json_writer.h"
 
 namespace nettal {
 
@@ -22,46 +20,39 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
     return report;
 }
 
-QJsonValue JsonNumber(Fixed64 value)
-{
-    if (value.raw() % Fixed64::Scale == 0)
-        return QJsonValue(static_cast<qint64>(value.raw() / Fixed64::Scale));
-    return QJsonValue(value.toDouble());
-}
-
 QByteArray PeriodReportJson(const PeriodReport& report)
 {
-    QJsonArray periods;
+    JsonWriter json;
+    json.beginObject()
+        .value("format", QStringLiteral("nettal-report"))
+        .value("version", qint64{ReportFormatVersion})
+        .value("file", report.file)
+        .value("generated", report.generated.toOffsetFromUtc(report.generated.offsetFromUtc()).toString(Qt::ISODate))
+        .value("period", PeriodKindName(report.kind))
+        .value("includesUnsavedTotals", report.includesJournal)
+        .value("transferLimitBytes", report.transferLimit)
+        .beginArray("periods");
     for (qsizetype i = 0; i < report.rows.size(); ++i) {
         const PeriodTotals& row = report.rows.at(i);
-        QJsonObject period;
-        period.insert(QStringLiteral("label"), report.labels.at(i));
-        period.insert(QStringLiteral("start"),
-                      row.span ? QJsonValue(row.span->first.toString(Qt::ISODate)) : QJsonValue());
-        period.insert(QStringLiteral("end"),
-                      row.span ? QJsonValue(row.span->last.toString(Qt::ISODate)) : QJsonValue());
-        period.insert(QStringLiteral("receivedBytes"), JsonNumber(row.rcvd));
-        period.insert(QStringLiteral("sentBytes"), JsonNumber(row.sent));
-        period.insert(QStringLiteral("totalBytes"), JsonNumber(row.both()));
-        period.insert(QStringLiteral("durationMs"), JsonNumber(row.duration));
-        period.insert(QStringLiteral("records"), row.records);
-        period.insert(QStringLiteral("current"), row.current);
         const std::optional<double> share = row.current ? LimitShare(row, report.transferLimit) : std::nullopt;
-        period.insert(QStringLiteral("limitShare"), share ? QJsonValue(*share) : QJsonValue());
-        periods.append(period);
+        json.beginObject()
+            .value("label", report.labels.at(i))
+            .value("start", row.span ? std::optional<QString>(row.span->first.toString(Qt::ISODate)) : std::nullopt)
+            .value("end", row.span ? std::optional<QString>(row.span->last.toString(Qt::ISODate)) : std::nullopt)
+            .value("receivedBytes", std::optional<Fixed64>(row.rcvd))
+            .value("sentBytes", std::optional<Fixed64>(row.sent))
+            .value("totalBytes", std::optional<Fixed64>(row.both()))
+            .value("durationMs", std::optional<Fixed64>(row.duration))
+            .value("records", qint64{row.records})
+            .value("current", row.current);
+        if (share)
+            json.value("limitShare", *share);
+        else
+            json.null("limitShare");
+        json.endObject();
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QStringLiteral("nettal-report"));
-    root.insert(QStringLiteral("version"), ReportFormatVersion);
-    root.insert(QStringLiteral("file"), report.file);
-    root.insert(QStringLiteral("generated"),
-                report.generated.toOffsetFromUtc(report.generated.offsetFromUtc()).toString(Qt::ISODateWithMs));
-    root.insert(QStringLiteral("period"), PeriodKindName(report.kind));
-    root.insert(QStringLiteral("includesUnsavedTotals"), report.includesJournal);
-    root.insert(QStringLiteral("transferLimitBytes"),
-                report.transferLimit ? JsonNumber(*report.transferLimit) : QJsonValue());
-    root.insert(QStringLiteral("periods"), periods);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    json.endArray().endObject();
+    return json.text();
 }
 
 } // namespace nettal

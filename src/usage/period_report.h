@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonValue>
 #include <QList>
 #include <QLocale>
 
@@ -30,8 +29,5 @@ struct PeriodReport {
 PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale);
 
 QByteArray PeriodReportJson(const PeriodReport& report);
-
-// A number of bytes or milliseconds for JSON: a whole number stays exact.
-QJsonValue JsonNumber(Fixed64 value);
 
 } // namespace nettal

@@ -49,6 +49,7 @@ public:
 
 private:
     QLocale locale_;
+    QString format_;
     QString lastText_;
     std::optional<QDate> lastDate_;
     bool haveLast_ = false;

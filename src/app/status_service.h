@@ -1,0 +1,89 @@
+#pragma once
+
+// The running program's state on the user's session bus: the name org.nettal.Nettal1, the
+// object /org/nettal/Nettal1 with the interface of the same name. Its properties are read
+// only and no method changes anything; PropertiesChanged follows every poll that changed
+// them, and LimitReached is sent when a limit that is on comes to be exceeded.
+
+#include "app/status_snapshot.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QObject>
+
+namespace nettal {
+
+class StatusService;
+
+class StatusAdaptor final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.nettal.Nettal1")
+    Q_PROPERTY(bool MonitoringActive READ monitoringActive)
+    Q_PROPERTY(bool ConnectionActive READ connectionActive)
+    Q_PROPERTY(QString ConnectionName READ connectionName)
+    Q_PROPERTY(qlonglong BytesReceivedCurrent READ bytesReceivedCurrent)
+    Q_PROPERTY(qlonglong BytesSentCurrent READ bytesSentCurrent)
+    Q_PROPERTY(qlonglong DurationCurrentMs READ durationCurrentMs)
+    Q_PROPERTY(qlonglong BytesReceivedTotal READ bytesReceivedTotal)
+    Q_PROPERTY(qlonglong BytesSentTotal READ bytesSentTotal)
+    Q_PROPERTY(qlonglong DurationTotalMs READ durationTotalMs)
+    Q_PROPERTY(qlonglong TransferLimitBytes READ transferLimitBytes)
+    Q_PROPERTY(qlonglong DurationLimitMs READ durationLimitMs)
+    Q_PROPERTY(bool LimitReached READ limitReached)
+    Q_PROPERTY(QString SettingsFile READ settingsFile)
+
+public:
+    explicit StatusAdaptor(StatusService* service);
+
+    bool monitoringActive() const;
+    bool connectionActive() const;
+    QString connectionName() const;
+    qlonglong bytesReceivedCurrent() const;
+    qlonglong bytesSentCurrent() const;
+    qlonglong durationCurrentMs() const;
+    qlonglong bytesReceivedTotal() const;
+    qlonglong bytesSentTotal() const;
+    qlonglong durationTotalMs() const;
+    qlonglong transferLimitBytes() const;
+    qlonglong durationLimitMs() const;
+    bool limitReached() const;
+    QString settingsFile() const;
+
+Q_SIGNALS:
+    void LimitReached();
+
+private:
+    QVariant property(const char* name) const;
+    StatusService* service_;
+};
+
+class StatusService final : public QObject {
+    Q_OBJECT
+public:
+    explicit StatusService(QObject* parent = nullptr);
+    ~StatusService() override;
+
+    // Takes the name and exports the object; false when the bus is not there or the name
+    // belongs to someone else already.
+    bool registerOn(QDBusConnection bus);
+    StatusSnapshot snapshot() const;
+    // The entry name of the connection the poll counts.
+    void setConnectionName(const QString& name) { connectionName_ = name; }
+    // After a poll or a switch of monitoring: says what changed.
+    void refresh();
+
+private:
+    QString connectionName_;
+    StatusAdaptor* adaptor_;
+    QDBusConnection bus_;
+    bool registered_ = false;
+    QVariantMap last_;
+    bool lastReached_ = false;
+};
+
+// The service the program runs, told of every poll (none in tests that do not install it).
+void InstallStatusService(StatusService* service);
+void RefreshStatusService();
+void SetStatusConnectionName(const QString& name);
+
+} // namespace nettal
