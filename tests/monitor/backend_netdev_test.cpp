@@ -498,6 +498,19 @@ TEST_F(NetdevBackendTest, WithoutLinkControlNoLinkIsSetUpOrDown)
     EXPECT_EQ(connectionsOf(backend).size(), 1u);
 }
 
+TEST_F(NetdevBackendTest, InterfacesThatDoNotExistAreToldOnce)
+{
+    net.addInterface(If0, 3, "up");
+    NetdevBackend named(net.config({"ntgone8", If0, "ntgone9"}));
+    const std::vector<std::string> notice = named.takeStartNotice();
+    ASSERT_EQ(notice.size(), 2u);
+    EXPECT_EQ(notice[0],
+              "Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: ntgone8, ntgone9.");
+    EXPECT_TRUE(named.takeStartNotice().empty()) << "told twice";
+    EXPECT_TRUE(NetdevBackend(net.config({If0})).takeStartNotice().empty());
+    EXPECT_TRUE(NetdevBackend(net.config()).takeStartNotice().empty());
+}
+
 TEST_F(NetdevBackendTest, DialOfALinkThatDoesNotComeUpFailsAfterTheWait)
 {
     net.addInterface(If0, 3, "down");

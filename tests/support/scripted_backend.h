@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nettal::test {
@@ -32,6 +33,7 @@ public:
     int hangUp(std::uint32_t id) override;
     InternetConnectedState* internetState() override { return ownInternetState; }
     std::string dialFailureText() const override { return dialText; }
+    std::vector<std::string> takeStartNotice() override { return std::exchange(startNotice, {}); }
     std::string connectionDetails(std::uint32_t id) override
     {
         return id < details.size() ? details[id] : std::string();
@@ -52,6 +54,7 @@ public:
     int dialError = 0;
     int hangUpError = 0;
     std::string dialText; // what the service says about a failed dial beyond its code
+    std::vector<std::string> startNotice; // given once when monitoring starts
     std::uint32_t dialHandle = 0; // the id dial answers, also when it fails
     InternetConnectedState* ownInternetState = nullptr;
     std::vector<std::string> details; // connectionDetails by connection id

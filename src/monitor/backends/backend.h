@@ -62,6 +62,10 @@ public:
     // What the service itself said about the last dial that failed (pppd's last message), for
     // the error box; empty when it said nothing more than the code.
     virtual std::string dialFailureText() const { return {}; }
+    // What the user should know about the back end's settings when monitoring starts (netdev:
+    // `Interfaces=` names an interface that does not exist), as the lines of one message box;
+    // given once, then empty.
+    virtual std::vector<std::string> takeStartNotice() { return {}; }
     // The back end's own form of the Internet connected state (NetworkManager knows it), or
     // null: the state is then derived from the connections and the interfaces. Owned by the
     // back end and valid while it is installed.

@@ -90,7 +90,15 @@ void ToggleMonitoringActive(bool switchOn)
                 SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Stop Monitoring"));
             if (!main->timUpdateStats->isActive())
                 main->timUpdateStats->start();
+            const bool wasActive = MonitorState.MonitoringActive;
             MonitorState.MonitoringActive = true;
+            if (RemoteAccessBackend* backend = GetRemoteAccessBackend(); backend && !wasActive) {
+                QStringList lines;
+                for (const std::string& line : backend->takeStartNotice())
+                    lines << QString::fromStdString(line);
+                if (!lines.isEmpty())
+                    platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
+            }
             return;
         }
         if (MonitorState.ConnectionActive) {

@@ -173,6 +173,24 @@ TEST_F(MonitoringStateTest, StoppingWithoutAConnectionDoesNotAsk)
     EXPECT_FALSE(main->timUpdateStats->isActive());
 }
 
+// What the back end has to say about its settings (netdev: Interfaces= naming no interface) is
+// shown when monitoring starts, once.
+TEST_F(MonitoringStateTest, TheBackEndsStartNoticeShowsOnceWhenMonitoringStarts)
+{
+    backend->startNotice = {"Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: eth9.",
+                            "Nothing is counted for them until they appear."};
+    ToggleMonitoringActive(true);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines.value(0),
+              QStringLiteral("Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: eth9."));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    ToggleMonitoringActive(true);
+    main->cmdMonitor->click();
+    main->cmdMonitor->click();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 // Counts palette changes, the one event that a needless colour assignment would cause.
 class PaletteChanges : public QObject {
 public:

@@ -508,4 +508,25 @@ int NetdevBackend::hangUp(std::uint32_t id)
     return 0;
 }
 
+std::vector<std::string> NetdevBackend::takeStartNotice()
+{
+    if (startNoticeTaken_)
+        return {};
+    startNoticeTaken_ = true;
+    std::vector<std::string> names;
+    entries(names);
+    std::string missing;
+    for (const std::string& wanted : config_.interfaces) {
+        if (std::find(names.begin(), names.end(), wanted) != names.end())
+            continue;
+        if (!missing.empty())
+            missing += ", ";
+        missing += wanted;
+    }
+    if (missing.empty())
+        return {};
+    return {"Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: " + missing + ".",
+            "Nothing is counted for them until they appear."};
+}
+
 } // namespace nettal

@@ -82,6 +82,7 @@ public:
     int dialParams(const std::string& entry, DialCredentials& credentials) override;
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
+    std::vector<std::string> takeStartNotice() override;
 
 private:
     struct Interface {
@@ -126,6 +127,7 @@ private:
     mutable std::vector<std::pair<int, netdev::KernelLinkCounters>> counterScratch_;
     mutable std::chrono::steady_clock::time_point kernelLinksTaken_{};
     std::map<int, Memory> memory_; // by ifindex
+    bool startNoticeTaken_ = false;
 };
 
 } // namespace nettal
