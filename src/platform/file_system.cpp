@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -58,22 +59,57 @@ QByteArray writeTarget(const QByteArray& path)
     return target;
 }
 
+struct FolderAndName {
+    QByteArray folder; // never empty: "." for a bare name
+    QByteArray name;
+};
+
+FolderAndName split(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {".", path};
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+constexpr char TemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TemporarySuffix = 6;
+
+bool isTemporaryName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (name.size() != prefix.size() + TemporarySuffix || !name.startsWith(prefix))
+        return false;
+    for (const char c : name.mid(prefix.size()))
+        if (!std::strchr(TemporaryLetters, c) || c == '\0')
+            return false;
+    return true;
+}
+
 // A file that grants nobody the right to read or write is kept so even for root: the user
 // marked it, as Windows' read-only attribute marks a file for every account.
 bool deniedByMode(const struct stat& st, mode_t bits) { return S_ISREG(st.st_mode) && (st.st_mode & bits) == 0; }
 
 } // namespace
 
-void RemoveLeftoverTemporaries(const QString& path)
+void RemoveLeftoverTemporaries(const QString& path, bool throughLink)
 {
-    const QByteArray target = writeTarget(encode(path));
-    const qsizetype slash = target.lastIndexOf('/');
-    const QString folder = slash >= 0 ? QFile::decodeName(target.left(slash + 1)) : QStringLiteral(".");
-    const QString prefix = QFile::decodeName(target.mid(slash + 1)) + QStringLiteral(".tmp-");
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
-        ::unlink(encode(dir.filePath(name)).constData());
+    const QByteArray target = throughLink ? writeTarget(encode(path)) : encode(path);
+    const FolderAndName where = split(target);
+    const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    const QByteArray prefix = where.name + ".tmp-";
+    const QDir dir(QFile::decodeName(where.folder));
+    for (const QString& entry : dir.entryList({QFile::decodeName(prefix) + QStringLiteral("??????")},
+                                              QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray name = encode(entry);
+        struct stat st {};
+        if (!isTemporaryName(name, prefix) || ::fstatat(dfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        ::unlinkat(dfd, name.constData(), 0);
+    }
+    ::close(dfd);
 }
 
 bool PosixFileSystem::exists(const QString& path) const
@@ -133,45 +169,77 @@ std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString*
     return data;
 }
 
-bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, QString* errorText)
+namespace {
+
+// Writes the file `name` of the folder through a new temporary file beside it, created
+// exclusively and never through a link, then renamed over it: a kill leaves the old or the
+// new file. A new file gets 0666 less the umask; a replaced one keeps its mode.
+bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText)
 {
-    const QByteArray target = writeTarget(encode(path));
-    // The rename would replace a file the user may not change; refuse as a write to it would.
+    const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        setError(errorText, errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } folder{dfd};
     struct stat current {};
-    if (::stat(target.constData(), &current) == 0
-        && (deniedByMode(current, 0222) || (S_ISREG(current.st_mode) && ::access(target.constData(), W_OK) != 0))) {
+    const bool replacing = ::fstatat(dfd, where.name.constData(), &current, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && S_ISDIR(current.st_mode)) {
+        setError(errorText, EISDIR);
+        return false;
+    }
+    // The rename would replace a file the user may not change; refuse as a write to it would.
+    const bool regular = replacing && S_ISREG(current.st_mode);
+    if (regular && (deniedByMode(current, 0222) || ::faccessat(dfd, where.name.constData(), W_OK, 0) != 0)) {
         setError(errorText, EACCES);
         return false;
     }
-    QByteArray temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = where.name + ".tmp-";
+        for (int i = 0; i < TemporarySuffix; ++i)
+            temp += TemporaryLetters[QRandomGenerator::global()->bounded(int(sizeof TemporaryLetters) - 1)];
+        fd = ::openat(dfd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         setError(errorText, errno);
         return false;
     }
-    // Keep the permissions of the file being replaced.
-    struct stat st {};
-    ::fchmod(fd, ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    if (regular)
+        ::fchmod(fd, current.st_mode & 07777);
     const bool ok = writeAllFd(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
     const int writeErr = errno;
     if (::close(fd) != 0 || !ok) {
         setError(errorText, ok ? errno : writeErr);
-        ::unlink(temp.constData());
+        ::unlinkat(dfd, temp.constData(), 0);
         return false;
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
+    if (::renameat(dfd, temp.constData(), dfd, where.name.constData()) != 0) {
         setError(errorText, errno);
-        ::unlink(temp.constData());
+        ::unlinkat(dfd, temp.constData(), 0);
         return false;
     }
     // Make the rename itself durable.
-    const QByteArray dir = encode(QFileInfo(QFile::decodeName(target)).absolutePath());
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ::fsync(dfd);
     return true;
+}
+
+} // namespace
+
+bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, QString* errorText)
+{
+    return replaceInFolder(split(encode(path)), data, errorText);
+}
+
+bool PosixFileSystem::writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText)
+{
+    return replaceInFolder(split(writeTarget(encode(path))), data, errorText);
 }
 
 bool PosixFileSystem::copy(const QString& from, const QString& to, QString* errorText)

@@ -26,8 +26,16 @@ public:
     // The whole file; nullopt when it cannot be read. errorText receives the reason.
     virtual std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const = 0;
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it.
+    // A symbolic link at the path is replaced itself, never written through: in a folder
+    // others can write to, a planted link must not lead a write to another file.
     virtual bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) = 0;
-    // Copies, replacing the target when it exists.
+    // The same, but a symbolic link at the path stays and its target gets the content: for
+    // the settings file, which the user may keep elsewhere behind a link.
+    virtual bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr)
+    {
+        return writeAtomic(path, data, errorText);
+    }
+    // Copies, replacing the target when it exists (the target as writeAtomic replaces it).
     virtual bool copy(const QString& from, const QString& to, QString* errorText = nullptr) = 0;
     virtual bool remove(const QString& path, QString* errorText = nullptr) = 0;
     // Creates the folder and its parents when missing.
@@ -35,12 +43,14 @@ public:
 };
 
 // Removes the temporary files that writes of `path` killed half-way left behind (its name,
-// ".tmp-" and six characters, beside the file a write replaces). Only while no other
-// instance may be writing.
-void RemoveLeftoverTemporaries(const QString& path);
+// ".tmp-" and six letters or digits, beside the file a write replaces; beside a link's target
+// when throughLink). Only plain files of this user go: in a shared folder another user's file
+// of that name is not ours. Only while no other instance may be writing.
+void RemoveLeftoverTemporaries(const QString& path, bool throughLink = true);
 
-// The real file system through POSIX calls. A symbolic link is written through to its
-// target; a file whose mode grants no write (read) bit is not written (read), even by root.
+// The real file system through POSIX calls. New files are created exclusively, never through a
+// link, with the mode 0666 less the umask; a replaced file keeps its mode. A file whose mode
+// grants no write (read) bit is not written (read), even by root.
 class PosixFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) const override;
@@ -48,6 +58,7 @@ public:
     std::optional<FileStamp> stamp(const QString& path) const override;
     std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const override;
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;
     bool remove(const QString& path, QString* errorText = nullptr) override;
     bool makePath(const QString& path) override;

@@ -135,7 +135,7 @@ QString& lastWriteError()
 
 bool writeOut(const QString& path, CachedProfile& entry)
 {
-    if (!fileSystem().writeAtomic(path, entry.doc.serialize(), &lastWriteError())) {
+    if (!fileSystem().writeAtomicThroughLink(path, entry.doc.serialize(), &lastWriteError())) {
         dropEntry(path);
         return false;
     }

@@ -106,6 +106,33 @@ QByteArray DateStampKey(std::int32_t k)
     return key;
 }
 
+std::int32_t HighestRecordKey(const QString& file)
+{
+    std::int32_t highest = 0;
+    Guarded("HighestRecordKey", [&] {
+        const IniDocument* doc = ProfileForReading(file);
+        const IniSection* settings = doc ? doc->section(SettingsSection) : nullptr;
+        if (!settings)
+            return;
+        constexpr QByteArrayView Prefix = "DateStamp";
+        for (const IniLine& line : settings->lines) {
+            const QByteArrayView name = line.name();
+            if (line.kind != IniLine::Kind::Key || name.size() <= Prefix.size() || name.size() > Prefix.size() + 10
+                || name.first(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0 || line.value().isEmpty())
+                continue;
+            std::int64_t k = 0;
+            bool digits = true;
+            for (const char c : name.sliced(Prefix.size())) {
+                digits = digits && c >= '0' && c <= '9';
+                k = k * 10 + (c - '0');
+            }
+            if (digits && k > highest && k < std::numeric_limits<std::int32_t>::max())
+                highest = static_cast<std::int32_t>(k);
+        }
+    });
+    return highest;
+}
+
 bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
                           const QString& ipAddress)
 {

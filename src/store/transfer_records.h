@@ -35,6 +35,10 @@ Fixed64 GetDuration(const QString& file, std::int32_t k);
 QString GetIPAddress(const QString& file, std::int32_t k);
 QString GetDate(const QString& file, std::int32_t k);
 
+// The highest k of the DateStamp keys the file holds (0 when none), found by looking at the
+// keys themselves: a chain with a gap has records beyond the count that stops at the gap.
+std::int32_t HighestRecordKey(const QString& file);
+
 // Appends a record named by `moment` after the newest one of the file named by IniFileName,
 // with its bookkeeping; false at the first write that fails. Raises when the count is full.
 bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,

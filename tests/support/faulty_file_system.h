@@ -31,6 +31,16 @@ public:
         }
         return real.writeAtomic(path, data, errorText);
     }
+    bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
+    {
+        ++writes;
+        if (failWrites) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return false;
+        }
+        return real.writeAtomicThroughLink(path, data, errorText);
+    }
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override
     {
         if (failCopy) {

@@ -6,6 +6,8 @@
 #include "ui/history/history_texts.h"
 #include "ui/main/format/value_format.h"
 
+#include <algorithm>
+
 namespace nettal {
 
 QString ExportFileName(const QString& chosen, int filterIndex)
@@ -31,6 +33,21 @@ QString FormulaSafe(const QString& field)
     return field;
 }
 
+QString CsvTextField(const QString& field)
+{
+    // The guard looks at what a spreadsheet sees as the cell's first character, which is the
+    // content inside the quotes.
+    const QString guarded = FormulaSafe(field);
+    const bool mustQuote = std::any_of(guarded.begin(), guarded.end(), [](QChar c) {
+        return c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+    if (!mustQuote)
+        return guarded;
+    QString quoted = guarded;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
 {
     QString text =
@@ -39,9 +56,9 @@ QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
     const QChar sep = QLatin1Char(';');
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const HistoryEntry& e = entries.at(i);
-        text += QString::number(i + 1) + sep + FormulaSafe(e.Date) + sep + FormulaSafe(e.Time) + sep
-            + FinaliseTime(e.Duration) + sep + PlainNumber(e.Sent) + sep + PlainNumber(e.Rcvd) + sep
-            + FormulaSafe(e.IPAddress) + QStringLiteral("\r\n");
+        text += QString::number(RecordId(static_cast<qint32>(i + 1), e)) + sep + CsvTextField(e.Date) + sep
+            + CsvTextField(e.Time) + sep + FinaliseTime(e.Duration) + sep + PlainNumber(e.Sent) + sep
+            + PlainNumber(e.Rcvd) + sep + CsvTextField(e.IPAddress) + QStringLiteral("\r\n");
     }
     return text.toLocal8Bit();
 }

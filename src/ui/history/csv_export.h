@@ -1,7 +1,8 @@
 #pragma once
 
-// The CSV file of the history: quoted header, unquoted data, ";" between fields, CR LF after
-// every line, no byte-order mark.
+// The CSV file of the history: quoted header, ";" between fields, CR LF after every line, no
+// byte-order mark. A data field is quoted only when it holds the separator, a quote or a line
+// break (quotes inside doubled), so every line keeps its seven cells.
 
 #include "ui/history/history_entry.h"
 
@@ -19,6 +20,9 @@ QString ExportFileName(const QString& chosen, int filterIndex);
 // A text field that a spreadsheet would run as a formula (leading "=", "+", "-" or "@")
 // gets a leading "'"; anything else stays as it is.
 QString FormulaSafe(const QString& field);
+
+// A text cell as written: formula-guarded, then quoted when it must be.
+QString CsvTextField(const QString& field);
 
 // The whole file for the entries, record 1 first, in the 8-bit encoding of the system.
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries);

@@ -64,19 +64,25 @@ void frmHistory::cmdImport_Click()
     });
 }
 
-bool frmHistory::ImportHistory(std::int32_t count)
+// The count found decided that there is something to import; the reading goes on to the
+// highest record key present.
+bool frmHistory::ImportHistory(std::int32_t /*count*/)
 {
     bool imported = false;
+    QList<RecordGap> gaps;
     Guarded("ImportHistory", [&] {
         {
             const LogChange change(*logModel_);
-            ReadHistoryRecords(ImportFileName, count, data);
+            gaps = ReadHistoryRecords(ImportFileName, data);
         }
         UpdateIPAddresses(false);
         data.StartRecord = 1;
-        data.StopRecord = count;
-        imported = true;
+        data.StopRecord = static_cast<std::int32_t>(data.HistoryEntries.size());
+        imported = !data.HistoryEntries.isEmpty();
     });
+    const std::int32_t highest = data.HistoryEntries.isEmpty() ? 0 : data.HistoryEntries.back().Record;
+    if (const QStringList lines = RecordGapLines(gaps, highest); !lines.isEmpty())
+        platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
     return imported;
 }
 

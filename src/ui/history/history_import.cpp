@@ -35,15 +35,27 @@ bool SplitSectionName(const QString& name, QString& date, QString& time)
     return true;
 }
 
-void ReadHistoryRecords(const QString& file, std::int32_t n, HistoryData& data)
+QList<RecordGap> ReadHistoryRecords(const QString& file, HistoryData& data)
 {
     data.HistoryEntries.clear();
     data.DistinctIPAddresses.clear();
-    data.HistoryEntries.reserve(RecordsTheFileCanHold(file, n));
+    // As far as keys are there: a count beyond them names no records, and keys beyond a gap
+    // (where a count missing or damaged stops) name records all the same.
+    const std::int32_t last = HighestRecordKey(file);
+    data.HistoryEntries.reserve(RecordsTheFileCanHold(file, last));
     QSet<QString> seen;
-    for (std::int64_t k = 1; k <= n; ++k) {
+    QList<RecordGap> gaps;
+    for (std::int64_t k = 1; k <= last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
+        if (GetDate(file, record).isEmpty()) {
+            if (!gaps.isEmpty() && gaps.back().last == record - 1)
+                gaps.back().last = record;
+            else
+                gaps.append({record, record});
+            continue;
+        }
         HistoryEntry entry;
+        entry.Record = record;
         entry.Sent = GetBytesSent(file, record);
         entry.Rcvd = GetBytesRcvd(file, record);
         entry.Duration = GetDuration(file, record);
@@ -56,6 +68,26 @@ void ReadHistoryRecords(const QString& file, std::int32_t n, HistoryData& data)
         }
         data.HistoryEntries.append(std::move(entry));
     }
+    return gaps;
+}
+
+QStringList RecordGapLines(const QList<RecordGap>& gaps, std::int32_t highest)
+{
+    if (gaps.isEmpty())
+        return {};
+    QStringList ranges;
+    for (const RecordGap& gap : gaps)
+        ranges << (gap.first == gap.last ? QString::number(gap.first)
+                                         : QString::number(gap.first) + QLatin1Char('-') + QString::number(gap.last));
+    // A file damaged all over must not give a box taller than the screen.
+    constexpr qsizetype Shown = 10;
+    QString list = QStringList(ranges.mid(0, Shown)).join(QStringLiteral(", "));
+    if (ranges.size() > Shown)
+        list += QStringLiteral(" and %1 more").arg(ranges.size() - Shown);
+    return {QStringLiteral("Warning: The INI-file lacks the \"DateStamp\" entries of records %1 (of %2).")
+                .arg(list)
+                .arg(highest),
+            QStringLiteral("All records that are there have been imported under their own numbers.")};
 }
 
 } // namespace nettal

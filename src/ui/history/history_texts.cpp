@@ -26,7 +26,7 @@ QString PlainNumber(Fixed64 value) { return value.toText(platform().locale); }
 QString LogCellText(std::int32_t k, const HistoryEntry& entry, int column)
 {
     switch (column) {
-    case LogId: return QString::number(k);
+    case LogId: return QString::number(RecordId(k, entry));
     case LogDate: return OrPlaceholder(entry.Date, "(no date)");
     case LogTime: return OrPlaceholder(entry.Time, "(no time)");
     case LogDuration: return FinaliseTime(entry.Duration);
@@ -39,7 +39,7 @@ QString LogCellText(std::int32_t k, const HistoryEntry& entry, int column)
 
 QString RangeBoxText(std::int32_t k, const HistoryEntry& entry)
 {
-    return QString::number(k) + QStringLiteral(".) ") + entry.Date + QLatin1Char('/') + entry.Time
+    return QString::number(RecordId(k, entry)) + QStringLiteral(".) ") + entry.Date + QLatin1Char('/') + entry.Time
         + QStringLiteral(" (") + FinaliseTime(entry.Duration) + QStringLiteral(") S:") + PlainNumber(entry.Sent)
         + QStringLiteral("; R:") + PlainNumber(entry.Rcvd) + QStringLiteral(" (IP: ") + entry.IPAddress
         + QLatin1Char(')');
@@ -49,7 +49,7 @@ QStringList RecordDetailsLines(std::int32_t k, const HistoryEntry& entry)
 {
     return {QStringLiteral("This records data:"),
             QString(),
-            QStringLiteral("ID:  \t\t") + QString::number(k),
+            QStringLiteral("ID:  \t\t") + QString::number(RecordId(k, entry)),
             QStringLiteral("Date:\t\t") + entry.Date,
             QStringLiteral("Time:\t\t") + entry.Time,
             QStringLiteral("Duration:  \t") + FinaliseTime(entry.Duration),

@@ -59,7 +59,7 @@ TEST_F(HistoryExportTest, TheWholeFileByteForByte)
               QByteArray("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n"
                          "1;18.03.2024;10:00:00;01:02:05:123;1024;2048;10.0.0.1\r\n"
                          "2;;;00:00:00:000;0;5;\r\n"
-                         "3;'=HYPERLINK(\"x\");'+1;00:00:00:003;1;2;'@SUM(A1);-2\r\n"));
+                         "3;\"'=HYPERLINK(\"\"x\"\")\";'+1;00:00:00:003;1;2;\"'@SUM(A1);-2\"\r\n"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{Exported});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
@@ -146,6 +146,29 @@ TEST(CsvFields, OnlyFormulaStartsAreGuarded)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormulaSafe(QString::fromLatin1(c.field)), QString::fromLatin1(c.written)) << c.field;
+}
+
+// Every line keeps its seven cells, and each cell's own first character is guarded.
+TEST(CsvFields, FieldsWithTheSeparatorAQuoteOrALineBreakAreQuoted)
+{
+    struct Case {
+        const char* field;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"10.0.0.1;10.0.0.2", "\"10.0.0.1;10.0.0.2\""},
+        {"a;=5+5", "\"a;=5+5\""},
+        {"=5+5;@SUM(9)", "\"'=5+5;@SUM(9)\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"cr\ronly", "\"cr\ronly\""},
+        {"@x\n", "\"'@x\n\""},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CsvTextField(QString::fromLatin1(c.field)), QString::fromLatin1(c.written)) << c.field;
 }
 
 } // namespace

@@ -195,8 +195,10 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
         // A count the keys do not back is taken from the keys present.
         {"a count far beyond the keys", RecordsFile(two, 2000000000), true, 2, QString()},
         {"a negative count", RecordsFile(two, -3), true, 2, QString()},
+        // The records on both sides of the gap are shown, the gap told.
         {"a record key missing inside the count",
-         "[Settings]\r\nLastDateStamp=3\r\nDateStamp1=a|1\r\nDateStamp3=c|3\r\n[a|1]\r\nSent=1\r\n", false, 1, report},
+         "[Settings]\r\nLastDateStamp=3\r\nDateStamp1=a|1\r\nDateStamp3=c|3\r\n[a|1]\r\nSent=1\r\n", true, 2,
+         QStringLiteral("Warning: The INI-file lacks the \"DateStamp\" entries of records 2 (of 3).")},
         {"no count and no keys", "[Settings]\r\nLastDateStamp=x\r\n", false, 1, NoRecords},
     };
     int n = 0;
@@ -244,18 +246,63 @@ TEST_F(HistoryImportTest, AnUnreadableFileFindsNoRecords)
     platform().fileSystem = &fileSystem;
 }
 
-// A count of two thousand million records over a file of two: the entries grow only with
-// the records read, and the first missing one ends the reading.
+// A count of two thousand million records over a file of two: the reading ends with the
+// keys there, and the entries grow only with the records read.
 TEST_F(HistoryImportTest, ACountTheFileCannotHoldCostsNoMemory)
 {
     const QString other = folder() + QStringLiteral("/other.ini");
     writeFile(other, RecordsFile({{"a|1", "1"}, {"b|2", "2", "0", "0", "10.0.0.1"}}, 2000000000));
     HistoryData data;
     data.DistinctIPAddresses = Texts({"stale"});
-    EXPECT_THROW(ReadHistoryRecords(other, 2000000000, data), RunTimeError);
+    EXPECT_TRUE(ReadHistoryRecords(other, data).isEmpty());
     EXPECT_EQ(data.HistoryEntries.size(), 2);
     EXPECT_LT(data.HistoryEntries.capacity(), 1000);
     EXPECT_EQ(data.DistinctIPAddresses, Texts({"10.0.0.1"}));
+}
+
+// One DateStamp line gone from the middle of 300 (and a run of three near the end, and the
+// count itself gone): every record there is shown under its own number, the gaps told once.
+TEST_F(HistoryImportTest, AGapInTheChainHidesNoRecord)
+{
+    QList<Record> records;
+    std::vector<QByteArray> names;
+    for (int k = 1; k <= 300; ++k)
+        names.push_back("d" + QByteArray::number(k) + "|t");
+    for (const QByteArray& name : names)
+        records.append({name.constData(), "1", "2", "3", ""});
+    QByteArray file = RecordsFile(records);
+    for (int k : {150, 297, 298, 299})
+        file.replace(QByteArray("DateStamp" + QByteArray::number(k) + "=d" + QByteArray::number(k) + "|t\r\n"),
+                     QByteArray());
+    for (const bool withCount : {true, false}) {
+        SCOPED_TRACE(withCount);
+        const QString other = folder() + QStringLiteral("/gap.ini");
+        writeFile(other, withCount ? file : QByteArray(file).replace("LastDateStamp=300\r\n", ""));
+        boxes.clear();
+        importFile(other);
+        EXPECT_TRUE(history->data.DataImported);
+        ASSERT_EQ(logRows(), 296);
+        EXPECT_EQ(logCell(148, 0), QStringLiteral("149"));
+        EXPECT_EQ(logCell(149, 0), QStringLiteral("151"));
+        EXPECT_EQ(logCell(149, 1), QStringLiteral("d151"));
+        EXPECT_EQ(logCell(295, 0), QStringLiteral("300"));
+        EXPECT_EQ(history->data.StopRecord, 296);
+        EXPECT_TRUE(history->txtCurrentStop->text().startsWith(QStringLiteral("300.) d300/t")));
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(
+            lastBox(),
+            (QStringList{QStringLiteral("Warning: The INI-file lacks the \"DateStamp\" entries of records 150, "
+                                        "297-299 (of 300)."),
+                         QStringLiteral("All records that are there have been imported under their own numbers.")}));
+        EXPECT_EQ(boxes.shown.back().icon, MsgIcon::Exclamation);
+    }
+    // The export writes each record with its own number.
+    const QString csv = folder() + QStringLiteral("/gap.csv");
+    fileDialogs.nextFileName(csv);
+    history->cmdExport_Click();
+    const QList<QByteArray> lines = readFile(csv).split('\n');
+    ASSERT_GE(lines.size(), 152);
+    EXPECT_TRUE(lines[150].startsWith("151;d151;t;")) << lines[150].constData();
 }
 
 } // namespace
