@@ -4,6 +4,7 @@
 #include "app/core/error_report.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
+#include "app/write_trouble_notice.h"
 #include "monitor/ras_layer.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
@@ -38,6 +39,8 @@ namespace {
 
 bool loadStateHasRun = false;
 bool endWithoutSaving = false;
+// The lock flag was set while no other instance held the guard: the last run was killed.
+bool lastRunEndedBadly = false;
 
 MsgAnswer ask(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 {
@@ -46,35 +49,18 @@ MsgAnswer ask(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 
 void warn(const QStringList& lines) { ask(lines, MsgButtons::Ok, MsgIcon::Exclamation); }
 
-// A whole number of bytes or milliseconds for the user's eyes.
-QString Whole(Fixed64 value) { return platform().locale.toString(static_cast<qlonglong>(value.truncated())); }
-
-QString HoursMinutesSeconds(Fixed64 ms)
-{
-    const qlonglong seconds = ms.truncated() / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The totals a run that ended without saving left in the crash journal.
+// What the last run left: a crash journal applied or kept aside, and whether it ended
+// properly, in one box at start.
 bool RecoverJournal()
 {
-    const std::optional<JournalRecovery> recovery = RecoverCrashJournal();
-    if (!recovery)
-        return false;
-    const JournalEntry& e = recovery->entry;
-    QStringList lines{QStringLiteral("The last run of Nettal ended without saving its state."),
-                      QStringLiteral("The totals counted up to %1 have been recovered:")
-                          .arg(DateTimeToText(e.moment, platform().locale)),
-                      QStringLiteral("sent %1 bytes, received %2 bytes, online %3.")
-                          .arg(Whole(e.sent), Whole(e.rcvd), HoursMinutesSeconds(e.duration))};
-    if (!recovery->recorded)
-        lines << QString() << QStringLiteral("They could not be written to the settings file yet;")
-              << QStringLiteral("the crash journal keeps them until they can.");
-    ask(lines, MsgButtons::Ok, MsgIcon::Information);
-    return true;
+    const JournalRecovery recovery = RecoverCrashJournal();
+    const QStringList lines = RecoveryMessage(lastRunEndedBadly, recovery);
+    if (!lines.isEmpty()) {
+        const bool setAside = recovery.outcome == JournalRecovery::Outcome::KeptAside
+            || recovery.outcome == JournalRecovery::Outcome::LeftAlone;
+        ask(lines, MsgButtons::Ok, setAside ? MsgIcon::Exclamation : MsgIcon::Information);
+    }
+    return recovery.outcome == JournalRecovery::Outcome::Applied;
 }
 
 // The settings file is there but cannot be read: the user learns it, and nothing is written
@@ -145,6 +131,7 @@ void ResetStartUpState()
 {
     loadStateHasRun = false;
     endWithoutSaving = false;
+    lastRunEndedBadly = false;
 }
 
 void OnSystemQuitRequest()
@@ -168,10 +155,14 @@ void Main()
         // What a save killed half-way left behind; only while no other instance may be saving.
         if (firstInstance) {
             RemoveLeftoverTemporaries(OwnIniFilePath());
-            RemoveLeftoverTemporaries(JournalPath());
+            RemoveLeftoverTemporaries(JournalPath(), false);
         }
         const bool locked = GetLocked();
-        if (locked || !firstInstance) {
+        // A flag no running instance holds was left by a run that did not end properly: no
+        // question then, the start message tells. A Nettal of another user on this file shows
+        // by its live journal.
+        lastRunEndedBadly = locked && firstInstance && !CrashJournalWriterRuns();
+        if ((locked && !lastRunEndedBadly) || !firstInstance) {
             const MsgAnswer answer =
                 ask({QStringLiteral("Warning: Another instance of Plaskit Nettal seems to be running."),
                      QStringLiteral("Are you sure that you want to start another instance?"),
@@ -221,6 +212,7 @@ bool InitApplication()
             return;
         InitGUI();
         forms().sysTray = new frmSysTray;
+        InstallWriteTroubleNotice();
         forms().sysTray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         std::int32_t size = 0;
         std::int32_t count = 0;
@@ -259,7 +251,8 @@ void InitApplicationStatus()
         if (!loaded && !ReportUnreadableSettings())
             warn({QStringLiteral("Warning: Old settings could not be loaded."), QStringLiteral("Assuming first run.")});
         const bool recovered = RecoverJournal();
-        ResetCrashJournal();
+        // Rewritten at once: a journal of the last run must not stand for this one.
+        StartCrashJournal();
         if (loaded || recovered)
             UpdateGUI();
     });
@@ -292,7 +285,10 @@ void ShutDown()
                               LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
                                                                 : LastProfileWriteError(),
                               JournalPath()));
-            warn({QStringLiteral("Warning: State could not be saved.")});
+            warn({QStringLiteral("Warning: State could not be saved."),
+                  OwnIniFilePath() + QStringLiteral(": ")
+                      + (LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
+                                                           : LastProfileWriteError())});
         }
         if (!unlocked || !written)
             warn({QStringLiteral("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});

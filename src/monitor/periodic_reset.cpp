@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
@@ -27,8 +28,11 @@ bool isDayPeriod(std::uint8_t code) { return code == MiddleOfDay || code == EndO
 void ResetTransfersRequest()
 {
     Guarded("ResetTransfersRequest", [&] {
-        if (ask({QStringLiteral("Are you really sure you want to reset the (overall) values?")}) == MsgAnswer::Yes)
+        if (ask({QStringLiteral("Are you really sure you want to reset the (overall) values?")}) == MsgAnswer::Yes) {
             ResetTransfers(true);
+            // At once: a journal of the totals before would bring them back after a kill.
+            WriteCrashJournal();
+        }
     });
 }
 
@@ -46,7 +50,8 @@ void CheckReset()
         const bool due = isDayPeriod(Settings.TransferReset) ? *boundary == today : today > *boundary;
         if (!due)
             return;
-        if (Settings.TransferResetBackup != 0 && !BackupINIFile()) {
+        const QDateTime resetMoment(today, QTime(0, 0));
+        if (Settings.TransferResetBackup != 0 && !BackupINIFile(resetMoment)) {
             const QStringList question{
                 QStringLiteral("The criteria to reset the transfer records has been reached."),
                 QStringLiteral("However - An error occured while trying to create the backup-file."),
@@ -56,7 +61,9 @@ void CheckReset()
                 return;
         }
         ResetTransfers(true);
-        Settings.TransferResetLast = QDateTime(today, QTime(0, 0));
+        Settings.TransferResetLast = resetMoment;
+        // The journal of the new period, at once (it names the reset moment).
+        WriteCrashJournal();
     });
 }
 

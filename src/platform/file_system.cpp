@@ -259,6 +259,15 @@ bool PosixFileSystem::remove(const QString& path, QString* errorText)
     return true;
 }
 
+bool PosixFileSystem::renameNew(const QString& from, const QString& to, QString* errorText)
+{
+    if (::renameat2(AT_FDCWD, encode(from).constData(), AT_FDCWD, encode(to).constData(), RENAME_NOREPLACE) != 0) {
+        setError(errorText, errno);
+        return false;
+    }
+    return true;
+}
+
 bool PosixFileSystem::makePath(const QString& path) { return QDir().mkpath(path); }
 
 } // namespace nettal

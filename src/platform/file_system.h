@@ -38,6 +38,15 @@ public:
     // Copies, replacing the target when it exists (the target as writeAtomic replaces it).
     virtual bool copy(const QString& from, const QString& to, QString* errorText = nullptr) = 0;
     virtual bool remove(const QString& path, QString* errorText = nullptr) = 0;
+    // Renames a file (a link as itself) to a name that no file has yet; false when one has.
+    virtual bool renameNew(const QString& from, const QString& to, QString* errorText = nullptr)
+    {
+        (void)from;
+        (void)to;
+        if (errorText)
+            *errorText = QStringLiteral("Operation not supported");
+        return false;
+    }
     // Creates the folder and its parents when missing.
     virtual bool makePath(const QString& path) = 0;
 };
@@ -61,6 +70,7 @@ public:
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;
     bool remove(const QString& path, QString* errorText = nullptr) override;
+    bool renameNew(const QString& from, const QString& to, QString* errorText = nullptr) override;
     bool makePath(const QString& path) override;
 };
 

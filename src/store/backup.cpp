@@ -5,7 +5,9 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/ini_document.h"
+#include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
@@ -47,9 +49,34 @@ QByteArray KeptConfiguration(const QByteArray& file)
     raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
 }
 
+// The new settings file whole (the kept section, every setting, the lock flag of this run), in
+// the one rename that retires the old file: a kill at any moment leaves the old file or all of
+// the new one, never settings that live in memory only.
+bool WriteNewSettingsFile(const QByteArray& kept, const std::optional<QDateTime>& resetLast, QString& reason)
+{
+    ProfileWriteBatch batch;
+    IniDocument* doc = ProfileForWriting(IniFileName);
+    if (!doc) {
+        reason = LastProfileWriteError();
+        return false;
+    }
+    *doc = IniDocument::parse(kept);
+    ProfileChanged(IniFileName);
+    const QDateTime inMemory = Settings.TransferResetLast;
+    if (resetLast)
+        Settings.TransferResetLast = *resetLast;
+    const bool settings = SaveSettings();
+    Settings.TransferResetLast = inMemory;
+    const bool locked = SetLocked(true);
+    const bool written = batch.commit();
+    if (!written)
+        reason = LastProfileWriteError();
+    return settings && locked && written;
+}
+
 } // namespace
 
-bool BackupINIFile()
+bool BackupINIFile(const std::optional<QDateTime>& resetLast)
 {
     bool done = false;
     Guarded("BackupINIFile", [&] {
@@ -70,17 +97,13 @@ bool BackupINIFile()
         if (!copied)
             RaiseFileError(reason);
         const QByteArray kept = KeptConfiguration(fs.readAll(target).value_or(QByteArray()));
-        const bool removed = fs.remove(IniFileName, &reason);
-        ForgetProfileFile(IniFileName);
-        if (!removed)
+        // The journal's totals are in the backup now (the save above); one of the old period
+        // must not outlive the old file.
+        RemoveCrashJournal();
+        // The new file replaces the old one in one step; records start again at 1.
+        if (!WriteNewSettingsFile(kept, resetLast, reason))
             RaiseFileError(reason);
-        // The new file starts with the back-end configuration; records start again at 1.
-        if (!kept.isEmpty()) {
-            const bool written = fs.writeAtomic(IniFileName, kept, &reason);
-            ForgetProfileFile(IniFileName);
-            if (!written)
-                RaiseFileError(reason);
-        }
+        CrashJournalFileRestarted();
         done = true;
     });
     return done;

@@ -12,9 +12,15 @@
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
+#include "store/write_trouble.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +38,12 @@ struct Written {
     Fixed64 duration;
     std::optional<std::int64_t> atMs; // monotonic; none: nothing written in this run
     bool failureReported = false;
+    // The record the totals continue, as the settings file had it at the start of the run or
+    // of its new file.
+    std::int32_t baseRecord = 0;
+    QString baseName;
+    // Another Nettal that still runs writes the journal of this file: this run keeps none.
+    bool disabled = false;
 };
 
 Written& written()
@@ -56,6 +68,39 @@ void Complain(const QString& text)
     std::fflush(stderr);
 }
 
+QDateTime WholeSeconds(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return moment;
+    const QTime t = moment.time();
+    return QDateTime(moment.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QByteArray ReadSmallFile(const char* path)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+QByteArray BootId() { return ReadSmallFile("/proc/sys/kernel/random/boot_id").trimmed(); }
+
+// Field 22 of /proc/PID/stat, the start time in clock ticks since boot; 0 when unknown.
+qint64 ProcessStart(qint64 pid)
+{
+    const QByteArray stat = ReadSmallFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    // The name in parentheses may hold blanks and parentheses itself.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields[19].toLongLong() : 0;
+}
+
+bool SameRecordedValues(Fixed64 sent, Fixed64 rcvd, Fixed64 duration, const Written& w)
+{
+    return w.sent == sent && w.rcvd == rcvd && w.duration == duration;
+}
+
 JournalEntry Current()
 {
     const MonitorStateRecord& m = MonitorState;
@@ -64,28 +109,109 @@ JournalEntry Current()
     entry.rcvd = m.RecordedRcvd();
     entry.duration = m.RecordedDuration();
     entry.ipAddress = m.IPAddress;
-    const QDateTime now = platform().clock->now();
-    entry.moment = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    entry.writer = ::getpid();
-    return entry;
+    entry.moment = WholeSeconds(platform().clock->now());
+    entry.file = OwnIniFilePath();
+    entry.period = WholeSeconds(Settings.TransferResetLast);
+    entry.baseRecord = written().baseRecord;
+    entry.baseName = written().baseName;
+    return WithThisWriter(entry);
 }
+
+QTimer* JournalTimer();
 
 bool Write(const JournalEntry& entry)
 {
+    Written& w = written();
+    if (w.disabled)
+        return false;
     QString reason;
-    if (!platform().fileSystem->writeAtomic(JournalPath(), JournalText(entry), &reason)) {
+    const QString path = JournalPath();
+    const bool ok = platform().fileSystem->writeAtomic(path, JournalText(entry), &reason);
+    ReportWriteOutcome(path, ok, reason);
+    if (!ok) {
         // Said once a run: the poll tries again at every pass.
-        if (!written().failureReported)
-            Complain(QStringLiteral("the crash journal %1 cannot be written (%2).").arg(JournalPath(), reason));
-        written().failureReported = true;
+        if (!w.failureReported)
+            Complain(QStringLiteral("the crash journal %1 cannot be written (%2).").arg(path, reason));
+        w.failureReported = true;
         return false;
     }
-    Written& w = written();
     w.sent = entry.sent;
     w.rcvd = entry.rcvd;
     w.duration = entry.duration;
     w.atMs = platform().clock->monotonicMs();
+    if (QTimer* timer = JournalTimer())
+        timer->stop();
     return true;
+}
+
+// The timer lives as long as the application object; without one (headless tests) the
+// polls and CrashJournalTimerDue do its work.
+QTimer* JournalTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, [] { CrashJournalTimerDue(); });
+    }
+    return timer;
+}
+
+void ArmTimer(std::int64_t dueAtMs)
+{
+    QTimer* timer = JournalTimer();
+    if (!timer)
+        return;
+    const std::int64_t wait = std::max<std::int64_t>(0, dueAtMs - platform().clock->monotonicMs());
+    timer->start(static_cast<int>(std::min<std::int64_t>(wait, JournalIntervalMs)));
+}
+
+bool Unwritten()
+{
+    const MonitorStateRecord& m = MonitorState;
+    return !SameRecordedValues(m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), written());
+}
+
+QString KeptAsideName(const QString& journal)
+{
+    return journal + QStringLiteral(".kept-") + platform().clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+// Renames the journal to a name of its own that no other file has; the path it got, or empty.
+QString KeepAside(const QString& journal)
+{
+    FileSystem& fs = *platform().fileSystem;
+    const QString base = KeptAsideName(journal);
+    for (int n = 1; n <= 100; ++n) {
+        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        QString reason;
+        if (fs.renameNew(journal, name, &reason))
+            return name;
+        if (fs.exists(name))
+            continue;
+        Complain(QStringLiteral("the crash journal %1 cannot be kept aside (%2).").arg(journal, reason));
+        return QString();
+    }
+    return QString();
+}
+
+QString Whole(Fixed64 value) { return platform().locale.toString(static_cast<qlonglong>(value.truncated())); }
+
+QString HoursMinutesSeconds(Fixed64 ms)
+{
+    const qlonglong seconds = ms.truncated() / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString MomentText(const QDateTime& moment) { return DateTimeToText(moment, platform().locale); }
+
+bool AtLeast(const RecordValues& record, const JournalEntry& entry)
+{
+    return record.sent >= entry.sent && record.rcvd >= entry.rcvd && record.duration >= entry.duration;
 }
 
 } // namespace
@@ -102,6 +228,13 @@ QByteArray JournalText(const JournalEntry& entry)
     body += "IPAddress=" + entry.ipAddress.toUtf8() + '\n';
     body += "Moment=" + entry.moment.toString(Qt::ISODate).toLatin1() + '\n';
     body += "Writer=" + QByteArray::number(entry.writer) + '\n';
+    // A path may hold any byte but NUL, a line break too.
+    body += "File=" + QUrl::toPercentEncoding(entry.file, "/") + '\n';
+    body += "Period=" + entry.period.toString(Qt::ISODate).toLatin1() + '\n';
+    body += "Base=" + QByteArray::number(entry.baseRecord) + '\n';
+    body += "BaseName=" + QUrl::toPercentEncoding(entry.baseName, "|:./ ") + '\n';
+    body += "Boot=" + entry.writerBoot + '\n';
+    body += "Started=" + QByteArray::number(entry.writerStart) + '\n';
     return body + "Check=" + QByteArray::number(Checksum(body), 16) + '\n';
 }
 
@@ -123,7 +256,8 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
         if (equals < 0)
             continue;
         const QByteArray key = line.first(equals);
-        const QString value = QString::fromUtf8(line.sliced(equals + 1));
+        const QByteArray raw = line.sliced(equals + 1);
+        const QString value = QString::fromUtf8(raw);
         auto number = [&](Fixed64& field) {
             const std::optional<Fixed64> parsed = Fixed64::parse(value, c);
             if (parsed) {
@@ -146,6 +280,19 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
         } else if (key == "Moment") {
             entry.moment = QDateTime::fromString(value, Qt::ISODate);
             found += entry.moment.isValid() ? 1 : 0;
+        } else if (key == "File") {
+            // Journals of earlier versions name no file; recovery keeps them aside.
+            entry.file = QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+        } else if (key == "Period") {
+            entry.period = QDateTime::fromString(value, Qt::ISODate);
+        } else if (key == "Base") {
+            entry.baseRecord = value.toInt();
+        } else if (key == "BaseName") {
+            entry.baseName = QString::fromLocal8Bit(QByteArray::fromPercentEncoding(raw));
+        } else if (key == "Boot") {
+            entry.writerBoot = raw;
+        } else if (key == "Started") {
+            entry.writerStart = value.toLongLong();
         }
     }
     if (found != 6)
@@ -153,22 +300,73 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
     return entry;
 }
 
+JournalEntry WithThisWriter(JournalEntry entry)
+{
+    static const QByteArray boot = BootId();
+    // Per process id: a child made by fork is a process of its own.
+    static qint64 pid = 0;
+    static qint64 start = 0;
+    if (pid != ::getpid()) {
+        pid = ::getpid();
+        start = ProcessStart(pid);
+    }
+    entry.writer = pid;
+    entry.writerBoot = boot;
+    entry.writerStart = start;
+    return entry;
+}
+
+bool WriterRuns(const JournalEntry& entry)
+{
+    // An id alone proves nothing: after a reboot, or long enough, another process has it.
+    if (entry.writer <= 0 || entry.writer == ::getpid() || entry.writerBoot.isEmpty() || entry.writerStart <= 0)
+        return false;
+    static const QByteArray boot = BootId();
+    return entry.writerBoot == boot && ProcessStart(entry.writer) == entry.writerStart;
+}
+
 void UpdateCrashJournal()
 {
     Guarded("UpdateCrashJournal", [&] {
-        const MonitorStateRecord& m = MonitorState;
         Written& w = written();
-        const Fixed64 sent = m.RecordedSent();
-        const Fixed64 rcvd = m.RecordedRcvd();
-        const Fixed64 duration = m.RecordedDuration();
-        if (w.sent == sent && w.rcvd == rcvd && w.duration == duration)
+        if (w.disabled || !Unwritten())
             return;
+        if (!w.atMs) {
+            Write(Current());
+            return;
+        }
         // On the monotonic clock: a wall clock set back must not stall the journal, and
         // reading it costs far less than the local time.
-        if (w.atMs && platform().clock->monotonicMs() - *w.atMs < JournalIntervalMs)
+        const std::int64_t sinceMs = platform().clock->monotonicMs() - *w.atMs;
+        const std::int64_t pollMs = WithinRange(SettingKey::RefreshInterval, Settings.RefreshInterval);
+        // The next poll would come too late: write the figures of this one now.
+        if (sinceMs + pollMs > JournalIntervalMs)
+            Write(Current());
+        else
+            ArmTimer(*w.atMs + JournalIntervalMs);
+    });
+}
+
+void CrashJournalTimerDue()
+{
+    Guarded("CrashJournalTimerDue", [&] {
+        const Written& w = written();
+        if (w.disabled || !Unwritten())
             return;
+        if (w.atMs && platform().clock->monotonicMs() - *w.atMs < JournalIntervalMs) {
+            ArmTimer(*w.atMs + JournalIntervalMs);
+            return;
+        }
         Write(Current());
     });
+}
+
+std::optional<std::int64_t> CrashJournalDueAtMs()
+{
+    const Written& w = written();
+    if (w.disabled || !Unwritten())
+        return std::nullopt;
+    return w.atMs ? *w.atMs + JournalIntervalMs : platform().clock->monotonicMs();
 }
 
 bool WriteCrashJournal()
@@ -176,6 +374,24 @@ bool WriteCrashJournal()
     bool done = false;
     Guarded("WriteCrashJournal", [&] { done = Write(Current()); });
     return done;
+}
+
+void StartCrashJournal()
+{
+    Guarded("StartCrashJournal", [&] {
+        Written& w = written();
+        const QString own = OwnIniFilePath();
+        w.baseRecord = GetNumRecords(own);
+        w.baseName = w.baseRecord > 0 ? GetDate(own, w.baseRecord) : QString();
+        Write(Current());
+    });
+}
+
+void CrashJournalFileRestarted()
+{
+    Written& w = written();
+    w.baseRecord = 0;
+    w.baseName.clear();
 }
 
 void ResetCrashJournal()
@@ -186,19 +402,32 @@ void ResetCrashJournal()
     w.sent = m.RecordedSent();
     w.rcvd = m.RecordedRcvd();
     w.duration = m.RecordedDuration();
+    if (QTimer* timer = JournalTimer())
+        timer->stop();
 }
 
 void RemoveCrashJournal()
 {
     FileSystem& fs = *platform().fileSystem;
     const QString path = JournalPath();
-    if (fs.exists(path))
+    if (!written().disabled && fs.exists(path))
         fs.remove(path);
 }
 
-std::optional<JournalRecovery> RecoverCrashJournal()
+bool CrashJournalWriterRuns()
 {
-    std::optional<JournalRecovery> result;
+    bool runs = false;
+    Guarded("CrashJournalWriterRuns", [&] {
+        const std::optional<QByteArray> text = platform().fileSystem->readAll(JournalPath());
+        const std::optional<JournalEntry> entry = text ? ParseJournal(*text) : std::nullopt;
+        runs = entry && WriterRuns(*entry);
+    });
+    return runs;
+}
+
+JournalRecovery RecoverCrashJournal()
+{
+    JournalRecovery result;
     Guarded("RecoverCrashJournal", [&] {
         FileSystem& fs = *platform().fileSystem;
         const QString path = JournalPath();
@@ -206,51 +435,106 @@ std::optional<JournalRecovery> RecoverCrashJournal()
             return;
         const std::optional<QByteArray> text = fs.readAll(path);
         const std::optional<JournalEntry> entry = text ? ParseJournal(*text) : std::nullopt;
+        auto keepAside = [&](const QString& reason) {
+            result.outcome = JournalRecovery::Outcome::KeptAside;
+            result.reason = reason;
+            result.keptAs = KeepAside(path);
+            Complain(QStringLiteral("kept the crash journal %1 aside as %2: %3.").arg(path, result.keptAs, reason));
+        };
         if (!entry) {
-            Complain(QStringLiteral("ignored the damaged crash journal %1.").arg(path));
-            fs.remove(path);
+            keepAside(QStringLiteral("it is damaged or incomplete"));
             return;
         }
-        // Another instance on the same file that still runs owns it.
-        const auto writer = static_cast<pid_t>(entry->writer);
-        if (writer > 0 && writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM)) {
-            Complain(
-                QStringLiteral("left the crash journal %1 alone: the run that writes it (process %2) is still there.")
-                    .arg(path)
-                    .arg(entry->writer));
+        result.entry = *entry;
+        if (WriterRuns(*entry)) {
+            // Another Nettal on this file writes it: its totals are its own, and this run
+            // must not write over them.
+            result.outcome = JournalRecovery::Outcome::LeftAlone;
+            written().disabled = true;
+            Complain(QStringLiteral("left the crash journal %1 alone: the Nettal that writes it (process %2) runs.")
+                         .arg(path)
+                         .arg(entry->writer));
+            return;
+        }
+        const QString own = OwnIniFilePath();
+        if (entry->file.isEmpty() || !entry->period.isValid()) {
+            keepAside(QStringLiteral("it does not name the settings file and period it was written for"));
+            return;
+        }
+        if (entry->file != own) {
+            keepAside(QStringLiteral("it was written for another settings file, %1").arg(entry->file));
             return;
         }
         // The program's own file, as a save would write it.
         SetIniFileName(true, false);
-        if (IniFileName.isEmpty() || IniFileName != OwnIniFilePath())
+        if (IniFileName.isEmpty() || IniFileName != own)
             return;
-        const QLocale& locale = platform().locale;
-        const std::int32_t n = GetNumRecords();
-        const RecordValues& newest = ReadRecord(IniFileName, n);
-        if (n > 0) {
-            const std::optional<QDateTime> newestMoment = RecordSectionMoment(newest.name, locale);
-            if (newestMoment && entry->moment <= *newestMoment) {
-                Complain(QStringLiteral("ignored the crash journal of %1: the newest record %2 is not older.")
-                             .arg(entry->moment.toString(Qt::ISODate), newest.name));
-                fs.remove(path);
-                return;
-            }
+        const QDateTime filePeriod = WholeSeconds(Settings.TransferResetLast);
+        const QDateTime period = WholeSeconds(entry->period);
+        if (period < filePeriod) {
+            keepAside(QStringLiteral("its totals count from the reset of %1, but the totals were reset on %2")
+                          .arg(MomentText(period), MomentText(filePeriod)));
+            return;
         }
+        const std::int32_t n = GetNumRecords();
+        if (entry->baseRecord > n || (entry->baseRecord > 0 && GetDate(own, entry->baseRecord) != entry->baseName)) {
+            keepAside(QStringLiteral("the settings file does not hold the record it continues (record %1, %2)")
+                          .arg(entry->baseRecord)
+                          .arg(entry->baseName));
+            return;
+        }
+        const RecordValues newest = ReadRecord(IniFileName, n);
+        if (n > entry->baseRecord) {
+            // Saved after it was written (a kill after the shutdown's save): nothing to add.
+            if (AtLeast(newest, *entry)) {
+                result.outcome = JournalRecovery::Outcome::AlreadySaved;
+                fs.remove(path);
+            } else {
+                keepAside(QStringLiteral("the settings file holds records written after it"));
+            }
+            return;
+        }
+        const bool newPeriod = period > filePeriod;
         const bool empty = entry->sent + entry->rcvd <= Fixed64() && entry->duration <= Fixed64();
         const bool known =
             n > 0 && newest.sent == entry->sent && newest.rcvd == entry->rcvd && newest.duration == entry->duration;
         // Totals of 0 after others are a reset that must be kept; at the start of a file they
         // are nothing.
-        if (known || (empty && n == 0)) {
+        if (!newPeriod && (known || (empty && n == 0))) {
+            result.outcome = JournalRecovery::Outcome::AlreadySaved;
             fs.remove(path);
             return;
         }
-        JournalRecovery recovery{*entry, false};
+        // The journal continues the newest record whatever the clock says: a clock set back
+        // or forward changes the names, not what was counted.
+        const QDateTime now = WholeSeconds(platform().clock->now());
+        QDateTime moment = WholeSeconds(entry->moment);
+        const std::optional<QDateTime> newestMoment =
+            n > 0 ? RecordSectionMoment(newest.name, platform().locale) : std::nullopt;
+        if (newestMoment && moment <= *newestMoment)
+            result.notes << QStringLiteral("The clock was set back: the journal is dated %1, the newest record %2.")
+                                .arg(MomentText(moment), newest.name);
+        if (moment > now) {
+            result.notes << QStringLiteral("The journal is dated %1, later than now: the clock was set back since;")
+                                .arg(MomentText(moment))
+                         << QStringLiteral("its record is dated now.");
+            moment = now;
+        }
+        if (newPeriod) {
+            result.notes << QStringLiteral("The totals were reset on %1; the settings file knows it now.")
+                                .arg(MomentText(period));
+            Settings.TransferResetLast = period;
+        }
+        result.outcome = JournalRecovery::Outcome::Applied;
         {
             ProfileWriteBatch batch;
-            const bool appended =
-                AppendTransferRecord(entry->moment, entry->sent, entry->rcvd, entry->duration, entry->ipAddress);
-            recovery.recorded = batch.commit() && appended;
+            bool appended = AppendTransferRecord(moment, entry->sent, entry->rcvd, entry->duration, entry->ipAddress);
+            if (appended && newPeriod)
+                appended =
+                    WritePrivateProfileStringA(SettingsSection, "TransferResetLast",
+                                               DateTimeToText(period, platform().locale).toLocal8Bit(), IniFileName)
+                    != 0;
+            result.recorded = batch.commit() && appended;
         }
         // The recovered totals are those of the newest record now, as LoadState would take them.
         ResetTransfers(false);
@@ -258,12 +542,53 @@ std::optional<JournalRecovery> RecoverCrashJournal()
         m.BytesSentTotal = entry->sent;
         m.BytesRcvdTotal = entry->rcvd;
         m.DurationTotal = entry->duration;
+        m.ResetNotRecorded = false;
         // Only once it is in the settings file; until then the journal keeps it.
-        if (recovery.recorded)
+        if (result.recorded)
             fs.remove(path);
-        result = recovery;
     });
     return result;
+}
+
+QStringList RecoveryMessage(bool lastRunEndedBadly, const JournalRecovery& recovery)
+{
+    using Outcome = JournalRecovery::Outcome;
+    QStringList lines;
+    if (lastRunEndedBadly)
+        lines << QStringLiteral("The last run of Nettal did not end properly.");
+    const JournalEntry& e = recovery.entry;
+    switch (recovery.outcome) {
+    case Outcome::Applied:
+        lines << QStringLiteral("The last run of Nettal ended without saving its state.")
+              << QStringLiteral("The totals counted up to %1 have been recovered:").arg(MomentText(e.moment))
+              << QStringLiteral("sent %1 bytes, received %2 bytes, online %3.")
+                     .arg(Whole(e.sent), Whole(e.rcvd), HoursMinutesSeconds(e.duration));
+        lines << recovery.notes;
+        if (!recovery.recorded)
+            lines << QString() << QStringLiteral("They could not be written to the settings file yet;")
+                  << QStringLiteral("the crash journal keeps them until they can.");
+        break;
+    case Outcome::KeptAside:
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("A crash journal was found but not applied:") << recovery.reason + QLatin1Char('.');
+        if (!recovery.keptAs.isEmpty())
+            lines << QStringLiteral("It has been kept as %1.").arg(recovery.keptAs);
+        lines << QStringLiteral("The totals are those of the newest record of the settings file.");
+        break;
+    case Outcome::LeftAlone:
+        lines << QStringLiteral("The crash journal %1 is written by another Nettal that runs (process %2);")
+                     .arg(JournalPath())
+                     .arg(e.writer)
+              << QStringLiteral("it was left alone, and this run keeps no crash journal.");
+        break;
+    case Outcome::AlreadySaved:
+    case Outcome::None:
+        if (lastRunEndedBadly)
+            lines << QStringLiteral("Nothing had to be recovered: the settings file holds the totals it counted.");
+        break;
+    }
+    return lines;
 }
 
 } // namespace nettal

@@ -1,9 +1,11 @@
 #pragma once
 
-// The crash journal: while monitoring, the recorded totals are written beside the settings
-// file at most every JournalIntervalMs, so that a run that ends without saving (a kill, a
-// power cut, a crash of the session) loses at most that much counted traffic. An orderly
-// shutdown removes it after the state was saved; the next start recovers one left behind.
+// The crash journal: while the program runs, the recorded totals are written beside the
+// settings file, so that a run that ends without saving (a kill, a power cut, a crash of the
+// session) loses at most JournalIntervalMs of counted traffic. It names the settings file it
+// was written for, the period its totals count from (the last reset) and the record they
+// continue, so that it is applied only where it belongs. An orderly shutdown removes it after
+// the state was saved; the next start recovers one left behind or keeps it aside and says why.
 
 #include "store/fixed64.h"
 
@@ -11,6 +13,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +29,12 @@ struct JournalEntry {
     QString ipAddress;
     QDateTime moment; // local time, whole seconds
     qint64 writer = 0; // process id of the run that wrote it
+    QString file; // the settings file it was written for
+    QDateTime period; // the last reset its totals count from, whole seconds
+    std::int32_t baseRecord = 0; // the record its totals continue: its number (0: none) ...
+    QString baseName; // ... and its section name
+    QByteArray writerBoot; // the boot the writer ran in and its start time there: with the
+    qint64 writerStart = 0; // id they tell that process apart from a later one of that id
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -36,26 +45,58 @@ QByteArray JournalText(const JournalEntry& entry);
 // nullopt when the text is not a whole journal (damaged, cut, edited).
 std::optional<JournalEntry> ParseJournal(QByteArrayView text);
 
+// This process as a journal names its writer.
+JournalEntry WithThisWriter(JournalEntry entry);
+// Whether the process that wrote the entry still runs: the same id, boot and start time.
+bool WriterRuns(const JournalEntry& entry);
+
 // The end of every poll: writes the journal when the recorded values differ from the ones
-// written last and the last write is at least JournalIntervalMs old.
+// written and the next poll would come later than JournalIntervalMs after the last write;
+// otherwise its own timer writes them when that time is up.
 void UpdateCrashJournal();
-// Writes the recorded values now (a save that failed at shutdown). False when it failed.
+// The journal's timer: writes the values not written yet once JournalIntervalMs have passed
+// since the last write. The program's timer calls it; tests and benchmarks call it directly.
+void CrashJournalTimerDue();
+// When the timer is to call next (monotonic ms), none when nothing waits to be written.
+std::optional<std::int64_t> CrashJournalDueAtMs();
+// Writes the recorded values now: a save that failed at shutdown, a reset. False when it failed.
 bool WriteCrashJournal();
-// The values now recorded count as written (start of a run, after loading).
+// The start of a run, after loading and recovery: the journal continues the newest record of
+// the settings file and is written at once.
+void StartCrashJournal();
+// The settings file was started anew (a backup): the journal continues no record.
+void CrashJournalFileRestarted();
+// The values now recorded count as written, with nothing written (tests and benchmarks).
 void ResetCrashJournal();
 // After the state was saved.
 void RemoveCrashJournal();
+// Whether the journal on disk is written by another Nettal that still runs.
+bool CrashJournalWriterRuns();
 
 // What a recovery found and did.
 struct JournalRecovery {
+    enum class Outcome {
+        None, // no journal
+        Applied, // appended as a record (or, when not recorded, kept until it can be)
+        AlreadySaved, // the settings file holds its totals: removed
+        KeptAside, // renamed, not applied; reason says why
+        LeftAlone, // its writer runs
+    };
+    Outcome outcome = Outcome::None;
     JournalEntry entry;
     bool recorded = false; // appended to the settings file as a record
+    QString reason; // why it was kept aside
+    QString keptAs; // the name it was kept under
+    QStringList notes; // clock changes and reset moments found while applying it
 };
 
 // Start-up, after LoadState: a journal left behind by a run that did not save is appended as
-// a record named by its moment and its totals become the loaded totals. A damaged journal, or
-// one not newer than the newest record, is ignored with a line on standard error and removed;
-// one whose writer still runs (a second instance was started on the same file) is left alone.
-std::optional<JournalRecovery> RecoverCrashJournal();
+// a record and its totals become the loaded totals, when it belongs to this settings file, to
+// its period and to its newest record. Otherwise it is kept aside under another name; one
+// whose writer still runs is left alone.
+JournalRecovery RecoverCrashJournal();
+
+// The start message's lines about the last run: empty when there is nothing to tell.
+QStringList RecoveryMessage(bool lastRunEndedBadly, const JournalRecovery& recovery);
 
 } // namespace nettal

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace nettal {
 
 inline constexpr char SettingsSection[] = "Settings";
@@ -50,6 +52,8 @@ Fixed64 GetCurrencyFromINI(const QString& file, const QString& section, const QS
 // The open dialog for a settings file to import: its full path, or the empty text on cancel.
 QString ShowIniFileDialog();
 
-bool BackupINIFile();
+// resetLast: the reset that follows the backup, written into the new file as the moment of
+// the last reset (none: the new file keeps the moment in memory now).
+bool BackupINIFile(const std::optional<QDateTime>& resetLast = std::nullopt);
 
 } // namespace nettal

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "platform/clock.h"
+#include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/profile_cache.h"
@@ -14,6 +15,7 @@
 #include "store/transfer_accounting.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace nettal {
@@ -95,6 +97,36 @@ bool WriteRecord(std::int32_t n, const QDateTime& moment, Fixed64 sent, Fixed64 
         && WritePrivateProfileStringA(SettingsSection, "LastDateStamp", QByteArray::number(next), IniFileName) != 0;
 }
 
+// A value that is a number, only one beyond the range of the totals (about 922 TB).
+bool TooLargeToHold(QByteArrayView value)
+{
+    if (value.isEmpty() || Fixed64::parse(ProfileValueText(value), platform().locale))
+        return false;
+    bool number = false;
+    const double read = platform().locale.toDouble(ProfileValueText(value).trimmed(), &number);
+    if (!number)
+        QLocale::c().toDouble(ProfileValueText(value).trimmed(), &number);
+    return number && std::abs(read) * Fixed64::Scale >= 9.2e18;
+}
+
+void ReportTotalsTooLarge(const QByteArray& section, const QByteArrayView (&raw)[3])
+{
+    MessageBoxes* boxes = platform().messageBoxes;
+    if (!boxes)
+        return;
+    const MonitorStateRecord& m = MonitorState;
+    const QLocale& locale = platform().locale;
+    auto text = [](QByteArrayView value) { return value.isEmpty() ? QStringLiteral("0") : ProfileValueText(value); };
+    boxes->show(
+        {QStringLiteral("Warning: The totals of the newest record (%1) are too large to hold:")
+             .arg(QString::fromLocal8Bit(section)),
+         QStringLiteral("sent %1, received %2, online %3 ms.").arg(text(raw[0]), text(raw[1]), text(raw[2])),
+         QStringLiteral("Counting goes on from sent %1, received %2, online %3 ms;")
+             .arg(m.BytesSentTotal.toText(locale), m.BytesRcvdTotal.toText(locale), m.DurationTotal.toText(locale)),
+         QStringLiteral("the record stays in the settings file as it is.")},
+        MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
 } // namespace
 
 QByteArray DateStampKey(std::int32_t k)
@@ -161,13 +193,17 @@ bool LoadState()
             m.BytesSentTotal = ProfileValueCurrency(raw[0]);
             m.BytesRcvdTotal = ProfileValueCurrency(raw[1]);
             m.DurationTotal = ProfileValueCurrency(raw[2]);
-            // Totals whose sum cannot be formed would raise at every poll: report them once
-            // here and start from 0 (the record itself stays in the file).
+            // A number beyond what the totals hold reads as 0, and totals whose sum cannot be
+            // formed would raise at every poll (they start from 0): either is told once here,
+            // with what counting goes on from; the record itself stays in the file.
+            bool tooLarge = TooLargeToHold(raw[0]) || TooLargeToHold(raw[1]) || TooLargeToHold(raw[2]);
             std::int64_t sum = 0;
             if (__builtin_add_overflow(m.BytesSentTotal.raw(), m.BytesRcvdTotal.raw(), &sum)) {
-                ShowErrorReport(ErrOverflow, QStringLiteral("Overflow"), QStringLiteral("LoadState"));
                 ResetTransfers(true);
+                tooLarge = true;
             }
+            if (tooLarge)
+                ReportTotalsTooLarge(last, raw);
         }
         MonitorState.ResetNotRecorded = false;
         LoadSettings();

@@ -121,12 +121,19 @@ TEST_F(StartUpTest, AnotherInstanceAsksAndNoLeavesEverythingUntouched)
     MutexHandle = otherHandle;
 }
 
-TEST_F(StartUpTest, AStaleLockAsksAndYesRunsOnAndClearsItAtShutdown)
+// A lock flag that no running instance holds was left by a run that did not end properly:
+// no question, the start message tells it and what was recovered.
+TEST_F(StartUpTest, AStaleLockWithTheGuardFreeIsToldAndClearedAtShutdown)
 {
     writeIni("[Settings]\r\nIsLocked=1\r\n");
-    boxes.answerNext(MsgAnswer::Yes);
     Main();
-    ASSERT_TRUE(boxes.anyContains(QStringLiteral("seems to be running")));
+    EXPECT_FALSE(boxes.anyContains(QStringLiteral("seems to be running")));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(
+        boxes.shown[0].lines,
+        (QStringList{QStringLiteral("The last run of Nettal did not end properly."),
+                     QStringLiteral("Nothing had to be recovered: the settings file holds the totals it counted.")}));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
     EXPECT_TRUE(readIni().contains("IsLocked=1"));
     ASSERT_NE(forms().main, nullptr);
     forms().main->Unload(UnloadMode::AppUnload);
@@ -136,6 +143,7 @@ TEST_F(StartUpTest, AStaleLockAsksAndYesRunsOnAndClearsItAtShutdown)
 
 TEST_F(StartUpTest, ASystemRequestBeforeTheStateIsLoadedEndsWithoutWriting)
 {
+    SetCommandLineText(QStringLiteral("/bogus")); // a box before the state is loaded
     writeIni("[Settings]\r\nIsLocked=1\r\nRefreshInterval=2000\r\n");
     const QByteArray before = readIni();
     boxes.onShow = [](const test::ShownBox&) { OnSystemQuitRequest(); };
@@ -227,9 +235,17 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     if (ended == 0)
         _exit(0);
     ::waitpid(ended, nullptr, 0);
-    writeFile(JournalPath(),
-              JournalText(JournalEntry{Fixed64::fromInt(150), Fixed64::fromInt(260), Fixed64::fromInt(7200000),
-                                       QString(), moment, ended}));
+    JournalEntry left;
+    left.sent = Fixed64::fromInt(150);
+    left.rcvd = Fixed64::fromInt(260);
+    left.duration = Fixed64::fromInt(7200000);
+    left.moment = moment;
+    left.writer = ended;
+    left.file = iniPath();
+    left.period = Settings.TransferResetLast; // never reset
+    left.baseRecord = 1;
+    left.baseName = QStringLiteral("01.03.2024|10:00:00");
+    writeFile(JournalPath(), JournalText(left));
     Main();
     ASSERT_NE(forms().main, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -240,12 +256,19 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     EXPECT_TRUE(box.text().contains(QStringLiteral("online 2:00:00"))) << box.text().toStdString();
     EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(260));
     EXPECT_TRUE(readIni().contains("LastDateStamp=2\r\n"));
-    EXPECT_FALSE(QFile::exists(JournalPath()));
+    // Written anew at once, for this run: it continues the recovered record.
+    std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->baseRecord, 2);
+    EXPECT_EQ(journal->writer, ::getpid());
 
-    // While monitoring the journal comes back; the orderly shutdown removes it.
+    // While monitoring the journal follows; the orderly shutdown removes it.
     MonitorState.BytesRcvdCurrent = 40;
+    clock.advanceMs(JournalIntervalMs);
     UpdateCrashJournal();
-    EXPECT_TRUE(QFile::exists(JournalPath()));
+    journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->rcvd, Fixed64::fromInt(300));
     forms().main->Unload(UnloadMode::SystemRequest);
     EXPECT_FALSE(QFile::exists(JournalPath()));
     EXPECT_TRUE(readIni().contains("Rcvd=300\r\n"));

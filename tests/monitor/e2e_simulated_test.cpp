@@ -168,9 +168,16 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
 
     const QString backup = folder() + QStringLiteral("/Nettal.2024-3-18.ini");
     ASSERT_TRUE(QFile::exists(backup));
-    // The new settings file keeps only the back-end configuration, so the line stays simulated.
+    // The new settings file keeps the back-end configuration, so the line stays simulated, and
+    // holds every setting with the reset already in it, but no record.
     EXPECT_TRUE(readIni().startsWith("[RemoteAccess]\r\nBackend=simulated\r\n"));
-    EXPECT_FALSE(readIni().contains("[Settings]"));
+    EXPECT_TRUE(readIni().contains(
+        QByteArray("TransferResetLast=")
+            .append(DateTimeToText(QDateTime(QDate(2024, 3, 18), QTime(0, 0)), platform().locale).toLocal8Bit())
+            .append("\r\n")));
+    EXPECT_TRUE(readIni().contains("TransferResetBackup=1\r\n"));
+    EXPECT_TRUE(readIni().contains("IsLocked=1\r\n"));
+    EXPECT_FALSE(readIni().contains("DateStamp"));
     // The newest record of the backup holds the totals just before the reset.
     char last[256] = {};
     GetPrivateProfileStringA("Settings", "LastState", "", last, sizeof last, backup);

@@ -4,6 +4,8 @@
 #include "monitor/periodic_reset.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
+#include "platform/platform.h"
+#include "store/regional_format.h"
 #include "store/settings_record.h"
 
 #include <QDir>
@@ -98,7 +100,15 @@ TEST_F(PeriodicReset, BackupMovesTheFileAsideBeforeTheReset)
     CheckReset();
     EXPECT_TRUE(wasReset());
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(QFile::exists(iniPath()));
+    // The new file, whole: the settings with the moment of this reset, no records.
+    const QByteArray fresh = readIni();
+    EXPECT_TRUE(fresh.contains(
+        QByteArray("TransferResetLast=")
+            .append(DateTimeToText(QDateTime(QDate(2024, 3, 18), QTime(0, 0)), platform().locale).toLocal8Bit())
+            .append("\r\n")))
+        << fresh.constData();
+    EXPECT_TRUE(fresh.contains("TransferResetBackup=1\r\n"));
+    EXPECT_FALSE(fresh.contains("DateStamp"));
     const QByteArray backup = readFile(folder() + QStringLiteral("/Nettal.2024-3-18.ini"));
     EXPECT_TRUE(backup.contains("Rcvd=5300")) << backup.constData();
 }

@@ -4,11 +4,14 @@
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/settings_store.h"
 #include "store/transfer_records.h"
 #include "support/store_fixture.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +42,10 @@ protected:
         StoreFixture::SetUp();
         clock.set(QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
         ResetCrashJournal();
+        newest = RecordSectionName(before, platform().locale);
+        file = "[Settings]\r\nLastState=" + newest.toLatin1() + "\r\nDateStamp1=" + newest.toLatin1()
+            + "\r\nLastDateStamp=1\r\nTransferResetLast=" + DateTimeToText(period, platform().locale).toLatin1()
+            + "\r\nIsLocked=1\r\n[" + newest.toLatin1() + "]\r\nSent=40\r\nRcvd=2\r\nDuration=3\r\n";
     }
     void count(std::int64_t rcvd)
     {
@@ -46,134 +53,276 @@ protected:
         MonitorState.DurationCurrent = rcvd * 10;
     }
     std::optional<JournalEntry> journal() const { return ParseJournal(readFile(JournalPath())); }
+    // A journal of this settings file, its period and its newest record, by a run that ended.
     JournalEntry entry(std::int64_t sent, const QDateTime& moment) const
     {
-        return JournalEntry{Fixed64::fromInt(sent),
-                            Fixed64::fromInt(2),
-                            Fixed64::fromInt(3),
-                            QStringLiteral("10.1.2.3"),
-                            moment,
-                            Ended()};
+        JournalEntry e;
+        e.sent = Fixed64::fromInt(sent);
+        e.rcvd = Fixed64::fromInt(2);
+        e.duration = Fixed64::fromInt(3);
+        e.ipAddress = QStringLiteral("10.1.2.3");
+        e.moment = moment;
+        e.writer = Ended();
+        e.file = iniPath();
+        e.period = period;
+        e.baseRecord = 1;
+        e.baseName = newest;
+        return e;
+    }
+    QStringList keptAside() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("Nettal.ini.journal.kept-*")}, QDir::Files);
     }
     const QDateTime before = QDateTime(QDate(2024, 3, 18), QTime(20, 0, 0));
+    const QDateTime period = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+    QString newest;
+    QByteArray file;
 };
 
-TEST_F(CrashJournalTest, WrittenWhenTheTotalsChangedAtMostEveryTenSeconds)
+// Loss bounded in time: whatever the poll interval, the journal never lags the counted figures
+// by more than 10 s; at polls of 10 s and more every poll writes.
+TEST_F(CrashJournalTest, WrittenAtTheFirstPollOrByItsTimerWithinTenSeconds)
 {
     UpdateCrashJournal();
     EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing counted yet";
-
     count(100);
     UpdateCrashJournal(); // the first change is written at once
     ASSERT_TRUE(journal());
     EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(100));
     EXPECT_EQ(journal()->moment, clock.now());
+    EXPECT_EQ(journal()->file, iniPath());
 
     const struct {
+        std::int32_t pollMs;
         qint64 afterMs;
         std::int64_t rcvd;
+        bool timer; // the journal's timer comes due after the poll
         std::int64_t written;
     } steps[] = {
-        {1000, 200, 100}, // within 10 s of the last write
-        {8999, 300, 100},  {1, 400, 400}, // 10 s on: the latest values
-        {30000, 400, 400}, // unchanged: nothing to write
-        {0, 500, 500}, // changed, and the last write is 30 s old
+        {1000, 1000, 200, false, 100}, // 1 s on: the next poll is early enough
+        {1000, 7999, 300, false, 100}, // 9 s on: still
+        {1000, 1000, 400, false, 400}, // 10 s on: written
+        {1000, 30000, 400, false, 400}, // unchanged: nothing to write
+        {5000, 5000, 500, false, 500}, // changed, the last write 35 s old
+        {5000, 5000, 600, false, 500}, // 5 s on: the poll at 10 s comes in time
+        {10000, 1, 700, false, 700}, // 10 s polls: every poll writes
+        {1000, 2000, 800, true, 800}, // the polls stop (a box, monitoring off): the timer writes
     };
     for (const auto& s : steps) {
+        SCOPED_TRACE(s.rcvd);
+        Settings.RefreshInterval = s.pollMs;
         clock.advanceMs(s.afterMs);
         count(s.rcvd);
         UpdateCrashJournal();
+        if (s.timer) {
+            EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(s.written - 100));
+            const std::optional<std::int64_t> due = CrashJournalDueAtMs();
+            ASSERT_TRUE(due);
+            EXPECT_EQ(*due - clock.monotonicMs(), 8000);
+            clock.advanceMs(7999);
+            CrashJournalTimerDue();
+            EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(s.written - 100)) << "not due yet";
+            clock.advanceMs(1);
+            CrashJournalTimerDue();
+        }
         ASSERT_TRUE(journal());
-        EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(s.written)) << s.rcvd;
+        EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(s.written));
         EXPECT_EQ(journal()->duration, Fixed64::fromInt(s.written * 10));
     }
+    EXPECT_FALSE(CrashJournalDueAtMs());
     RemoveCrashJournal();
     EXPECT_FALSE(QFile::exists(JournalPath()));
 }
 
-TEST_F(CrashJournalTest, ADamagedJournalIsNotRead)
+TEST_F(CrashJournalTest, ADamagedJournalIsNotReadAndAWholeOneReadsBackAsWritten)
 {
-    const QByteArray whole = JournalText(entry(1, before));
-    EXPECT_EQ(ParseJournal(whole), entry(1, before));
+    JournalEntry odd = entry(1, before);
+    odd.file = QStringLiteral("/a folder/with\na line break/Nettal.ini");
+    odd.baseName = QStringLiteral("18.3.2024|8:00:00 PM");
+    odd.writerBoot = "0b1c";
+    odd.writerStart = 12345;
+    const QByteArray whole = JournalText(odd);
+    EXPECT_EQ(ParseJournal(whole), odd);
     QByteArray flipped = whole;
     flipped[flipped.indexOf("Sent=1") + 5] = '7';
     for (const QByteArray& damaged : {whole.left(whole.size() - 3), flipped, QByteArray(), QByteArray("[Journal]\n")})
         EXPECT_FALSE(ParseJournal(damaged)) << damaged.constData();
 }
 
-TEST_F(CrashJournalTest, ALeftJournalBecomesARecordNamedByItsMoment)
+// Every journal a start can find: what is applied, what is kept aside under another name,
+// and what the user is told.
+TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
 {
-    writeIni("[Settings]\r\nLastState=r1\r\nDateStamp1=r1\r\nLastDateStamp=1\r\nIsLocked=1\r\n[r1]\r\nSent=1\r\n");
-    writeFile(JournalPath(), JournalText(entry(40, before)));
-    ASSERT_TRUE(LoadState());
-    const std::optional<JournalRecovery> recovery = RecoverCrashJournal();
-    ASSERT_TRUE(recovery);
-    EXPECT_TRUE(recovery->recorded);
-    EXPECT_EQ(recovery->entry, entry(40, before));
-    EXPECT_FALSE(QFile::exists(JournalPath()));
-    EXPECT_EQ(GetNumRecords(), 2);
-    EXPECT_EQ(GetDate(2), RecordSectionName(before, platform().locale));
-    EXPECT_EQ(GetBytesSent(2), Fixed64::fromInt(40));
-    EXPECT_EQ(GetIPAddress(2), QStringLiteral("10.1.2.3"));
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));
-    EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(3));
-    EXPECT_TRUE(readIni().contains("IsLocked=1\r\n"));
-
-    // Totals of 0 after a reset are kept too: without them the next start would load the
-    // totals of before the reset.
-    writeFile(JournalPath(), JournalText(JournalEntry{{}, {}, {}, QString(), before.addSecs(60), Ended()}));
-    ASSERT_TRUE(RecoverCrashJournal());
-    EXPECT_EQ(GetNumRecords(), 3);
-    EXPECT_EQ(GetBytesSent(3), Fixed64());
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64());
-}
-
-TEST_F(CrashJournalTest, JournalsThatMustNotCountAreIgnored)
-{
-    const QString newest = RecordSectionName(before, platform().locale);
-    const QByteArray file = "[Settings]\r\nLastState=" + newest.toLatin1() + "\r\nDateStamp1=" + newest.toLatin1()
-        + "\r\nLastDateStamp=1\r\n[" + newest.toLatin1() + "]\r\nSent=40\r\nRcvd=2\r\nDuration=3\r\n";
+    using Outcome = JournalRecovery::Outcome;
+    const JournalEntry mine = entry(50, before.addSecs(60));
+    JournalEntry reused = WithThisWriter(mine); // a live id, but of another process now
+    reused.writer = ::getppid();
+    JournalEntry otherFile = mine;
+    otherFile.file = QStringLiteral("/elsewhere/Nettal.ini");
+    JournalEntry oldPeriod = mine;
+    oldPeriod.period = period.addMonths(-1);
+    JournalEntry newPeriod = mine;
+    newPeriod.period = period.addMonths(1);
+    JournalEntry otherRecord = mine;
+    otherRecord.baseName = QStringLiteral("not|this one");
+    JournalEntry earlierVersion = mine;
+    earlierVersion.file.clear();
+    JournalEntry savedAlready = mine;
+    savedAlready.baseRecord = 0;
+    savedAlready.baseName.clear();
+    savedAlready.sent = Fixed64::fromInt(30);
+    JournalEntry reset = mine;
+    reset.sent = reset.rcvd = reset.duration = Fixed64();
     const struct {
+        const char* what;
         QByteArray journal;
-        bool complains;
-        const char* why;
+        Outcome outcome;
+        const char* told; // a part of the start message
+        std::int64_t sent; // the totals counting goes on from
+        int records; // in the settings file afterwards
     } cases[] = {
-        {JournalText(entry(50, before.addSecs(-1))), true, "older than the newest record"},
-        {JournalText(entry(50, before)), true, "of the newest record's own second (a save that was not removed)"},
-        {JournalText(entry(50, before)).replace("Sent=50", "Sent=51"), true, "damaged"},
-        {JournalText(entry(40, before.addSecs(60))), false, "the newest record holds its totals already"},
-        {JournalText(JournalEntry{Fixed64::fromInt(50), {}, {}, QString(), before.addSecs(60), ::getppid()}), true,
-         "its writer still runs"},
+        {"its own file, period and record", JournalText(mine), Outcome::Applied, "have been recovered", 50, 2},
+        {"its writer's id lives on in another process", JournalText(reused), Outcome::Applied, "have been recovered",
+         50, 2},
+        {"older than the newest record (the clock set back an hour)", JournalText(entry(50, before.addSecs(-3600))),
+         Outcome::Applied, "The clock was set back", 50, 2},
+        {"dated in the future (the clock was ahead)", JournalText(entry(50, clock.now().addDays(1))), Outcome::Applied,
+         "its record is dated now", 50, 2},
+        {"of a reset that the file does not know yet", JournalText(newPeriod), Outcome::Applied,
+         "the settings file knows it now", 50, 2},
+        {"totals of 0 after a reset made in memory", JournalText(reset), Outcome::Applied, "have been recovered", 0, 2},
+        {"written for another settings file", JournalText(otherFile), Outcome::KeptAside,
+         "written for another settings file, /elsewhere/Nettal.ini", 40, 1},
+        {"of the period before the last reset", JournalText(oldPeriod), Outcome::KeptAside,
+         "but the totals were reset on", 40, 1},
+        {"continuing a record the file does not hold", JournalText(otherRecord), Outcome::KeptAside,
+         "does not hold the record it continues", 40, 1},
+        {"of an earlier version, naming no file", JournalText(earlierVersion), Outcome::KeptAside,
+         "does not name the settings file", 40, 1},
+        {"damaged", JournalText(mine).replace("Sent=50", "Sent=51"), Outcome::KeptAside, "damaged", 40, 1},
+        {"saved after it was written (a kill after the shutdown's save)", JournalText(savedAlready),
+         Outcome::AlreadySaved, "Nothing had to be recovered", 40, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
+        SCOPED_TRACE(c.what);
         restart();
+        for (const QString& name : keptAside())
+            QFile::remove(folder() + QLatin1Char('/') + name);
         writeIni(file);
         writeFile(JournalPath(), c.journal);
         ASSERT_TRUE(LoadState());
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(RecoverCrashJournal());
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(!said.empty(), c.complains) << said;
-        EXPECT_EQ(readIni(), file);
-        EXPECT_EQ(QFile::exists(JournalPath()),
-                  c.journal.contains(QByteArray("Writer=").append(QByteArray::number(::getppid()))));
-        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40));
+        const JournalRecovery recovery = RecoverCrashJournal();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(recovery.outcome, c.outcome);
+        const QString told = RecoveryMessage(true, recovery).join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The last run of Nettal did not end properly.")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(c.sent));
+        ClearProfileCache();
+        EXPECT_EQ(GetNumRecords(), c.records);
+        EXPECT_FALSE(QFile::exists(JournalPath()));
+        if (c.outcome == Outcome::KeptAside) {
+            ASSERT_EQ(keptAside().size(), 1);
+            EXPECT_TRUE(told.contains(QStringLiteral("It has been kept as ") + folder() + QLatin1Char('/')
+                                      + keptAside().front()));
+            EXPECT_EQ(readFile(folder() + QLatin1Char('/') + keptAside().front()), c.journal);
+            EXPECT_EQ(readIni(), file);
+        } else {
+            EXPECT_TRUE(keptAside().isEmpty());
+        }
     }
+    // The record of a journal dated in the future is dated now, so the next one is not older.
+    restart();
+    writeIni(file);
+    writeFile(JournalPath(), JournalText(entry(50, clock.now().addDays(1))));
+    ASSERT_TRUE(LoadState());
+    RecoverCrashJournal();
+    EXPECT_EQ(GetDate(2), RecordSectionName(clock.now(), platform().locale));
+    JournalEntry next = entry(60, clock.now().addSecs(30));
+    next.baseRecord = 2;
+    next.baseName = GetDate(2);
+    writeFile(JournalPath(), JournalText(next));
+    EXPECT_EQ(RecoverCrashJournal().outcome, Outcome::Applied);
+    EXPECT_EQ(GetNumRecords(), 3);
+
+    // A reset the journal knew and the file did not is in the file now.
+    restart();
+    writeIni(file);
+    writeFile(JournalPath(), JournalText(newPeriod));
+    ASSERT_TRUE(LoadState());
+    RecoverCrashJournal();
+    EXPECT_EQ(Settings.TransferResetLast, newPeriod.period);
+    EXPECT_TRUE(readIni().contains(
+        QByteArray("TransferResetLast=" + DateTimeToText(newPeriod.period, platform().locale).toLocal8Bit() + "\r\n")));
+}
+
+// A second Nettal on this file that still runs writes the journal: it is left as it is, and
+// this run writes none of its own over it.
+TEST_F(CrashJournalTest, AJournalOfANettalThatStillRunsIsLeftAlone)
+{
+    writeIni(file);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const QByteArray text = JournalText(WithThisWriter(entry(70, before.addSecs(60))));
+        QFile f(JournalPath());
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            _exit(1);
+        f.close();
+        ::close(ready[0]);
+        (void)::write(ready[1], "x", 1);
+        ::pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    ::close(ready[0]);
+    const QByteArray written = readFile(JournalPath());
+
+    ASSERT_TRUE(LoadState());
+    EXPECT_TRUE(CrashJournalWriterRuns());
+    testing::internal::CaptureStderr();
+    const JournalRecovery recovery = RecoverCrashJournal();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(recovery.outcome, JournalRecovery::Outcome::LeftAlone);
+    EXPECT_TRUE(RecoveryMessage(false, recovery)
+                    .join(QLatin1Char(' '))
+                    .contains(QStringLiteral("is written by another Nettal that runs (process %1)").arg(other)));
+    StartCrashJournal();
+    count(500);
+    UpdateCrashJournal();
+    RemoveCrashJournal();
+    EXPECT_EQ(readFile(JournalPath()), written);
+    EXPECT_EQ(readIni(), file);
+
+    // Once it has ended, its journal is applied like any other.
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    restart();
+    ASSERT_TRUE(LoadState());
+    EXPECT_FALSE(CrashJournalWriterRuns());
+    EXPECT_EQ(RecoverCrashJournal().outcome, JournalRecovery::Outcome::Applied);
+    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(70));
 }
 
 TEST_F(CrashJournalTest, AJournalThatCannotBeRecordedYetIsKept)
 {
-    const QByteArray content = "[Settings]\r\nRefreshInterval=2000\r\n";
-    writeIni(content);
-    writeFile(JournalPath(), JournalText(entry(40, before)));
+    writeIni(file);
+    writeFile(JournalPath(), JournalText(entry(45, before.addSecs(60))));
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
     ASSERT_TRUE(LoadState());
-    const std::optional<JournalRecovery> recovery = RecoverCrashJournal();
-    ASSERT_TRUE(recovery);
-    EXPECT_FALSE(recovery->recorded);
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(40)); // counting goes on from them
-    EXPECT_EQ(readIni(), content);
+    const JournalRecovery recovery = RecoverCrashJournal();
+    EXPECT_EQ(recovery.outcome, JournalRecovery::Outcome::Applied);
+    EXPECT_FALSE(recovery.recorded);
+    EXPECT_TRUE(
+        RecoveryMessage(false, recovery).contains(QStringLiteral("the crash journal keeps them until they can.")));
+    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(45)); // counting goes on from them
+    EXPECT_EQ(readIni(), file);
     EXPECT_TRUE(QFile::exists(JournalPath()));
 }
 

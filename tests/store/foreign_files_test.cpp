@@ -103,17 +103,50 @@ TEST_F(ForeignFilesTest, ALastStateThatNamesNoSectionFallsBackToTheNewestRecord)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ForeignFilesTest, TotalsWhoseSumCannotBeFormedAreReportedOnceAtLoad)
+// Totals beyond what they can hold (about 922 TB each, and for their sum) are told once at load
+// with what counting goes on from; the record stays as it is.
+TEST_F(ForeignFilesTest, TotalsTooLargeToHoldAreReportedOnceAtLoad)
 {
-    writeIni(
-        "[Settings]\r\nLastState=r\r\nRefreshInterval=2000\r\n[r]\r\nSent=900000000000000\r\nRcvd=900000000000000\r\n"
-        "Duration=5\r\n");
+    const struct {
+        const char* sent;
+        const char* rcvd;
+        const char* keptSent; // what counting goes on from
+        const char* keptRcvd;
+    } cases[] = {
+        {"900000000000000", "900000000000000", "0", "0"}, // each fits, their sum does not
+        {"99999999999999999999", "7", "0", "7"}, // far beyond
+        {"922337203685478", "7", "0", "7"}, // just beyond
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        restart();
+        boxes.clear();
+        const QByteArray file = QByteArray("[Settings]\r\nLastState=r\r\nRefreshInterval=2000\r\n[r]\r\nSent=") + c.sent
+            + "\r\nRcvd=" + c.rcvd + "\r\nDuration=5\r\n";
+        writeIni(file);
+        ASSERT_TRUE(LoadState());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(
+            boxes.shown[0].lines,
+            (QStringList{
+                QStringLiteral("Warning: The totals of the newest record (r) are too large to hold:"),
+                QStringLiteral("sent %1, received %2, online 5 ms.").arg(QLatin1String(c.sent), QLatin1String(c.rcvd)),
+                QStringLiteral("Counting goes on from sent %1, received %2, online %3 ms;")
+                    .arg(QLatin1String(c.keptSent), QLatin1String(c.keptRcvd),
+                         QLatin1String(c.keptSent[0] == '0' && c.keptRcvd[0] == '0' ? "0" : "5")),
+                QStringLiteral("the record stays in the settings file as it is.")}));
+        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(QByteArray(c.keptSent).toLongLong()));
+        // The settings are loaded all the same.
+        EXPECT_EQ(Settings.RefreshInterval, 2000);
+        EXPECT_EQ(readIni(), file);
+    }
+    // Just inside the range: no word.
+    restart();
+    boxes.clear();
+    writeIni("[Settings]\r\nLastState=r\r\n[r]\r\nSent=922337203685477\r\n");
     ASSERT_TRUE(LoadState());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.anyContains(QStringLiteral("Error 6 (Overflow)\noccured in function \"LoadState\".")));
-    // Counting starts again from 0; the settings are loaded all the same.
-    EXPECT_EQ(MonitorState.RecordedSent() + MonitorState.RecordedRcvd(), Fixed64());
-    EXPECT_EQ(Settings.RefreshInterval, 2000);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ForeignFilesTest, ALinkedSettingsFileStaysALink)

@@ -24,7 +24,7 @@ public:
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
     {
         ++writes;
-        if (failWrites) {
+        if (failWrites || failWritesAfter-- == 0) {
             if (errorText)
                 *errorText = QStringLiteral("No space left on device");
             return false;
@@ -34,7 +34,7 @@ public:
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
     {
         ++writes;
-        if (failWrites) {
+        if (failWrites || failWritesAfter-- == 0) {
             if (errorText)
                 *errorText = QStringLiteral("No space left on device");
             return false;
@@ -59,6 +59,10 @@ public:
         }
         return real.remove(path, errorText);
     }
+    bool renameNew(const QString& from, const QString& to, QString* errorText = nullptr) override
+    {
+        return real.renameNew(from, to, errorText);
+    }
     bool makePath(const QString& path) override { return real.makePath(path); }
 
     PosixFileSystem real;
@@ -66,6 +70,8 @@ public:
     bool failWrites = false;
     bool failCopy = false;
     bool failRemove = false;
+    int failWritesAfter = -1; // that many writes succeed, the next one fails
+
     mutable int reads = 0;
     int writes = 0;
 };

@@ -10,7 +10,9 @@
 #include "monitor/ras_layer.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "store/crash_journal.h"
 #include "store/profile_file.h"
+#include "store/write_trouble.h"
 #include "store/settings_record.h"
 #include "ui/forms.h"
 #include "ui/tray/notification_area.h"
@@ -44,6 +46,8 @@ void ResetModuleState()
     IniFileName.clear();
     ClearProfileCache();
     SetSettingsLoadHook(nullptr);
+    ResetCrashJournal();
+    ResetWriteTrouble();
 
     platform() = Platform{};
 }

@@ -131,6 +131,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblMonitoring->setAlignment(Qt::AlignCenter);
     lblMonitoring->setToolTip(QStringLiteral("This shows the status of the monitoring activity"));
     SetLabelColour(lblMonitoring, ColourDarkRed);
+    lblWriteTrouble = new QLabel(frameStatus);
+    lblWriteTrouble->setWordWrap(true);
+    SetLabelColour(lblWriteTrouble, ColourDarkRed);
+    lblWriteTrouble->hide();
 
     auto* status = new QGridLayout(frameStatus);
     status->addWidget(lblAvailableConnections, 0, 0);
@@ -141,6 +145,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     status->addWidget(txtActiveConnection, 3, 0);
     status->addWidget(cmdStatistics, 3, 1);
     status->addWidget(lblMonitoring, 4, 0, 1, 2);
+    status->addWidget(lblWriteTrouble, 5, 0, 1, 2);
     status->setColumnStretch(0, 1);
 
     cmdMonitor =

@@ -73,6 +73,8 @@ public:
     QLabel* lblActiveConnection = nullptr;
     QLineEdit* txtActiveConnection = nullptr;
     QLabel* lblMonitoring = nullptr;
+    // Shown while a write fails (the crash journal on a full disk); hidden otherwise.
+    QLabel* lblWriteTrouble = nullptr;
 
     QPushButton* cmdMonitor = nullptr;
     QPushButton* cmdOptions = nullptr;

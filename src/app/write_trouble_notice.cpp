@@ -1,0 +1,31 @@
+#include "app/write_trouble_notice.h"
+
+#include "ui/forms.h"
+#include "ui/main/frm_main.h"
+#include "ui/tray/frm_sys_tray.h"
+
+#include <QLabel>
+
+namespace nettal {
+
+QString WriteTroubleText(const WriteTrouble& trouble)
+{
+    return QStringLiteral("Nettal cannot write %1 (%2). The totals are kept in memory meanwhile and saved at Quit.")
+        .arg(trouble.file, trouble.reason);
+}
+
+void ShowWriteTrouble(const std::optional<WriteTrouble>& trouble)
+{
+    Forms& f = forms();
+    if (f.main && f.main->lblWriteTrouble) {
+        f.main->lblWriteTrouble->setText(trouble ? WriteTroubleText(*trouble) : QString());
+        f.main->lblWriteTrouble->setVisible(trouble.has_value());
+    }
+    if (trouble && f.sysTray)
+        f.sysTray->ShowBalloonTip(WriteTroubleText(*trouble), QStringLiteral("Nettal - cannot write"),
+                                  BalloonIcon::Warning, 15000);
+}
+
+void InstallWriteTroubleNotice() { SetWriteTroubleListener(ShowWriteTrouble); }
+
+} // namespace nettal
