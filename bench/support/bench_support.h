@@ -57,8 +57,13 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const Ratio& ratio : ratios_) {
-            const auto n = times_.find(ratio.numerator);
-            const auto d = times_.find(ratio.denominator);
+            // With repetitions only the aggregates may have been reported: the medians then.
+            auto n = times_.find(ratio.numerator);
+            if (n == times_.end())
+                n = times_.find(ratio.numerator + "_median");
+            auto d = times_.find(ratio.denominator);
+            if (d == times_.end())
+                d = times_.find(ratio.denominator + "_median");
             if (n != times_.end() && d != times_.end() && d->second > 0)
                 std::printf("%s: %.2f\n", ratio.label.c_str(), n->second / d->second);
         }

@@ -97,7 +97,8 @@ DWORD RasEnumConnectionsA(RASCONNA* lprasconn, LPDWORD lpcb, LPDWORD lpcConnecti
     if (!backend)
         return ERROR_RASMAN_CANNOT_INITIALIZE;
 
-    std::vector<BackendConnection> active;
+    // Kept from call to call: a poll enumerates every second and need not allocate for it.
+    thread_local std::vector<BackendConnection> active;
     if (const int rc = backend->connections(active); rc != 0)
         return static_cast<DWORD>(rc);
 

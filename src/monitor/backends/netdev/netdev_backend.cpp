@@ -39,9 +39,10 @@ constexpr unsigned InterfaceUpFlag = 0x1; // IFF_UP
 
 constexpr int DialPollMs = 20;
 constexpr unsigned InterfaceOperUp = 6; // IF_OPER_UP
-// How long one dump serves the calls after it: the rest of one poll, never the next poll.
-constexpr auto KernelLinksReuse = std::chrono::milliseconds(20);
+// How long one read of the counters serves the calls after it: the rest of one poll, never the next poll.
+constexpr auto CountersReuse = std::chrono::milliseconds(20);
 constexpr const char* KernelSysClassNet = "/sys/class/net";
+constexpr const char* KernelProcNet = "/proc/net";
 
 std::int64_t MonotonicMs()
 {
@@ -64,6 +65,22 @@ bool IsTunnelType(unsigned type)
     }
 }
 
+LinkCounters RawCounters(const netdev::KernelLinkCounters& c)
+{
+    LinkCounters raw;
+    raw.bytesRcvd = c.rxBytes;
+    raw.bytesSent = c.txBytes;
+    raw.framesRcvd = c.rxPackets;
+    raw.framesSent = c.txPackets;
+    raw.crcErrors = c.rxCrcErrors;
+    raw.timeoutErrors = c.txAbortedErrors;
+    raw.alignmentErrors = c.rxFrameErrors;
+    raw.hardwareOverrunErrors = c.rxFifoErrors;
+    raw.framingErrors = c.rxLengthErrors;
+    raw.bufferOverrunErrors = c.rxOverErrors;
+    return raw;
+}
+
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
 {
     // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
@@ -79,12 +96,11 @@ NetdevBackend::NetdevBackend(NetdevConfig config) : config_(std::move(config))
     if (!config_.setLinkUp)
         config_.setLinkUp = netdev::SetLinkUpKeepingSetup();
     if (config_.sysClassNet == KernelSysClassNet) {
-        // Watch before the first dump, so no change between the two goes unseen.
-        linkWatch_ = std::make_unique<netdev::KernelLinkWatch>();
-        std::string error;
-        useNetlink_ = netdev::DumpKernelLinks(error).has_value();
+        // Heard before the first dump, so no change between the two goes unseen.
+        counterReader_ = std::make_unique<netdev::KernelCounterReader>();
+        useNetlink_ = counterReader_->ready() && dumpKernelLinks();
+        routesAnnounced_ = config_.procNet == KernelProcNet;
     }
-    refreshKernelLinks();
     // What every interface carried before this back end started belongs to no connection.
     for (const Interface& i : scanInterfaces()) {
         Memory& memory = memory_[i.ifindex];
@@ -113,40 +129,72 @@ std::string NetdevBackend::path(const std::string& name, const char* attribute) 
     return p;
 }
 
-void NetdevBackend::refreshKernelLinks() const
+bool NetdevBackend::dumpKernelLinks()
 {
-    if (!useNetlink_)
-        return;
     std::string error;
-    // Links and their states change rarely and are announced; counters change all the time unannounced.
-    const bool linksChanged = linkWatch_->changed();
-    if (!linksChanged && !kernelLinksStale_ && netdev::DumpKernelLinkCounters(counterScratch_, error)) {
-        for (const auto& [index, counters] : counterScratch_) {
-            for (netdev::KernelLink& link : kernelLinks_) {
-                if (link.index == index) {
-                    link.counters = counters;
-                    link.hasCounters = true;
-                    break;
-                }
-            }
-        }
-        kernelLinksTaken_ = std::chrono::steady_clock::now();
-        return;
-    }
     auto links = netdev::DumpKernelLinks(error);
-    kernelLinksStale_ = !links;
-    if (links) {
-        kernelLinks_ = std::move(*links);
-        kernelLinksTaken_ = std::chrono::steady_clock::now();
+    if (!links)
+        return false;
+    kernelLinks_ = std::move(*links);
+    ++readNumber_;
+    countersTaken_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void NetdevBackend::refresh(bool newPoll)
+{
+    const bool stale = newPoll || std::chrono::steady_clock::now() - countersTaken_ > CountersReuse;
+    if (!stale && !enumerationDue_)
+        return; // the same poll: what was read serves it
+    // The read hears every change announced before it; then everything is read again.
+    if (!enumerationDue_ && routesAnnounced_ && readCountedCounters() && !changes_.any)
+        return;
+    std::vector<BackendConnection> ignored;
+    enumerate(ignored);
+}
+
+bool NetdevBackend::readCountedCounters()
+{
+    std::string error;
+    if (!counterReader_->read(countedIndexes_, countedCounters_, countedFound_, changes_, error))
+        return false;
+    ++readNumber_;
+    countersTaken_ = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < countedIndexes_.size(); ++i) {
+        const auto memory = memory_.find(countedIndexes_[i]);
+        if (!countedFound_[i] || memory == memory_.end())
+            return false;
+        memory->second.lastRead = RawCounters(countedCounters_[i]);
+        memory->second.haveLastRead = true;
+        memory->second.lastReadNumber = readNumber_;
     }
+    return true;
+}
+
+// Before an enumeration: where each link that may become a connection now starts from. The
+// counters of its announced change are the closest to that moment; then those of the read just
+// before this enumeration; a link not read since an older change starts from now (what it
+// carried unconnected meanwhile belongs to no connection).
+void NetdevBackend::startFromAnnouncedCounters()
+{
+    for (auto& [index, memory] : memory_) {
+        const auto announced = std::find_if(changes_.linkCounters.begin(), changes_.linkCounters.end(),
+                                            [&, index = index](const auto& entry) { return entry.first == index; });
+        if (announced != changes_.linkCounters.end()) {
+            memory.lastRead = RawCounters(announced->second);
+            memory.haveLastRead = true;
+        } else if (memory.lastReadNumber != readNumber_) {
+            memory.haveLastRead = false;
+        }
+    }
+    changes_.linkCounters.clear();
+    changes_.any = false;
 }
 
 const netdev::KernelLink* NetdevBackend::kernelLink(const std::string& name) const
 {
     if (!useNetlink_)
         return nullptr;
-    if (std::chrono::steady_clock::now() - kernelLinksTaken_ > KernelLinksReuse)
-        refreshKernelLinks();
     for (const netdev::KernelLink& link : kernelLinks_) {
         if (link.name == name)
             return &link;
@@ -158,8 +206,6 @@ std::vector<NetdevBackend::Interface> NetdevBackend::scanInterfaces() const
 {
     std::vector<Interface> found;
     if (useNetlink_) {
-        if (std::chrono::steady_clock::now() - kernelLinksTaken_ > KernelLinksReuse)
-            refreshKernelLinks();
         for (const netdev::KernelLink& link : kernelLinks_) {
             if (link.name != "lo")
                 found.push_back({link.name, link.index});
@@ -222,18 +268,7 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
         const netdev::KernelLink* link = kernelLink(name);
         if (!link || !link->hasCounters)
             return false;
-        const netdev::KernelLinkCounters& c = link->counters;
-        raw = LinkCounters{};
-        raw.bytesRcvd = c.rxBytes;
-        raw.bytesSent = c.txBytes;
-        raw.framesRcvd = c.rxPackets;
-        raw.framesSent = c.txPackets;
-        raw.crcErrors = c.rxCrcErrors;
-        raw.timeoutErrors = c.txAbortedErrors;
-        raw.alignmentErrors = c.rxFrameErrors;
-        raw.hardwareOverrunErrors = c.rxFifoErrors;
-        raw.framingErrors = c.rxLengthErrors;
-        raw.bufferOverrunErrors = c.rxOverErrors;
+        raw = RawCounters(link->counters);
         return true;
     }
     return ReadInterfaceCounters(config_.sysClassNet, name, raw);
@@ -250,6 +285,7 @@ void NetdevBackend::readInto(Memory& memory, LinkCounters* previous)
         *previous = raw; // first read: the connection starts here
     memory.lastRead = raw;
     memory.haveLastRead = true;
+    memory.lastReadNumber = readNumber_;
 }
 
 bool NetdevBackend::isTunnel(const std::string& name) const
@@ -301,6 +337,8 @@ void NetdevBackend::noteConnected(Memory& memory, std::uint32_t id, const LinkCo
 
 int NetdevBackend::entries(std::vector<std::string>& names)
 {
+    if (useNetlink_)
+        refresh(false);
     names.clear();
     for (const Interface& i : scanInterfaces())
         names.push_back(i.name);
@@ -309,8 +347,26 @@ int NetdevBackend::entries(std::vector<std::string>& names)
 
 int NetdevBackend::connections(std::vector<BackendConnection>& active)
 {
+    if (!useNetlink_)
+        return enumerate(active);
+    refresh(true); // a poll starts with the enumeration
+    active = lastActive_;
+    return 0;
+}
+
+int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
+{
     active.clear();
-    refreshKernelLinks(); // one dump answers the whole enumeration
+    if (useNetlink_) {
+        counterReader_->takeChanges(changes_);
+        startFromAnnouncedCounters();
+        if (!dumpKernelLinks()) {
+            enumerationDue_ = true;
+            kernelLinks_.clear(); // the links cannot be seen: none is connected
+        } else {
+            enumerationDue_ = false;
+        }
+    }
     const std::vector<Interface> found = scanInterfaces();
     const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
 
@@ -367,11 +423,32 @@ int NetdevBackend::connections(std::vector<BackendConnection>& active)
         active.push_back(l.connection);
     // Interfaces that went away take their memory with them (a new one may reuse the index).
     std::erase_if(memory_, [&](const auto& entry) { return !present.count(entry.first); });
+    if (useNetlink_) {
+        // Until the next change only these links are read, and their speed stays as read now.
+        lastActive_ = active;
+        countedIndexes_.clear();
+        for (auto& [index, memory] : memory_) {
+            if (memory.connectionId == 0)
+                continue;
+            countedIndexes_.push_back(index);
+            const std::int64_t mbits = netdev::ReadNumberFile(path(memory.name, "speed")).value_or(0);
+            memory.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
+        }
+    }
     return 0;
 }
 
 NetdevBackend::Memory* NetdevBackend::findConnection(std::uint32_t id)
 {
+    if (useNetlink_) {
+        // Only the counted links are connections: no walk over every interface.
+        for (const int index : countedIndexes_) {
+            const auto memory = memory_.find(index);
+            if (memory != memory_.end() && memory->second.connectionId == id)
+                return &memory->second;
+        }
+        return nullptr;
+    }
     for (auto& entry : memory_) {
         if (entry.second.connectionId == id)
             return &entry.second;
@@ -381,6 +458,11 @@ NetdevBackend::Memory* NetdevBackend::findConnection(std::uint32_t id)
 
 int NetdevBackend::refreshAndFind(std::uint32_t id, Memory*& found)
 {
+    if (useNetlink_) {
+        refresh(false); // the connections as they are now; no need to enumerate again
+        found = id != 0 ? findConnection(id) : nullptr;
+        return 0;
+    }
     found = id != 0 ? findConnection(id) : nullptr;
     if (found || id == 0)
         return 0;
@@ -398,6 +480,12 @@ int NetdevBackend::state(std::uint32_t id, LinkState& state)
         return result;
     if (!memory)
         return 0;
+    // Netlink reads: no change announced since the connections were enumerated, so the
+    // connection found then is still up.
+    if (useNetlink_) {
+        state = LinkState::Connected;
+        return 0;
+    }
     // The default route was judged when the connections were enumerated; here only the link.
     if (isUp(memory->name)
         && MakeId(memory->ifindex, kernelGeneration(memory->name) + memory->endedWithoutLinkDown) == id)
@@ -410,15 +498,22 @@ int NetdevBackend::statistics(std::uint32_t id, LinkCounters& counters)
     Memory* memory = nullptr;
     if (const int result = refreshAndFind(id, memory); result != 0)
         return result;
-    LinkCounters raw;
-    if (!memory || !readRawCounters(memory->name, raw))
-        return ErrorInvalidHandle;
-    memory->lastRead = raw;
-    memory->haveLastRead = true;
-    counters = CountersSince(raw, memory->baseline);
-    // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.
-    const std::int64_t mbits = netdev::ReadNumberFile(path(memory->name, "speed")).value_or(0);
-    counters.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
+    if (useNetlink_) {
+        if (!memory || !memory->haveLastRead)
+            return ErrorInvalidHandle;
+        counters = CountersSince(memory->lastRead, memory->baseline);
+        counters.bitsPerSecond = memory->bitsPerSecond;
+    } else {
+        LinkCounters raw;
+        if (!memory || !readRawCounters(memory->name, raw))
+            return ErrorInvalidHandle;
+        memory->lastRead = raw;
+        memory->haveLastRead = true;
+        counters = CountersSince(raw, memory->baseline);
+        // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.
+        const std::int64_t mbits = netdev::ReadNumberFile(path(memory->name, "speed")).value_or(0);
+        counters.bitsPerSecond = mbits > 0 ? static_cast<std::uint64_t>(mbits) * 1000000u : 0;
+    }
     const std::int64_t since = MonotonicMs() - memory->connectedSinceMs;
     counters.connectDurationMs = since > 0 ? static_cast<std::uint64_t>(since) : 0;
     return 0;
@@ -497,7 +592,9 @@ int NetdevBackend::hangUp(std::uint32_t id)
     if (!config_.linkControl)
         return ErrorNoLinkControl;
     LinkCounters raw;
-    if (readRawCounters(memory->name, raw)) {
+    // Netlink reads: the counters are fresh from the refresh, and the link's going down is
+    // announced with its counters then.
+    if (!useNetlink_ && readRawCounters(memory->name, raw)) {
         memory->lastRead = raw;
         memory->haveLastRead = true;
     }

@@ -32,13 +32,17 @@
 // overrun = rx_over_errors. Bits per second = `speed` (Mbit/s) x 1e6, 0 when unknown.
 //
 // Reads: on the real sysfs folder, every link's state, type and counters come from one
-// rtnetlink dump instead of a dozen sysfs files per interface. While the kernel's link
-// notifications tell of no change, only the counters are dumped (a fifth of the cost per
-// link). Each dump serves the status and statistics calls that follow within a few
-// milliseconds (the rest of the same poll). Only `speed` is still read from sysfs. Another folder (tests) is read file
-// by file, as is the real one when netlink cannot be used.
+// rtnetlink dump instead of a dozen sysfs files per interface, taken at the start and whenever
+// the kernel announces a change of links, addresses or routes (the default routes and `speed`
+// are read again then too). Between changes a poll asks only for the 64-bit counters of the
+// connected links, and reuses the connections found at the last change. A connection found at
+// a change counts from the counters the kernel's announcement of its link carried (the
+// moment the link changed), else from those read just before the change when the link was read
+// then, else from the counters at the change itself. Another folder (tests) is read file by file at every
+// enumeration, as is the real one when netlink cannot be used.
 
 #include "monitor/backends/backend.h"
+#include "monitor/backends/netdev/netlink_counters.h"
 #include "monitor/backends/netdev/netlink_links.h"
 
 #include <chrono>
@@ -96,7 +100,9 @@ private:
         std::int64_t connectedSinceMs = 0;
         std::uint64_t endedWithoutLinkDown = 0;
         bool haveLastRead = false;
+        std::uint64_t lastReadNumber = 0; // which read of the kernel's counters it came from
         LinkCounters lastRead; // raw kernel counters
+        std::uint64_t bitsPerSecond = 0; // netlink reads: `speed` as read at the last change
         LinkCounters baseline; // raw counters at the start of the connection
     };
 
@@ -114,18 +120,29 @@ private:
     int refreshAndFind(std::uint32_t id, Memory*& found);
     void noteConnected(Memory& memory, std::uint32_t id, const LinkCounters& start);
     int mapLinkError(int err) const;
-    // The link as the current netlink dump shows it; null when the dump is not used or the link
-    // is gone. fresh = take a new dump (each enumeration does).
+    // The link as the last netlink dump shows it; null when the dump is not used or the link is gone.
     const netdev::KernelLink* kernelLink(const std::string& name) const;
-    void refreshKernelLinks() const;
+    int enumerate(std::vector<BackendConnection>& active);
+    // Netlink reads: everything again after an announced change, else the counted links' counters
+    // (at a new poll, or when the last read is older than one poll takes).
+    void refresh(bool newPoll);
+    bool dumpKernelLinks();
+    bool readCountedCounters();
+    void startFromAnnouncedCounters();
 
     NetdevConfig config_;
     bool useNetlink_ = false;
-    std::unique_ptr<netdev::KernelLinkWatch> linkWatch_;
-    mutable std::vector<netdev::KernelLink> kernelLinks_;
-    mutable bool kernelLinksStale_ = true; // the last full dump failed or none was taken
-    mutable std::vector<std::pair<int, netdev::KernelLinkCounters>> counterScratch_;
-    mutable std::chrono::steady_clock::time_point kernelLinksTaken_{};
+    bool routesAnnounced_ = false; // the routes read are the kernel's own, whose changes are announced
+    std::unique_ptr<netdev::KernelCounterReader> counterReader_;
+    netdev::KernelChanges changes_;
+    bool enumerationDue_ = true;
+    std::vector<netdev::KernelLink> kernelLinks_;
+    std::vector<BackendConnection> lastActive_; // as the last enumeration found them
+    std::vector<int> countedIndexes_; // the links of lastActive_
+    std::vector<netdev::KernelLinkCounters> countedCounters_;
+    std::vector<std::uint8_t> countedFound_;
+    std::uint64_t readNumber_ = 0; // reads of the kernel's counters so far
+    std::chrono::steady_clock::time_point countersTaken_{};
     std::map<int, Memory> memory_; // by ifindex
     bool startNoticeTaken_ = false;
 };
