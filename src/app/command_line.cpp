@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 
@@ -92,9 +93,9 @@ void InitArgs()
             }
         }
         if (!invalid.isEmpty()) {
-            QStringList lines{QStringLiteral("Warning:"), QStringLiteral("Invalid command-line switches detected:")};
+            QStringList lines{ArgsText::tr("Warning:"), ArgsText::tr("Invalid command-line switches detected:")};
             lines << invalid.split(QLatin1Char('\n'));
-            lines << QStringLiteral("Try /? or /h for help.");
+            lines << ArgsText::tr("Try /? or /h for help.");
             platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
         }
     });
@@ -105,10 +106,10 @@ void OperateArgs()
     Guarded("OperateArgs", [&] {
         if (!ArgHelp)
             return;
-        platform().messageBoxes->show({QStringLiteral("Available command-line arguments:"), QString(),
-                                       QStringLiteral("/?, /h, /help"), QStringLiteral("\t- Show this help"),
-                                       QStringLiteral("/m, /min"), QStringLiteral("\t- Minmise after startup"),
-                                       QStringLiteral("/r, /run"), QStringLiteral("\t- Run after startup")},
+        platform().messageBoxes->show({ArgsText::tr("Available command-line arguments:"), QString(),
+                                       QStringLiteral("/?, /h, /help"), ArgsText::tr("\t- Show this help"),
+                                       QStringLiteral("/m, /min"), ArgsText::tr("\t- Minmise after startup"),
+                                       QStringLiteral("/r, /run"), ArgsText::tr("\t- Run after startup")},
                                       MsgButtons::Ok, MsgIcon::Information);
     });
 }
@@ -129,32 +130,32 @@ std::optional<QString> InformationRequest(int argc, const char* const* argv)
 
 QString HelpText(const QString& programName)
 {
-    return QStringLiteral("Usage: ") + programName
-        + QStringLiteral(" [SWITCH]...\n"
-                         "Count the bytes sent and received and the time online of the connection that is up,\n"
-                         "keep the totals across connections and runs, warn at limits, live in the tray.\n"
-                         "\n"
-                         "  /?, /h, /help    show the list of switches in a message box\n"
-                         "  /m, /min         hide the main window after start-up (Nettal stays in the tray)\n"
-                         "  /r, /run         start monitoring after start-up\n"
-                         "      --report     print the totals per period of the settings file and exit:\n"
-                         "        --period=day|week|month|year|billing  the periods (default month;\n"
-                         "                     billing: the periodic reset's period, else calendar months)\n"
-                         "        --json     as JSON (version 1, bytes and milliseconds, ISO 8601 dates)\n"
-                         "        --csv      as CSV, like the history export\n"
-                         "      --status     print the state of monitoring in one line and exit, asked\n"
-                         "                     from the running Nettal over the session bus\n"
-                         "        --json     as one JSON object\n"
-                         "      --file=PATH  with --report or --status: read this settings file\n"
-                         "      --help       display this help and exit\n"
-                         "      --version    output version information and exit\n"
-                         "\n"
-                         "--report and --status open no window, need no display and write nothing.\n"
-                         "Exit status: 0 done, 1 a file could not be read or holds a damaged record,\n"
-                         "2 a wrong command line.\n"
-                         "Switches are case-insensitive, except /?.\n"
-                         "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
-                         "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n");
+    return ArgsText::tr("Usage: %1 [SWITCH]...\n"
+                        "Count the bytes sent and received and the time online of the connection that is up,\n"
+                        "keep the totals across connections and runs, warn at limits, live in the tray.\n"
+                        "\n"
+                        "  /?, /h, /help    show the list of switches in a message box\n"
+                        "  /m, /min         hide the main window after start-up (Nettal stays in the tray)\n"
+                        "  /r, /run         start monitoring after start-up\n"
+                        "      --report     print the totals per period of the settings file and exit:\n"
+                        "        --period=day|week|month|year|billing  the periods (default month;\n"
+                        "                     billing: the periodic reset's period, else calendar months)\n"
+                        "        --json     as JSON (version 1, bytes and milliseconds, ISO 8601 dates)\n"
+                        "        --csv      as CSV, like the history export\n"
+                        "      --status     print the state of monitoring in one line and exit, asked\n"
+                        "                     from the running Nettal over the session bus\n"
+                        "        --json     as one JSON object\n"
+                        "      --file=PATH  with --report or --status: read this settings file\n"
+                        "      --help       display this help and exit\n"
+                        "      --version    output version information and exit\n"
+                        "\n"
+                        "--report and --status open no window, need no display and write nothing.\n"
+                        "Exit status: 0 done, 1 a file could not be read or holds a damaged record,\n"
+                        "2 a wrong command line.\n"
+                        "Switches are case-insensitive, except /?.\n"
+                        "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
+                        "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n")
+        .arg(programName);
 }
 
 QString VersionText(const QString& programName)

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "app/write_trouble_notice.h"
@@ -72,9 +73,9 @@ bool ReportUnreadableSettings()
     QString reason;
     if (!fs.exists(path) || fs.isDirectory(path) || fs.readAll(path, &reason))
         return false;
-    warn({QStringLiteral("Warning: The settings file cannot be read:"), path,
+    warn({StartText::tr("Warning: The settings file cannot be read:"), path,
           QStringLiteral("(") + reason + QStringLiteral(")"),
-          QStringLiteral("Nettal runs with its start values and writes nothing to that file.")});
+          StartText::tr("Nettal runs with its start values and writes nothing to that file.")});
     return true;
 }
 
@@ -164,9 +165,9 @@ void Main()
         lastRunEndedBadly = locked && firstInstance && !CrashJournalWriterRuns();
         if ((locked && !lastRunEndedBadly) || !firstInstance) {
             const MsgAnswer answer =
-                ask({QStringLiteral("Warning: Another instance of Plaskit Nettal seems to be running."),
-                     QStringLiteral("Are you sure that you want to start another instance?"),
-                     QStringLiteral("(This could cause the protocol file to become corrupt!)")},
+                ask({StartText::tr("Warning: Another instance of Plaskit Nettal seems to be running."),
+                     StartText::tr("Are you sure that you want to start another instance?"),
+                     StartText::tr("(This could cause the protocol file to become corrupt!)")},
                     MsgButtons::YesNo, MsgIcon::Question);
             if (answer == MsgAnswer::No || endWithoutSaving) {
                 endWithoutSaving = true;
@@ -174,7 +175,7 @@ void Main()
             }
         }
         if (!SetLocked(true))
-            warn({QStringLiteral("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
+            warn({StartText::tr("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
         if (endWithoutSaving)
             return;
 
@@ -221,15 +222,15 @@ bool InitApplication()
             result = true;
             return;
         }
-        QStringList lines{QStringLiteral("Error: The following errors occured during initialisation:"),
-                          QStringLiteral("- Obtaining available connections failed."),
-                          QStringLiteral("  (No RAS connections seem to be setup on this system.)")};
+        QStringList lines{StartText::tr("Error: The following errors occured during initialisation:"),
+                          StartText::tr("- Obtaining available connections failed."),
+                          StartText::tr("  (No RAS connections seem to be setup on this system.)")};
         if (enumerationFailure)
-            lines << QStringLiteral("- Enumerating RAS connections failed.")
-                  << QStringLiteral("  (OS may not support function needed to operate.)");
-        lines << QString() << QStringLiteral("A lot of functionality will not work therefore.")
-              << QStringLiteral("The program maybe in an inoperatable state.") << QString()
-              << QStringLiteral("Press OK to shutdown the application or Cancel to run anyway.");
+            lines << StartText::tr("- Enumerating RAS connections failed.")
+                  << StartText::tr("  (OS may not support function needed to operate.)");
+        lines << QString() << StartText::tr("A lot of functionality will not work therefore.")
+              << StartText::tr("The program maybe in an inoperatable state.") << QString()
+              << StartText::tr("Press OK to shutdown the application or Cancel to run anyway.");
         result = ask(lines, MsgButtons::OkCancel, MsgIcon::Critical) == MsgAnswer::Cancel;
     });
     return result;
@@ -249,7 +250,7 @@ void InitApplicationStatus()
         const bool loaded = LoadState();
         loadStateHasRun = true;
         if (!loaded && !ReportUnreadableSettings())
-            warn({QStringLiteral("Warning: Old settings could not be loaded."), QStringLiteral("Assuming first run.")});
+            warn({StartText::tr("Warning: Old settings could not be loaded."), StartText::tr("Assuming first run.")});
         const bool recovered = RecoverJournal();
         // Rewritten at once: a journal of the last run must not stand for this one.
         StartCrashJournal();
@@ -285,13 +286,13 @@ void ShutDown()
                               LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
                                                                 : LastProfileWriteError(),
                               JournalPath()));
-            warn({QStringLiteral("Warning: State could not be saved."),
+            warn({StartText::tr("Warning: State could not be saved."),
                   OwnIniFilePath() + QStringLiteral(": ")
-                      + (LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
+                      + (LastProfileWriteError().isEmpty() ? StartText::tr("no file to write")
                                                            : LastProfileWriteError())});
         }
         if (!unlocked || !written)
-            warn({QStringLiteral("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
+            warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
         UnloadWindow(f.warning);
         UnloadWindow(f.statistics);
         UnloadWindow(f.options);

@@ -1,5 +1,7 @@
 #include "app/qt_message_boxes.h"
 
+#include "app/core/texts.h"
+
 #include <QMessageBox>
 
 namespace nettal {
@@ -47,7 +49,7 @@ MsgAnswer QtMessageBoxes::show(const QStringList& lines, MsgButtons buttons, Msg
 {
     if (dismissing_)
         return escapeAnswer(buttons);
-    QMessageBox box(toQt(icon), QStringLiteral("Nettal"), lines.join(QLatin1Char('\n')), toQt(buttons));
+    QMessageBox box(toQt(icon), BoxText::tr("Nettal"), lines.join(QLatin1Char('\n')), toQt(buttons));
     box.setTextFormat(Qt::PlainText);
     open_.append(&box);
     const int result = box.exec();

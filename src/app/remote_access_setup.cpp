@@ -1,5 +1,6 @@
 #include "app/remote_access_setup.h"
 
+#include "app/core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
 #include "monitor/derived_connected_state.h"
@@ -22,7 +23,7 @@ void InstallRemoteAccessBackend()
     std::unique_ptr<RemoteAccessBackend> backend =
         factoryOverride ? factoryOverride(folder, error) : CreateRemoteAccessBackend(folder, error);
     if (!backend && !error.isEmpty())
-        platform().messageBoxes->show({QStringLiteral("Error: The remote-access service could not be started."), error},
+        platform().messageBoxes->show({StartText::tr("Error: The remote-access service could not be started."), error},
                                       MsgButtons::Ok, MsgIcon::Exclamation);
     SetRemoteAccessBackend(std::move(backend));
     // The system's form answers unless another one (a test's) is installed; it asks the back

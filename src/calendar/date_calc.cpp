@@ -1,6 +1,7 @@
 #include "calendar/date_calc.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -160,7 +161,7 @@ std::optional<QDate> DateCalc(std::uint8_t code, const QDate& lastReset)
         case EndOfYear: result = YearEnd(lastReset); break;
         default:
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({QStringLiteral("DateCalc: Assertion failure - Input is not of enum enDateCalc.")},
+                boxes->show({ErrorText::tr("DateCalc: Assertion failure - Input is not of enum enDateCalc.")},
                             MsgButtons::Ok, MsgIcon::Exclamation);
             break;
         }

@@ -1,6 +1,7 @@
 #include "monitor/limits.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/monitor_ui.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
@@ -25,11 +26,11 @@ void checkTicker()
     const Fixed64 threshold = m.TickerLast + Fixed64::fromInt(Settings.TransferTickerValue) * bytesPerMegabyte;
     if (tickerTotal <= threshold)
         return;
-    const QString text = QStringLiteral("Another ") + wholeNumber(tickerTotal - m.TickerLast)
-        + QStringLiteral(" bytes transferred (") + monitorUi().TransferTickerFieldText()
-        + QStringLiteral("MB were setup).") + QLatin1Char('\r') + wholeNumber(tickerTotal)
-        + QStringLiteral(" bytes transferred in total.");
-    monitorUi().ShowBalloonTip(text, QStringLiteral("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
+    const QString text =
+        MonitorText::tr("Another %1 bytes transferred (%2MB were setup).\r%3 bytes transferred in total.")
+            .arg(wholeNumber(tickerTotal - m.TickerLast), monitorUi().TransferTickerFieldText(),
+                 wholeNumber(tickerTotal));
+    monitorUi().ShowBalloonTip(text, MonitorText::tr("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
     m.TickerLast = tickerTotal;
 }
 

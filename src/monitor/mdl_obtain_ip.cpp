@@ -1,6 +1,7 @@
 #include "monitor/mdl_obtain_ip.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/host_resolver.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -18,7 +19,7 @@ void Exclamation(const QString& text)
         boxes->show({text}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-void NotResponding() { Exclamation(QStringLiteral("Winsock.dll is not responding.")); }
+void NotResponding() { Exclamation(MonitorText::tr("Winsock.dll is not responding.")); }
 
 QString Dotted(const Ipv4Address& address)
 {
@@ -58,13 +59,13 @@ bool SocketsInitialize()
         const std::int32_t major = LoByte(data.wVersion);
         const std::int32_t minor = HiByte(data.wVersion);
         if (major < 1 || (major == 1 && minor < 1)) {
-            Exclamation(QStringLiteral("Windows Sockets version ") + QString::number(major) + QLatin1Char('.')
-                        + QString::number(minor) + QStringLiteral(" is not supported by winsock.dll"));
+            Exclamation(MonitorText::tr("Windows Sockets version %1.%2 is not supported by winsock.dll")
+                            .arg(QString::number(major), QString::number(minor)));
             return;
         }
         if (data.iMaxSockets < MinSockets) {
-            Exclamation(QStringLiteral("This application requires a minimum of ") + QString::number(MinSockets)
-                        + QStringLiteral(" supported sockets."));
+            Exclamation(MonitorText::tr("This application requires a minimum of %1 supported sockets.")
+                            .arg(QString::number(MinSockets)));
             return;
         }
         ok = true;
@@ -80,9 +81,8 @@ bool SocketsCleanup()
         const int r = resolver ? resolver->cleanup() : 0;
         if (r != 0) {
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show(
-                    {QStringLiteral("Socket error ") + QString::number(r) + QStringLiteral(" occurred in Cleanup.")},
-                    MsgButtons::Ok, MsgIcon::None);
+                boxes->show({MonitorText::tr("Socket error %1 occurred in Cleanup.").arg(QString::number(r))},
+                            MsgButtons::Ok, MsgIcon::None);
             return;
         }
         ok = true;
@@ -101,7 +101,7 @@ QString ObtainIP(QString& hostName)
         QString list;
         std::string name;
         if (resolver.hostName(name) != 0) {
-            Exclamation(QStringLiteral("Windows sockets error ") + QString::number(resolver.lastError()));
+            Exclamation(MonitorText::tr("Windows sockets error %1").arg(QString::number(resolver.lastError())));
         } else if (const auto addresses = resolver.hostAddresses(TrimBlanks(name)); !addresses) {
             NotResponding();
         } else {

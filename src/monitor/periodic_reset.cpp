@@ -1,6 +1,7 @@
 #include "monitor/periodic_reset.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "calendar/date_calc.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
@@ -28,7 +29,7 @@ bool isDayPeriod(std::uint8_t code) { return code == MiddleOfDay || code == EndO
 void ResetTransfersRequest()
 {
     Guarded("ResetTransfersRequest", [&] {
-        if (ask({QStringLiteral("Are you really sure you want to reset the (overall) values?")}) == MsgAnswer::Yes) {
+        if (ask({MonitorText::tr("Are you really sure you want to reset the (overall) values?")}) == MsgAnswer::Yes) {
             ResetTransfers(true);
             // At once: a journal of the totals before would bring them back after a kill.
             WriteCrashJournal();
@@ -53,9 +54,9 @@ void CheckReset()
         const QDateTime resetMoment(today, QTime(0, 0));
         if (Settings.TransferResetBackup != 0 && !BackupINIFile(resetMoment)) {
             const QStringList question{
-                QStringLiteral("The criteria to reset the transfer records has been reached."),
-                QStringLiteral("However - An error occured while trying to create the backup-file."),
-                QStringLiteral("Do you want to reset the transfers recorded anyway?"),
+                MonitorText::tr("The criteria to reset the transfer records has been reached."),
+                MonitorText::tr("However - An error occured while trying to create the backup-file."),
+                MonitorText::tr("Do you want to reset the transfers recorded anyway?"),
             };
             if (ask(question) == MsgAnswer::No)
                 return;

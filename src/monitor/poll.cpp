@@ -1,6 +1,7 @@
 #include "monitor/poll.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/limits.h"
 #include "monitor/mdl_obtain_ip.h"
 #include "monitor/monitor_ui.h"
@@ -343,14 +344,15 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
 
         if (ask) {
             const QStringList lines{
-                QStringLiteral("Monitoring has been started and an active connection with transfer has been detected."),
+                MonitorText::tr(
+                    "Monitoring has been started and an active connection with transfer has been detected."),
                 QString(),
-                QStringLiteral("If you have already monitored this online-session with Nettal then"),
-                QStringLiteral("this may result in an unwanted offset of the recorded transfer."),
+                MonitorText::tr("If you have already monitored this online-session with Nettal then"),
+                MonitorText::tr("this may result in an unwanted offset of the recorded transfer."),
                 QString(),
-                QStringLiteral("Do you want to use (record) the this online-session (") + QString::number(sum)
-                    + QStringLiteral(" bytes)?"),
-                QStringLiteral("(Press NO if you restarted Nettal.)"),
+                MonitorText::tr("Do you want to use (record) the this online-session (%1 bytes)?")
+                    .arg(QString::number(sum)),
+                MonitorText::tr("(Press NO if you restarted Nettal.)"),
             };
             MessageBoxes* boxes = platform().messageBoxes;
             if (boxes && boxes->show(lines, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::No)

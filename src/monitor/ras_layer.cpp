@@ -1,6 +1,7 @@
 #include "monitor/ras_layer.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/monitor_ui.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras/ras_error_texts.h"
@@ -124,7 +125,7 @@ void DialIn(const QString& entryName)
 {
     Guarded("DialIn", [&] {
         if (entryName.isEmpty()) {
-            showBox({QStringLiteral("Error: Invalid DialIn entry provided.")}, MsgButtons::Ok, MsgIcon::Exclamation);
+            showBox({MonitorText::tr("Error: Invalid DialIn entry provided.")}, MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
         ras::RASDIALPARAMSA params{};
@@ -152,8 +153,8 @@ void DialIn(const QString& entryName)
                 std::int32_t size = 0;
                 std::int32_t count = 0;
                 if (InitRas(size, count) != 0)
-                    showBox({QStringLiteral("Error: Re-initialisation of RAS failed."),
-                             QStringLiteral("DialIn process may have failed.")},
+                    showBox({MonitorText::tr("Error: Re-initialisation of RAS failed."),
+                             MonitorText::tr("DialIn process may have failed.")},
                             MsgButtons::Ok, MsgIcon::Critical);
             }
         }
@@ -223,7 +224,7 @@ void CopyStringToByte(char* field, const QString& text, int maxLen)
 
 QString RasErrorMessage(std::int32_t code)
 {
-    QString message = QStringLiteral("Unknown error.");
+    QString message = MonitorText::tr("Unknown error.");
     Guarded("RasErrorMessage", [&] {
         char buffer[512] = {};
         const DWORD unsignedCode = static_cast<DWORD>(code);
@@ -233,7 +234,7 @@ QString RasErrorMessage(std::int32_t code)
         else
             failed = ras::RasGetErrorStringA(unsignedCode, buffer, sizeof buffer) != 0;
         if (failed) {
-            message = QStringLiteral("Error obtaining error message from system.");
+            message = MonitorText::tr("Error obtaining error message from system.");
             return;
         }
         const std::size_t length = strnlen(buffer, sizeof buffer);
@@ -246,8 +247,7 @@ QString RasErrorMessage(std::int32_t code)
 void ShowRasErrorMessage(const QString& operation, std::int32_t code, const QString& detail)
 {
     Guarded("ShowRasErrorMessage", [&] {
-        showBox({QStringLiteral("Error: ") + operation + QStringLiteral(" failed with ") + QString::number(code)
-                     + QStringLiteral(":"),
+        showBox({MonitorText::tr("Error: %1 failed with %2:").arg(operation, QString::number(code)),
                  detail.isEmpty() ? RasErrorMessage(code) : RasErrorMessage(code) + QLatin1Char(' ') + detail},
                 MsgButtons::Ok, MsgIcon::Critical);
     });

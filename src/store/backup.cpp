@@ -1,6 +1,7 @@
 // The dated backup of the settings file before a reset of the totals.
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
@@ -46,7 +47,7 @@ QByteArray KeptConfiguration(const QByteArray& file)
 
 [[noreturn]] void RaiseFileError(const QString& reason)
 {
-    raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+    raiseError(ErrFileIo, reason.isEmpty() ? ErrorText::tr("Path/File access error") : reason);
 }
 
 // The new settings file whole (the kept section, every setting, the lock flag of this run), in

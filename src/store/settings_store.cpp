@@ -1,6 +1,7 @@
 #include "store/settings_store.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -51,7 +52,7 @@ QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)
         FileSystem& fs = *platform().fileSystem;
         if (fs.isDirectory(candidate)) {
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({QStringLiteral("Error: INI file exists as directory.")}, MsgButtons::Ok,
+                boxes->show({StoreText::tr("Error: INI file exists as directory.")}, MsgButtons::Ok,
                             MsgIcon::Exclamation);
             return;
         }
@@ -73,8 +74,8 @@ QString ShowIniFileDialog()
         dialog.Flag_ReadOnly = true;
         dialog.Flag_FileMustExist = true;
         dialog.Flag_HideReadOnly = true;
-        dialog.setFilter(QStringLiteral("INI files *.ini|*.ini|All files *.*|*.*"));
-        dialog.setDialogTitle(QStringLiteral("Import history..."));
+        dialog.setFilter(StoreText::tr("INI files *.ini|*.ini|All files *.*|*.*"));
+        dialog.setDialogTitle(StoreText::tr("Import history..."));
         dialog.setInitDir(platform().programFolder->path());
         dialog.ShowOpen();
         const std::int32_t number = dialog.DialogError().Number;
@@ -82,7 +83,7 @@ QString ShowIniFileDialog()
             chosen = dialog.FileName();
         else if (number != dialog.CancelError())
             if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({QStringLiteral("Assertion failure in function \"ShowIniFileDialog\".")}, MsgButtons::Ok,
+                boxes->show({StoreText::tr("Assertion failure in function \"ShowIniFileDialog\".")}, MsgButtons::Ok,
                             MsgIcon::Exclamation);
     });
     return chosen;

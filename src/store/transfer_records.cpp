@@ -1,6 +1,7 @@
 #include "store/transfer_records.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"

@@ -8,6 +8,9 @@ namespace nettal::test {
 void ApplyLocaleArgument(int& argc, char** argv)
 {
     static const char prefix[] = "--nettal-locale=";
+    // Numbers and dates follow the locale; the texts stay the English source texts the tests
+    // assert, in every locale. The tests of a translation install it themselves.
+    ::setenv("LANGUAGE", "en", 1);
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix, sizeof prefix - 1) == 0) {

@@ -1,5 +1,6 @@
 #include "app/core/error_report.h"
 
+#include "app/core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 
@@ -7,10 +8,10 @@
 
 namespace nettal {
 
-void raiseOverflow() { throw RunTimeError(ErrOverflow, QStringLiteral("Overflow")); }
-void raiseTypeMismatch() { throw RunTimeError(ErrTypeMismatch, QStringLiteral("Type mismatch")); }
-void raiseSubscript() { throw RunTimeError(ErrSubscript, QStringLiteral("Subscript out of range")); }
-void raiseInvalidCall() { throw RunTimeError(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument")); }
+void raiseOverflow() { throw RunTimeError(ErrOverflow, ErrorText::tr("Overflow")); }
+void raiseTypeMismatch() { throw RunTimeError(ErrTypeMismatch, ErrorText::tr("Type mismatch")); }
+void raiseSubscript() { throw RunTimeError(ErrSubscript, ErrorText::tr("Subscript out of range")); }
+void raiseInvalidCall() { throw RunTimeError(ErrInvalidCall, ErrorText::tr("Invalid procedure call or argument")); }
 void raiseError(int number, const QString& description) { throw RunTimeError(number, description); }
 
 void ShowErrorReport(int number, const QString& description, const QString& procedure)
@@ -18,11 +19,10 @@ void ShowErrorReport(int number, const QString& description, const QString& proc
     MessageBoxes* boxes = platform().messageBoxes;
     if (!boxes)
         return;
-    boxes->show(
-        {QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description + QStringLiteral(")"),
-         QStringLiteral("occured in function \"") + procedure + QStringLiteral("\"."),
-         QStringLiteral("Please contact the author for support.")},
-        MsgButtons::Ok, MsgIcon::Critical);
+    boxes->show({ErrorText::tr("Error %1 (%2)").arg(QString::number(number), description),
+                 ErrorText::tr("occured in function \"%1\".").arg(procedure),
+                 ErrorText::tr("Please contact the author for support.")},
+                MsgButtons::Ok, MsgIcon::Critical);
 }
 
 void ReportCurrentException(const char* procedure)
@@ -33,11 +33,11 @@ void ReportCurrentException(const char* procedure)
     } catch (const RunTimeError& e) {
         ShowErrorReport(e.number(), e.description(), name);
     } catch (const std::bad_alloc&) {
-        ShowErrorReport(7, QStringLiteral("Out of memory"), name);
+        ShowErrorReport(7, ErrorText::tr("Out of memory"), name);
     } catch (const std::exception& e) {
         ShowErrorReport(51, QString::fromLocal8Bit(e.what()), name);
     } catch (...) {
-        ShowErrorReport(51, QStringLiteral("Internal error"), name);
+        ShowErrorReport(51, ErrorText::tr("Internal error"), name);
     }
 }
 
@@ -46,13 +46,13 @@ void FatalError(const QString& where, unsigned char kind)
     Guarded("FatalError", [&] {
         QString second;
         switch (kind) {
-        case 0: second = QStringLiteral("Please contact the author for support."); break;
-        case 1: second = QStringLiteral("Internal assertion failure!"); break;
-        case 2: second = QStringLiteral("The function you've requested is not (yet) implemented!"); break;
-        default: second = QStringLiteral("Unhandled error."); break;
+        case 0: second = ErrorText::tr("Please contact the author for support."); break;
+        case 1: second = ErrorText::tr("Internal assertion failure!"); break;
+        case 2: second = ErrorText::tr("The function you've requested is not (yet) implemented!"); break;
+        default: second = ErrorText::tr("Unhandled error."); break;
         }
         if (MessageBoxes* boxes = platform().messageBoxes)
-            boxes->show({QStringLiteral("Error occured in: ") + where, second}, MsgButtons::Ok, MsgIcon::Critical);
+            boxes->show({ErrorText::tr("Error occured in: %1").arg(where), second}, MsgButtons::Ok, MsgIcon::Critical);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/cls_file_dialog.h"
 
 #include "app/core/run_time_error.h"
+#include "app/core/texts.h"
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -70,7 +71,7 @@ void clsFileDialog::RecordFailure(std::int32_t number)
 {
     dialogError_.Number = number;
     dialogError_.Description = number == FileDialogBufferTooSmall
-        ? QStringLiteral("Buffer too small.\r\nPlease select less files.")
+        ? DialogText::tr("Buffer too small.\r\nPlease select less files.")
         : GetString(QStringLiteral("CMDLGDE.DLL"), number);
     dialogError_.Source = QLatin1String(ErrorSource);
 }
@@ -156,7 +157,7 @@ void clsFileDialog::ShowFileDialog(bool save, QObject* owner)
         dialogError_.LastDllError = errno;
     } catch (const std::bad_alloc&) {
         dialogError_.Number = 7;
-        dialogError_.Description = QStringLiteral("Out of memory");
+        dialogError_.Description = DialogText::tr("Out of memory");
         dialogError_.Source = QLatin1String(ErrorSource);
         dialogError_.LastDllError = errno;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "ui/history/csv_export.h"
 
 #include "app/core/run_time_error.h"
+#include "app/core/texts.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "ui/history/history_texts.h"
@@ -81,7 +82,7 @@ void WriteHistoryCsv(const QString& path, const QList<HistoryEntry>& entries)
     const QByteArray data = HistoryCsv(entries);
     QString reason;
     if (!platform().fileSystem->writeAtomic(path, data, &reason))
-        raiseError(ErrFileIo, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+        raiseError(ErrFileIo, reason.isEmpty() ? ErrorText::tr("Path/File access error") : reason);
 }
 
 } // namespace nettal

@@ -1,6 +1,7 @@
 #include "ui/history/frm_history.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/complete_log_model.h"
@@ -28,25 +29,25 @@ namespace nettal {
 namespace {
 
 template <class Control>
-Control* Tipped(Control* control, const char* tip)
+Control* Tipped(Control* control, const QString& tip)
 {
-    control->setToolTip(QString::fromLatin1(tip));
+    control->setToolTip(tip);
     return control;
 }
 
-QPushButton* Button(QWidget* parent, const char* caption, const char* tip)
+QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
 {
-    return Tipped(new QPushButton(QString::fromLatin1(caption), parent), tip);
+    return Tipped(new QPushButton(caption, parent), tip);
 }
 
-QComboBox* ChoiceList(QWidget* parent, const char* tip)
+QComboBox* ChoiceList(QWidget* parent, const QString& tip)
 {
     auto* list = Tipped(new QComboBox(parent), tip);
     list->setEditable(false);
     return list;
 }
 
-QLineEdit* RangeBox(QWidget* parent, const char* tip)
+QLineEdit* RangeBox(QWidget* parent, const QString& tip)
 {
     auto* box = Tipped(new QLineEdit(parent), tip);
     box->setReadOnly(true);
@@ -57,10 +58,12 @@ QLineEdit* RangeBox(QWidget* parent, const char* tip)
 
 frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal - History"));
-    optHistory = Tipped(new QRadioButton(QStringLiteral("History"), this), "Show history graph");
-    optStatistics = Tipped(new QRadioButton(QStringLiteral("Statistics"), this), "Show statistics overview");
-    optStatisticsIP = Tipped(new QRadioButton(QStringLiteral("Statistics (IP)"), this), "Show statistics overview");
+    setWindowTitle(HistoryText::tr("Plaskit Nettal - History"));
+    optHistory = Tipped(new QRadioButton(HistoryText::tr("History"), this), HistoryText::tr("Show history graph"));
+    optStatistics =
+        Tipped(new QRadioButton(HistoryText::tr("Statistics"), this), HistoryText::tr("Show statistics overview"));
+    optStatisticsIP =
+        Tipped(new QRadioButton(HistoryText::tr("Statistics (IP)"), this), HistoryText::tr("Show statistics overview"));
     optHistory->setChecked(true);
     auto* options = new QHBoxLayout;
     options->addWidget(optHistory);
@@ -74,7 +77,7 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
     BuildLogView();
     BuildIPView();
 
-    cmdCancel = Button(this, "Cancel", "Close the history dialog");
+    cmdCancel = Button(this, HistoryText::tr("Cancel"), HistoryText::tr("Close the history dialog"));
     auto* side = new QVBoxLayout;
     side->addWidget(frameImportSetup);
     side->addStretch();
@@ -105,18 +108,20 @@ void frmHistory::showEvent(QShowEvent* event)
 
 void frmHistory::BuildImportSetup()
 {
-    frameImportSetup = new QGroupBox(QStringLiteral("Import/Setup:"), this);
-    cboChartType = ChoiceList(frameImportSetup, "Select the type (layout) of the chart");
-    cboDataType = ChoiceList(frameImportSetup, "Select the data type (representation) within the chart");
-    cboTransferUnit = ChoiceList(frameImportSetup, "Select the transfer unit within the chart");
-    cboDataToShow = ChoiceList(frameImportSetup, "Select the type of data to show within the chart");
-    chkShowXLines = Tipped(new QCheckBox(QStringLiteral("Show X-lines"), frameImportSetup),
-                           "Show x-axis in detail (with more lines)");
-    chkShowYLines = Tipped(new QCheckBox(QStringLiteral("Show Y-lines"), frameImportSetup),
-                           "Show y-axis in detail (with more lines)");
+    frameImportSetup = new QGroupBox(HistoryText::tr("Import/Setup:"), this);
+    cboChartType = ChoiceList(frameImportSetup, HistoryText::tr("Select the type (layout) of the chart"));
+    cboDataType =
+        ChoiceList(frameImportSetup, HistoryText::tr("Select the data type (representation) within the chart"));
+    cboTransferUnit = ChoiceList(frameImportSetup, HistoryText::tr("Select the transfer unit within the chart"));
+    cboDataToShow = ChoiceList(frameImportSetup, HistoryText::tr("Select the type of data to show within the chart"));
+    chkShowXLines = Tipped(new QCheckBox(HistoryText::tr("Show X-lines"), frameImportSetup),
+                           HistoryText::tr("Show x-axis in detail (with more lines)"));
+    chkShowYLines = Tipped(new QCheckBox(HistoryText::tr("Show Y-lines"), frameImportSetup),
+                           HistoryText::tr("Show y-axis in detail (with more lines)"));
     chkShowXLines->setChecked(true);
     chkShowYLines->setChecked(true);
-    cmdImport = Button(frameImportSetup, "Import...", "Import transfer from INI-file");
+    cmdImport =
+        Button(frameImportSetup, HistoryText::tr("Import..."), HistoryText::tr("Import transfer from INI-file"));
     auto* column = new QVBoxLayout(frameImportSetup);
     for (QWidget* control : std::initializer_list<QWidget*>{cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
                                                             chkShowXLines, chkShowYLines})
@@ -133,7 +138,7 @@ void frmHistory::BuildChartView()
     layout->setContentsMargins(0, 0, 0, 0);
     if (QWidget* chart = mscHistory->widget()) {
         chart->setToolTip(
-            QStringLiteral("This shows the history (recorded so far) of the bytes sent/received or the duration"));
+            HistoryText::tr("This shows the history (recorded so far) of the bytes sent/received or the duration"));
         layout->addWidget(chart);
     }
     views->addWidget(frameHistory);
@@ -146,9 +151,9 @@ void frmHistory::BuildChartView()
 void frmHistory::BuildLogView()
 {
     frameStatistics = new QFrame(views);
-    lblCompleteLog = new QLabel(QStringLiteral("Complete log:"), frameStatistics);
-    lvwCompleteLog =
-        Tipped(new QTreeView(frameStatistics), "This shows the complete list off all records within the INI file.");
+    lblCompleteLog = new QLabel(HistoryText::tr("Complete log:"), frameStatistics);
+    lvwCompleteLog = Tipped(new QTreeView(frameStatistics),
+                            HistoryText::tr("This shows the complete list off all records within the INI file."));
     logModel_ = new CompleteLogModel(data.HistoryEntries, this);
     lvwCompleteLog->setModel(logModel_);
     lvwCompleteLog->setRootIsDecorated(false);
@@ -163,13 +168,18 @@ void frmHistory::BuildLogView()
     lvwCompleteLog->header()->setSectionsMovable(false);
     lblCompleteLog->setBuddy(lvwCompleteLog);
 
-    lblCurrentStart = new QLabel(QStringLiteral("Current start:"), frameStatistics);
-    txtCurrentStart = RangeBox(frameStatistics, "This shows the record at which the history graph starts.");
-    lblCurrentStop = new QLabel(QStringLiteral("Current stop:"), frameStatistics);
-    txtCurrentStop = RangeBox(frameStatistics, "This shows the record at which the history graph stops.");
-    cmdSetStart = Button(frameStatistics, "Set start", "Set history start to selected record in list.");
-    cmdSetStop = Button(frameStatistics, "Set stop", "Set history stop to selected record in list.");
-    cmdExport = Button(frameStatistics, "Export...", "Export records in list as CSV - file.");
+    lblCurrentStart = new QLabel(HistoryText::tr("Current start:"), frameStatistics);
+    txtCurrentStart =
+        RangeBox(frameStatistics, HistoryText::tr("This shows the record at which the history graph starts."));
+    lblCurrentStop = new QLabel(HistoryText::tr("Current stop:"), frameStatistics);
+    txtCurrentStop =
+        RangeBox(frameStatistics, HistoryText::tr("This shows the record at which the history graph stops."));
+    cmdSetStart = Button(frameStatistics, HistoryText::tr("Set start"),
+                         HistoryText::tr("Set history start to selected record in list."));
+    cmdSetStop = Button(frameStatistics, HistoryText::tr("Set stop"),
+                        HistoryText::tr("Set history stop to selected record in list."));
+    cmdExport =
+        Button(frameStatistics, HistoryText::tr("Export..."), HistoryText::tr("Export records in list as CSV - file."));
 
     auto* range = new QGridLayout;
     range->addWidget(lblCurrentStart, 0, 0);
@@ -192,16 +202,18 @@ void frmHistory::BuildIPView()
 {
     frameStatisticsIP = new QFrame(views);
     lblStatisticsIP = new QLabel(
-        QStringLiteral("This is a list with all different IP addresses that have been recorded:"), frameStatisticsIP);
+        HistoryText::tr("This is a list with all different IP addresses that have been recorded:"), frameStatisticsIP);
     txtStatisticsIP = Tipped(new QPlainTextEdit(frameStatisticsIP),
-                             "This is a list with different IP addresses that have been recorded.");
+                             HistoryText::tr("This is a list with different IP addresses that have been recorded."));
     txtStatisticsIP->setReadOnly(true);
     txtStatisticsIP->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtStatisticsIP->setLineWrapMode(QPlainTextEdit::NoWrap);
     lblStatisticsIP->setBuddy(txtStatisticsIP);
-    lblSortBy = new QLabel(QStringLiteral("Sort by:"), frameStatisticsIP);
-    cmdSortByTime = Button(frameStatisticsIP, "Time", "Click to sort list with IP addresses by time recorded.");
-    cmdSortByIP = Button(frameStatisticsIP, "IP address", "Click to sort list with IP addresses by IP address.");
+    lblSortBy = new QLabel(HistoryText::tr("Sort by:"), frameStatisticsIP);
+    cmdSortByTime = Button(frameStatisticsIP, HistoryText::tr("Time"),
+                           HistoryText::tr("Click to sort list with IP addresses by time recorded."));
+    cmdSortByIP = Button(frameStatisticsIP, HistoryText::tr("IP address"),
+                         HistoryText::tr("Click to sort list with IP addresses by IP address."));
     auto* sort = new QHBoxLayout;
     sort->addStretch();
     sort->addWidget(lblSortBy);

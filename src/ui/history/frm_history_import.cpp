@@ -1,6 +1,7 @@
 #include "ui/history/frm_history.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/settings_store.h"
@@ -39,9 +40,9 @@ void frmHistory::cmdImport_Click()
 {
     Guarded("cmdImport_Click", [&] {
         MessageBoxes& boxes = *platform().messageBoxes;
-        const MsgAnswer answer = boxes.show({QStringLiteral("Ok to import recorded transfers from the"),
-                                             QStringLiteral("INI-file located in the application folder?"), QString(),
-                                             QStringLiteral("(Press \"No\" to select another file.)")},
+        const MsgAnswer answer = boxes.show({HistoryText::tr("Ok to import recorded transfers from the"),
+                                             HistoryText::tr("INI-file located in the application folder?"), QString(),
+                                             HistoryText::tr("(Press \"No\" to select another file.)")},
                                             MsgButtons::YesNoCancel, MsgIcon::Question);
         if (answer == MsgAnswer::Cancel)
             return;
@@ -51,8 +52,8 @@ void frmHistory::cmdImport_Click()
         if (n < 1) {
             data.DataImported = false;
             ToggleControls(false);
-            boxes.show({QStringLiteral("Error: The INI-File does not contain any recorded transfers.")}, MsgButtons::Ok,
-                       MsgIcon::Exclamation);
+            boxes.show({HistoryText::tr("Error: The INI-File does not contain any recorded transfers.")},
+                       MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
         data.DataImported = ImportHistory(n);

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "app/core/run_time_error.h"
+#include "app/core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
@@ -42,12 +43,12 @@ void frmHistory::cmdSetStart_Click()
         data.StartRecord = s;
         if (s > data.StopRecord) {
             data.StopRecord = s;
-            Inform({QStringLiteral("Start value was greater than stop value."),
-                    QStringLiteral("Stop value has been adjusted to start value.")});
+            Inform({HistoryText::tr("Start value was greater than stop value."),
+                    HistoryText::tr("Stop value has been adjusted to start value.")});
         }
         diagram_->PlotRows();
         UpdateStartStop();
-        Inform({QStringLiteral("History diagram has been updated.")});
+        Inform({HistoryText::tr("History diagram has been updated.")});
     });
 }
 
@@ -60,12 +61,12 @@ void frmHistory::cmdSetStop_Click()
         data.StopRecord = s;
         if (s < data.StartRecord) {
             data.StartRecord = s;
-            Inform({QStringLiteral("Stop value was less than start value."),
-                    QStringLiteral("Start value has been adjusted to stop value.")});
+            Inform({HistoryText::tr("Stop value was less than start value."),
+                    HistoryText::tr("Start value has been adjusted to stop value.")});
         }
         diagram_->PlotRows();
         UpdateStartStop();
-        Inform({QStringLiteral("History diagram has been updated.")});
+        Inform({HistoryText::tr("History diagram has been updated.")});
     });
 }
 
@@ -105,18 +106,18 @@ void frmHistory::cmdExport_Click()
         dialog.Flag_NoChangeDir = true;
         dialog.Flag_HideReadOnly = true;
         dialog.Flag_OverwritePrompt = true;
-        dialog.setFilter(QStringLiteral("CSV files *.csv|*.csv|All files *.*|*.*"));
-        dialog.setDialogTitle(QStringLiteral("Export history as CSV..."));
+        dialog.setFilter(HistoryText::tr("CSV files *.csv|*.csv|All files *.*|*.*"));
+        dialog.setDialogTitle(HistoryText::tr("Export history as CSV..."));
         dialog.setInitDir(platform().programFolder->path());
         dialog.ShowSave(this);
         if (dialog.DialogError().Number != 0) {
             if (dialog.DialogError().Number != dialog.CancelError())
-                platform().messageBoxes->show({QStringLiteral("Assertion failure in function \"cmdExport_Click\".")},
+                platform().messageBoxes->show({HistoryText::tr("Assertion failure in function \"cmdExport_Click\".")},
                                               MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
         WriteHistoryCsv(ExportFileName(dialog.FileName(), dialog.FilterIndex()), data.HistoryEntries);
-        Inform({QStringLiteral("All records have been successfully exported.")});
+        Inform({HistoryText::tr("All records have been successfully exported.")});
     });
 }
 

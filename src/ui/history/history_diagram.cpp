@@ -1,6 +1,7 @@
 #include "ui/history/history_diagram.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "ui/history/chart/chart_control.h"
@@ -34,14 +35,20 @@ constexpr qint64 MaxRows = 32767;
 const double TransferDivisors[] = {1, 1024, 1048576, 1073741824};
 const double DurationDivisors[] = {1, 1000, 60000, 3600000};
 
-const char* const ChartTitles[] = {"Data sent/received", "Data received", "Data sent", "Data total (received+sent)",
-                                   "Duration of connections"};
-const char* const TransferAxisTitles[] = {"transfer (bytes)", "transfer (kilo-bytes)", "transfer (mega-bytes)",
-                                          "transfer (giga-bytes)"};
-const char* const DurationAxisTitles[] = {"duration (milli-secs)", "duration (seconds)", "duration (minutes)",
-                                          "duration (hours)"};
+const char* const ChartTitles[] = {
+    QT_TRANSLATE_NOOP("History", "Data sent/received"), QT_TRANSLATE_NOOP("History", "Data received"),
+    QT_TRANSLATE_NOOP("History", "Data sent"), QT_TRANSLATE_NOOP("History", "Data total (received+sent)"),
+    QT_TRANSLATE_NOOP("History", "Duration of connections")};
+const char* const TransferAxisTitles[] = {
+    QT_TRANSLATE_NOOP("History", "transfer (bytes)"), QT_TRANSLATE_NOOP("History", "transfer (kilo-bytes)"),
+    QT_TRANSLATE_NOOP("History", "transfer (mega-bytes)"), QT_TRANSLATE_NOOP("History", "transfer (giga-bytes)")};
+const char* const DurationAxisTitles[] = {
+    QT_TRANSLATE_NOOP("History", "duration (milli-secs)"), QT_TRANSLATE_NOOP("History", "duration (seconds)"),
+    QT_TRANSLATE_NOOP("History", "duration (minutes)"), QT_TRANSLATE_NOOP("History", "duration (hours)")};
 // Legend names, by data to show; the second series is always sent.
-const char* const SeriesNames[] = {"received", "received", "sent", "received+sent", "duration"};
+const char* const SeriesNames[] = {QT_TRANSLATE_NOOP("History", "received"), QT_TRANSLATE_NOOP("History", "received"),
+                                   QT_TRANSLATE_NOOP("History", "sent"), QT_TRANSLATE_NOOP("History", "received+sent"),
+                                   QT_TRANSLATE_NOOP("History", "duration")};
 
 int Selected(QComboBox* list) { return list ? list->currentIndex() : -1; }
 
@@ -78,11 +85,11 @@ void HistoryDiagram::InitDiagram()
         if (!chart)
             raiseInvalidCall();
         chart->setAllowSelections(false);
-        chart->setAxisTitle(ChartAxis::X, QStringLiteral("connections"));
+        chart->setAxisTitle(ChartAxis::X, HistoryText::tr("connections"));
         chart->setGridPens(ChartAxis::X, GridPen::Dotted, GridPen::Dotted);
         chart->setAutoCategoryScale(ChartAxis::X, true);
         chart->setValueDivisions(ChartAxis::X, 10, 1);
-        chart->setAxisTitle(ChartAxis::Y, QStringLiteral("transfer (bytes)"));
+        chart->setAxisTitle(ChartAxis::Y, HistoryText::tr("transfer (bytes)"));
         chart->setGridPens(ChartAxis::Y, GridPen::Dotted, GridPen::Dotted);
         chart->setAutoCategoryScale(ChartAxis::Y, true);
         chart->setValueDivisions(ChartAxis::Y, 10, 1);
@@ -113,8 +120,8 @@ void HistoryDiagram::PlotRows()
             if (!data_.DataImported)
                 return;
             if (!RangeIsInsideEntries()) {
-                platform().messageBoxes->show({QStringLiteral("The data imported seems to be corrupt."),
-                                               QStringLiteral("Therefore it cannot be plotted.")},
+                platform().messageBoxes->show({HistoryText::tr("The data imported seems to be corrupt."),
+                                               HistoryText::tr("Therefore it cannot be plotted.")},
                                               MsgButtons::Ok, MsgIcon::Exclamation);
                 return;
             }
@@ -139,9 +146,9 @@ HistoryDiagram::Outcome HistoryDiagram::DrawOnce()
     grid.rowLabels.reserve(rowCount);
     grid.series.resize(seriesCount);
     grid.series[0].name =
-        QString::fromLatin1(InTable(dataToShow, std::size(SeriesNames)) ? SeriesNames[dataToShow] : "");
+        InTable(dataToShow, std::size(SeriesNames)) ? HistoryText::tr(SeriesNames[dataToShow]) : QString();
     if (seriesCount == 2)
-        grid.series[1].name = QStringLiteral("sent");
+        grid.series[1].name = HistoryText::tr("sent");
     for (ChartSeries& series : grid.series)
         series.values.reserve(rowCount);
 
@@ -172,15 +179,15 @@ void HistoryDiagram::SetAxis()
             raiseInvalidCall();
         const bool duration = Selected(controls_.cboDataToShow) == Duration;
         if (Selected(controls_.cboDataType) == Percentual) {
-            chart->setAxisTitle(ChartAxis::Y,
-                                duration ? QStringLiteral("duration (percent)") : QStringLiteral("transfer (percent)"));
+            chart->setAxisTitle(
+                ChartAxis::Y, duration ? HistoryText::tr("duration (percent)") : HistoryText::tr("transfer (percent)"));
             return;
         }
         const int unit = Selected(controls_.cboTransferUnit);
         if (!InTable(unit, 4))
             return;
         chart->setAxisTitle(ChartAxis::Y,
-                            QString::fromLatin1(duration ? DurationAxisTitles[unit] : TransferAxisTitles[unit]));
+                            HistoryText::tr(duration ? DurationAxisTitles[unit] : TransferAxisTitles[unit]));
     });
 }
 
@@ -293,7 +300,7 @@ void HistoryDiagram::cboDataToShow_Click()
         if (InTable(index, std::size(ChartTitles))) {
             if (!controls_.mscHistory)
                 raiseInvalidCall();
-            controls_.mscHistory->setTitle(QString::fromLatin1(ChartTitles[index]));
+            controls_.mscHistory->setTitle(HistoryText::tr(ChartTitles[index]));
         }
         if (data_.DataImported) {
             // The refill selects the first unit, which redraws through the unit list's handler.

@@ -1,5 +1,6 @@
 #include "ui/history/history_texts.h"
 
+#include "app/core/texts.h"
 #include "platform/platform.h"
 #include "ui/main/format/value_format.h"
 
@@ -9,16 +10,19 @@ namespace {
 
 QString OrPlaceholder(const QString& text, const char* placeholder)
 {
-    return text.isEmpty() ? QLatin1String(placeholder) : text;
+    return text.isEmpty() ? HistoryText::tr(placeholder) : text;
 }
 
 } // namespace
 
 QString LogColumnHeader(int column)
 {
-    static const char* const headers[LogColumnCount] = {"ID",         "Date",       "Time",      "Duration",
-                                                        "Bytes sent", "Bytes rcvd", "IP address"};
-    return column >= 0 && column < LogColumnCount ? QLatin1String(headers[column]) : QString();
+    static const char* const headers[LogColumnCount] = {
+        QT_TRANSLATE_NOOP("History", "ID"),         QT_TRANSLATE_NOOP("History", "Date"),
+        QT_TRANSLATE_NOOP("History", "Time"),       QT_TRANSLATE_NOOP("History", "Duration"),
+        QT_TRANSLATE_NOOP("History", "Bytes sent"), QT_TRANSLATE_NOOP("History", "Bytes rcvd"),
+        QT_TRANSLATE_NOOP("History", "IP address")};
+    return column >= 0 && column < LogColumnCount ? HistoryText::tr(headers[column]) : QString();
 }
 
 QString PlainNumber(Fixed64 value) { return value.toText(platform().locale); }
@@ -27,35 +31,34 @@ QString LogCellText(std::int32_t k, const HistoryEntry& entry, int column)
 {
     switch (column) {
     case LogId: return QString::number(RecordId(k, entry));
-    case LogDate: return OrPlaceholder(entry.Date, "(no date)");
-    case LogTime: return OrPlaceholder(entry.Time, "(no time)");
+    case LogDate: return OrPlaceholder(entry.Date, QT_TRANSLATE_NOOP("History", "(no date)"));
+    case LogTime: return OrPlaceholder(entry.Time, QT_TRANSLATE_NOOP("History", "(no time)"));
     case LogDuration: return FinaliseTime(entry.Duration);
     case LogSent: return PlainNumber(entry.Sent);
     case LogRcvd: return PlainNumber(entry.Rcvd);
-    case LogIPAddress: return OrPlaceholder(entry.IPAddress, "[no IP logged]");
+    case LogIPAddress: return OrPlaceholder(entry.IPAddress, QT_TRANSLATE_NOOP("History", "[no IP logged]"));
     default: return {};
     }
 }
 
 QString RangeBoxText(std::int32_t k, const HistoryEntry& entry)
 {
-    return QString::number(RecordId(k, entry)) + QStringLiteral(".) ") + entry.Date + QLatin1Char('/') + entry.Time
-        + QStringLiteral(" (") + FinaliseTime(entry.Duration) + QStringLiteral(") S:") + PlainNumber(entry.Sent)
-        + QStringLiteral("; R:") + PlainNumber(entry.Rcvd) + QStringLiteral(" (IP: ") + entry.IPAddress
-        + QLatin1Char(')');
+    return HistoryText::tr("%1.) %2/%3 (%4) S:%5; R:%6 (IP: %7)")
+        .arg(QString::number(RecordId(k, entry)), entry.Date, entry.Time, FinaliseTime(entry.Duration),
+             PlainNumber(entry.Sent), PlainNumber(entry.Rcvd), entry.IPAddress);
 }
 
 QStringList RecordDetailsLines(std::int32_t k, const HistoryEntry& entry)
 {
-    return {QStringLiteral("This records data:"),
+    return {HistoryText::tr("This records data:"),
             QString(),
-            QStringLiteral("ID:  \t\t") + QString::number(RecordId(k, entry)),
-            QStringLiteral("Date:\t\t") + entry.Date,
-            QStringLiteral("Time:\t\t") + entry.Time,
-            QStringLiteral("Duration:  \t") + FinaliseTime(entry.Duration),
-            QStringLiteral("Bytes sent:\t") + PlainNumber(entry.Sent),
-            QStringLiteral("Bytes rcvd:\t") + PlainNumber(entry.Rcvd),
-            QStringLiteral("IP address:\t") + entry.IPAddress};
+            HistoryText::tr("ID:  \t\t") + QString::number(RecordId(k, entry)),
+            HistoryText::tr("Date:\t\t") + entry.Date,
+            HistoryText::tr("Time:\t\t") + entry.Time,
+            HistoryText::tr("Duration:  \t") + FinaliseTime(entry.Duration),
+            HistoryText::tr("Bytes sent:\t") + PlainNumber(entry.Sent),
+            HistoryText::tr("Bytes rcvd:\t") + PlainNumber(entry.Rcvd),
+            HistoryText::tr("IP address:\t") + entry.IPAddress};
 }
 
 } // namespace nettal

@@ -1,5 +1,7 @@
 #include "ui/history/ip_addresses.h"
 
+#include "app/core/texts.h"
+
 namespace nettal {
 
 namespace {
@@ -51,7 +53,7 @@ QStringList SortIPAddresses(const QStringList& texts)
 QString IPAddressesText(const QStringList& texts)
 {
     if (texts.isEmpty())
-        return QStringLiteral("[no IP addresses recorded]");
+        return HistoryText::tr("[no IP addresses recorded]");
     QString text;
     for (const QString& address : texts)
         text += address + QStringLiteral("\r\n");

@@ -1,6 +1,7 @@
 #include "ui/main/frm_main.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
@@ -61,41 +62,40 @@ void ShowModelessInFront(QWidget* window)
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal"));
+    setWindowTitle(MainText::tr("Plaskit Nettal"));
 
-    frameTransfers = new QGroupBox(QStringLiteral("Recorded transfers (amount and time):"), this);
-    lblTransfer = new QLabel(QStringLiteral("Transer"), frameTransfers);
-    lblTransferSent = new QLabel(QStringLiteral("Sent"), frameTransfers);
-    lblTransferRcvd = new QLabel(QStringLiteral("Received"), frameTransfers);
+    frameTransfers = new QGroupBox(MainText::tr("Recorded transfers (amount and time):"), this);
+    lblTransfer = new QLabel(MainText::tr("Transer"), frameTransfers);
+    lblTransferSent = new QLabel(MainText::tr("Sent"), frameTransfers);
+    lblTransferRcvd = new QLabel(MainText::tr("Received"), frameTransfers);
     // Headings stand over the right edge of their right-aligned figures.
-    lblTransferCurrent = new QLabel(QStringLiteral("current (bytes):"), frameTransfers);
-    txtBytesSent =
-        ValueField(frameTransfers, QStringLiteral("0"),
-                   QStringLiteral("This shows the number of monitored bytes sent (current connection only)"));
+    lblTransferCurrent = new QLabel(MainText::tr("current (bytes):"), frameTransfers);
+    txtBytesSent = ValueField(frameTransfers, QStringLiteral("0"),
+                              MainText::tr("This shows the number of monitored bytes sent (current connection only)"));
     txtBytesRcvd =
         ValueField(frameTransfers, QStringLiteral("0"),
-                   QStringLiteral("This shows the number of monitored bytes received (current connection only)"));
-    lblTransferTotal = new QLabel(QStringLiteral("total (bytes):"), frameTransfers);
+                   MainText::tr("This shows the number of monitored bytes received (current connection only)"));
+    lblTransferTotal = new QLabel(MainText::tr("total (bytes):"), frameTransfers);
     txtBytesSentTotal = ValueField(
         frameTransfers, QStringLiteral("0"),
-        QStringLiteral(
+        MainText::tr(
             "This shows the number of monitored bytes sent since monitoring has been started (all connections)"));
     txtBytesRcvdTotal = ValueField(
         frameTransfers, QStringLiteral("0"),
-        QStringLiteral(
+        MainText::tr(
             "This shows the number of monitored bytes received since monitoring has been started (all connections)"));
-    lblDuration = new QLabel(QStringLiteral("Duration"), frameTransfers);
-    lblDurationCurrent = new QLabel(QStringLiteral("Current"), frameTransfers);
-    lblDurationTotal = new QLabel(QStringLiteral("Total"), frameTransfers);
+    lblDuration = new QLabel(MainText::tr("Duration"), frameTransfers);
+    lblDurationCurrent = new QLabel(MainText::tr("Current"), frameTransfers);
+    lblDurationTotal = new QLabel(MainText::tr("Total"), frameTransfers);
     for (QLabel* heading : {lblTransferSent, lblTransferRcvd, lblDurationCurrent, lblDurationTotal})
         heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblDurationTime = new QLabel(QStringLiteral("hr:min:sec:ms"), frameTransfers);
+    lblDurationTime = new QLabel(MainText::tr("hr:min:sec:ms"), frameTransfers);
     txtDurationCurrent = ValueField(frameTransfers, QStringLiteral("00:00:00:000"),
-                                    QStringLiteral("This shows the duration of the active connection(s) since "
-                                                   "monitoring has been started (current connection only)"));
+                                    MainText::tr("This shows the duration of the active connection(s) since "
+                                                 "monitoring has been started (current connection only)"));
     txtDurationTotal = ValueField(
         frameTransfers, QStringLiteral("00:00:00:000"),
-        QStringLiteral(
+        MainText::tr(
             "This shows the duration of the active connection(s) since monitoring has been started (all connections)"));
 
     auto* grid = new QGridLayout(frameTransfers);
@@ -110,26 +110,26 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
 
-    frameStatus = new QGroupBox(QStringLiteral("Status:"), this);
-    lblAvailableConnections = new QLabel(QStringLiteral("Available connection(s):"), frameStatus);
+    frameStatus = new QGroupBox(MainText::tr("Status:"), this);
+    lblAvailableConnections = new QLabel(MainText::tr("Available connection(s):"), frameStatus);
     cboConnections = new QComboBox(frameStatus);
     cboConnections->setEditable(false);
-    cboConnections->setToolTip(QStringLiteral("This shows the connections that have been detected"));
+    cboConnections->setToolTip(MainText::tr("This shows the connections that have been detected"));
     cboConnections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cmdConnect = Button(frameStatus, QStringLiteral("&Connect"),
-                        QStringLiteral("Connect to the (currently) selected connection"));
+    cmdConnect =
+        Button(frameStatus, MainText::tr("&Connect"), MainText::tr("Connect to the (currently) selected connection"));
     cmdDisconnect =
-        Button(frameStatus, QStringLiteral("&Disconnect"), QStringLiteral("Disconnect from all current connections"));
-    cmdStatistics = Button(frameStatus, QStringLiteral("&Statistics..."),
-                           QStringLiteral("Show statistics about the current connection"));
-    lblActiveConnection = new QLabel(QStringLiteral("Active connection to:"), frameStatus);
+        Button(frameStatus, MainText::tr("&Disconnect"), MainText::tr("Disconnect from all current connections"));
+    cmdStatistics = Button(frameStatus, MainText::tr("&Statistics..."),
+                           MainText::tr("Show statistics about the current connection"));
+    lblActiveConnection = new QLabel(MainText::tr("Active connection to:"), frameStatus);
     SetLabelColour(lblActiveConnection, ColourBlack);
     txtActiveConnection = new OpaqueField(QString(), frameStatus);
     txtActiveConnection->setReadOnly(true);
-    txtActiveConnection->setToolTip(QStringLiteral("This shows the currently active connection (if any)"));
-    lblMonitoring = new QLabel(QStringLiteral("Monitoring: inactive"), frameStatus);
+    txtActiveConnection->setToolTip(MainText::tr("This shows the currently active connection (if any)"));
+    lblMonitoring = new QLabel(MainText::tr("Monitoring: inactive"), frameStatus);
     lblMonitoring->setAlignment(Qt::AlignCenter);
-    lblMonitoring->setToolTip(QStringLiteral("This shows the status of the monitoring activity"));
+    lblMonitoring->setToolTip(MainText::tr("This shows the status of the monitoring activity"));
     SetLabelColour(lblMonitoring, ColourDarkRed);
     lblWriteTrouble = new QLabel(frameStatus);
     lblWriteTrouble->setWordWrap(true);
@@ -148,14 +148,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     status->addWidget(lblWriteTrouble, 5, 0, 1, 2);
     status->setColumnStretch(0, 1);
 
-    cmdMonitor =
-        Button(this, QStringLiteral("Start &Monitoring"), QStringLiteral("This toggles the monitoring on or off"));
-    cmdOptions = Button(this, QStringLiteral("&Options..."),
-                        QStringLiteral("This shows the options dialog to setup the application"));
+    cmdMonitor = Button(this, MainText::tr("Start &Monitoring"), MainText::tr("This toggles the monitoring on or off"));
+    cmdOptions = Button(this, MainText::tr("&Options..."),
+                        MainText::tr("This shows the options dialog to setup the application"));
     cmdHistory =
-        Button(this, QStringLiteral("&History..."), QStringLiteral("This shows a history dialog to see past traffic"));
-    cmdQuit =
-        Button(this, QStringLiteral("&Quit"), QStringLiteral("This quits the application (and stops monitoring)"));
+        Button(this, MainText::tr("&History..."), MainText::tr("This shows a history dialog to see past traffic"));
+    cmdQuit = Button(this, MainText::tr("&Quit"), MainText::tr("This quits the application (and stops monitoring)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {cmdMonitor, cmdOptions, cmdHistory, cmdQuit})
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -301,8 +299,8 @@ bool frmMain::Form_QueryUnload(UnloadMode mode)
             break;
         case UnloadMode::AppUnload:
             if (MonitorState.MonitoringActive) {
-                platform().messageBoxes->show({QStringLiteral("Warning: Monitoring is still active."),
-                                               QStringLiteral("Please de-activate monitoring before quit.")},
+                platform().messageBoxes->show({MainText::tr("Warning: Monitoring is still active."),
+                                               MainText::tr("Please de-activate monitoring before quit.")},
                                               MsgButtons::Ok, MsgIcon::Exclamation);
                 ToggleFormVisibility(this, true);
                 proceed = false;
@@ -331,13 +329,13 @@ void frmMain::cmdConnect_Click()
     Guarded("cmdConnect_Click", [&] {
         RefreshConnectionList();
         if (cboConnections->count() == 0) {
-            platform().messageBoxes->show({QStringLiteral("Error: No connections are setup to connect to.")},
+            platform().messageBoxes->show({MainText::tr("Error: No connections are setup to connect to.")},
                                           MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
         if (cboConnections->currentIndex() < 0) {
-            platform().messageBoxes->show({QStringLiteral("Error: No connection chosen to connect to.")},
-                                          MsgButtons::Ok, MsgIcon::Exclamation);
+            platform().messageBoxes->show({MainText::tr("Error: No connection chosen to connect to.")}, MsgButtons::Ok,
+                                          MsgIcon::Exclamation);
             return;
         }
         DialIn(cboConnections->currentText());

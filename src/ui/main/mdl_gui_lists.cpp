@@ -1,6 +1,7 @@
 #include "ui/main/mdl_gui.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/frm_main.h"
 
@@ -54,9 +55,11 @@ void SetLabelUnitTransfer(QLabel* label, const QString& prefix, std::uint8_t uni
 {
     Guarded("SetLabelUnitTransfer", [&] {
         RequireForm(label);
-        static const char* const suffixes[] = {"(bytes):", "(KBytes):", "(MBytes):", "(GBytes):"};
+        static const char* const suffixes[] = {
+            QT_TRANSLATE_NOOP("MainWindow", "(bytes):"), QT_TRANSLATE_NOOP("MainWindow", "(KBytes):"),
+            QT_TRANSLATE_NOOP("MainWindow", "(MBytes):"), QT_TRANSLATE_NOOP("MainWindow", "(GBytes):")};
         if (unit < std::size(suffixes))
-            label->setText(prefix + QLatin1String(suffixes[unit]));
+            label->setText(prefix + MainText::tr(suffixes[unit]));
         // The value fields are named after this label.
         if (auto* main = qobject_cast<frmMain*>(label->window()))
             main->NameFieldsAfterTheirLabels();
@@ -67,8 +70,8 @@ void FillTransferUnitComboBox(QComboBox* list)
 {
     Guarded("FillTransferUnitComboBox", [&] {
         FillChoiceList(RequireForm(list),
-                       {QStringLiteral("Bytes"), QStringLiteral("Kilo-Bytes"), QStringLiteral("Mega-Bytes"),
-                        QStringLiteral("Giga-Bytes")},
+                       {OptionsText::tr("Bytes"), OptionsText::tr("Kilo-Bytes"), OptionsText::tr("Mega-Bytes"),
+                        OptionsText::tr("Giga-Bytes")},
                        true);
     });
 }
@@ -77,8 +80,8 @@ void FillDurationUnitComboBox(QComboBox* list)
 {
     Guarded("FillDurationUnitComboBox", [&] {
         FillChoiceList(RequireForm(list),
-                       {QStringLiteral("Milli-Seconds"), QStringLiteral("Seconds"), QStringLiteral("Minutes"),
-                        QStringLiteral("Hours")},
+                       {OptionsText::tr("Milli-Seconds"), OptionsText::tr("Seconds"), OptionsText::tr("Minutes"),
+                        OptionsText::tr("Hours")},
                        true);
     });
 }

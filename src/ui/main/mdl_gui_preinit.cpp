@@ -1,6 +1,7 @@
 #include "ui/main/mdl_gui.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
 #include "ui/forms.h"
@@ -34,8 +35,8 @@ bool PreInitGUI()
         list->setCurrentIndex(-1);
         // Which service the entries come from, as it was chosen at start-up.
         const RemoteAccessBackend* backend = GetRemoteAccessBackend();
-        list->setToolTip(QStringLiteral("This shows the connections that have been detected\nBack end: ")
-                         + (backend ? QString::fromStdString(backend->name()) : QStringLiteral("none")));
+        list->setToolTip(MainText::tr("This shows the connections that have been detected\nBack end: %1")
+                             .arg(backend ? QString::fromStdString(backend->name()) : MainText::tr("none")));
         result = count > 0;
     });
     return result;
@@ -70,12 +71,12 @@ void PreInitOptions()
         FillTransferUnitComboBox(options->cboUnitTransferCurrent);
         FillTransferUnitComboBox(options->cboUnitTransferTotal);
         FillChoiceList(RequireForm(options->cboTransferReset),
-                       {QStringLiteral("middle of day"), QStringLiteral("middle of week"),
-                        QStringLiteral("middle of month"), QStringLiteral("middle of 1/4 year"),
-                        QStringLiteral("middle of 1/2 year"), QStringLiteral("middle of year"),
-                        QStringLiteral("end of day"), QStringLiteral("end of week"), QStringLiteral("end of month"),
-                        QStringLiteral("end of 1/4 year"), QStringLiteral("end of 1/2 year"),
-                        QStringLiteral("end of year")},
+                       {OptionsText::tr("middle of day"), OptionsText::tr("middle of week"),
+                        OptionsText::tr("middle of month"), OptionsText::tr("middle of 1/4 year"),
+                        OptionsText::tr("middle of 1/2 year"), OptionsText::tr("middle of year"),
+                        OptionsText::tr("end of day"), OptionsText::tr("end of week"), OptionsText::tr("end of month"),
+                        OptionsText::tr("end of 1/4 year"), OptionsText::tr("end of 1/2 year"),
+                        OptionsText::tr("end of year")},
                        false);
     });
 }
@@ -85,17 +86,18 @@ void PreInitHistory()
     Guarded("PreInitHistory", [&] {
         frmHistory* history = RequireForm(forms().history);
         FillChoiceList(RequireForm(history->cboChartType),
-                       {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
-                        QStringLiteral("plot as step")},
+                       {HistoryText::tr("plot as line"), HistoryText::tr("plot as bars"),
+                        HistoryText::tr("plot as area"), HistoryText::tr("plot as step")},
                        false);
-        FillChoiceList(
-            RequireForm(history->cboDataType),
-            {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
-            false);
+        FillChoiceList(RequireForm(history->cboDataType),
+                       {HistoryText::tr("total transfer"), HistoryText::tr("differential transfer"),
+                        HistoryText::tr("percentual")},
+                       false);
         FillTransferUnitComboBox(history->cboTransferUnit);
         FillChoiceList(RequireForm(history->cboDataToShow),
-                       {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
-                        QStringLiteral("Total (rcvd+sent)"), QStringLiteral("Duration")},
+                       {HistoryText::tr("Rcvd and Sent"), HistoryText::tr("Received only"),
+                        HistoryText::tr("Sent only"), HistoryText::tr("Total (rcvd+sent)"),
+                        HistoryText::tr("Duration")},
                        false);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "app/core/text_tools.h"
+#include "app/core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
@@ -27,7 +28,7 @@ namespace nettal {
 namespace {
 
 // The active connection's tool tip as the main window sets it, before the back end's details.
-const QString ActiveConnectionToolTip = QStringLiteral("This shows the currently active connection (if any)");
+QString ActiveConnectionToolTip() { return MainText::tr("This shows the currently active connection (if any)"); }
 
 constexpr int TrayMonitoring = 1;
 constexpr int TrayConnect = 3;
@@ -64,7 +65,7 @@ void UpdateGUI()
             UpdateValuesInGUI(true, true, true);
             SetLabelColour(main->lblActiveConnection, ColourBlack);
             SetTextIfChanged(main->txtActiveConnection, QString());
-            main->txtActiveConnection->setToolTip(ActiveConnectionToolTip);
+            main->txtActiveConnection->setToolTip(ActiveConnectionToolTip());
             EnableTrayEntry(tray, TrayDisconnect, false);
             if (MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
@@ -83,11 +84,11 @@ void ToggleMonitoringActive(bool switchOn)
         frmMain* main = RequireForm(forms().main);
         frmSysTray* tray = forms().sysTray;
         if (switchOn) {
-            SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: active"));
+            SetTextIfChanged(main->lblMonitoring, MainText::tr("Monitoring: active"));
             SetLabelColour(main->lblMonitoring, ColourBlack);
-            SetTextIfChanged(main->cmdMonitor, QStringLiteral("Stop &Monitoring"));
+            SetTextIfChanged(main->cmdMonitor, MainText::tr("Stop &Monitoring"));
             if (tray)
-                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Stop Monitoring"));
+                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop Monitoring"));
             if (!main->timUpdateStats->isActive())
                 main->timUpdateStats->start();
             const bool wasActive = MonitorState.MonitoringActive;
@@ -103,19 +104,19 @@ void ToggleMonitoringActive(bool switchOn)
         }
         if (MonitorState.ConnectionActive) {
             const MsgAnswer answer = platform().messageBoxes->show(
-                {QStringLiteral("Warning: An active connection has been detected."),
-                 QStringLiteral("If monitoring is stopped the transfer of this connection"),
-                 QStringLiteral("will no longer be recorded."), QStringLiteral("Press OK to stop monitoring now.")},
+                {MainText::tr("Warning: An active connection has been detected."),
+                 MainText::tr("If monitoring is stopped the transfer of this connection"),
+                 MainText::tr("will no longer be recorded."), MainText::tr("Press OK to stop monitoring now.")},
                 MsgButtons::OkCancel, MsgIcon::Exclamation);
             if (answer != MsgAnswer::Ok)
                 return;
         }
         main->timUpdateStats->stop();
-        SetTextIfChanged(main->lblMonitoring, QStringLiteral("Monitoring: inactive"));
+        SetTextIfChanged(main->lblMonitoring, MainText::tr("Monitoring: inactive"));
         SetLabelColour(main->lblMonitoring, ColourDarkRed);
-        SetTextIfChanged(main->cmdMonitor, QStringLiteral("Start &Monitoring"));
+        SetTextIfChanged(main->cmdMonitor, MainText::tr("Start &Monitoring"));
         if (tray) {
-            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), QStringLiteral("Start Monitoring"));
+            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Start Monitoring"));
             EnableTrayEntry(tray, TrayConnect, false);
             EnableTrayEntry(tray, TrayDisconnect, false);
             tray->ToggleSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
@@ -160,7 +161,7 @@ void SetActiveConnection(std::int32_t index)
         SetTextIfChanged(main->txtActiveConnection,
                          deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName);
         // What the back end knows beyond the record (NetworkManager: whether it is metered).
-        QString toolTip = ActiveConnectionToolTip;
+        QString toolTip = ActiveConnectionToolTip();
         if (RemoteAccessBackend* backend = GetRemoteAccessBackend())
             if (const std::string details = backend->connectionDetails(connection.hrasconn); !details.empty())
                 toolTip += QLatin1Char('\n') + QString::fromStdString(details);

@@ -1,5 +1,6 @@
 #include "ui/main/mdl_gui.h"
 
+#include "app/core/texts.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
 #include "ui/forms.h"
@@ -43,13 +44,13 @@ public:
             if (o)
                 SetComboBox(o->cboUnitTransferCurrent, s.UnitTransferCurrent);
             if (m)
-                SetLabelUnitTransfer(m->lblTransferCurrent, QStringLiteral("current "), s.UnitTransferCurrent);
+                SetLabelUnitTransfer(m->lblTransferCurrent, MainText::tr("current "), s.UnitTransferCurrent);
             return;
         case SettingKey::UnitTransferTotal:
             if (o)
                 SetComboBox(o->cboUnitTransferTotal, s.UnitTransferTotal);
             if (m)
-                SetLabelUnitTransfer(m->lblTransferTotal, QStringLiteral("total "), s.UnitTransferTotal);
+                SetLabelUnitTransfer(m->lblTransferTotal, MainText::tr("total "), s.UnitTransferTotal);
             return;
         case SettingKey::TransferResetLast: return;
         default: break;

@@ -1,5 +1,6 @@
 #include "ui/options/frm_options.h"
 
+#include "app/core/texts.h"
 #include "ui/options/numeric_field.h"
 
 #include <QCheckBox>
@@ -43,7 +44,7 @@ QComboBox* makeList(QWidget* parent, const QString& toolTip)
 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal - Options"));
+    setWindowTitle(OptionsText::tr("Plaskit Nettal - Options"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(buildWarningsFrame());
@@ -60,11 +61,11 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     columns->addLayout(left);
     columns->addLayout(right);
 
-    cmdOK = new QPushButton(QStringLiteral("Ok"), this);
-    cmdOK->setToolTip(QStringLiteral("Apply settings and close the options dialog"));
+    cmdOK = new QPushButton(OptionsText::tr("Ok"), this);
+    cmdOK->setToolTip(OptionsText::tr("Apply settings and close the options dialog"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setToolTip(QStringLiteral("Discard any changes made to the settings and close the options dialog"));
+    cmdCancel = new QPushButton(OptionsText::tr("Cancel"), this);
+    cmdCancel->setToolTip(OptionsText::tr("Discard any changes made to the settings and close the options dialog"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -84,29 +85,29 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 
 QGroupBox* frmOptions::buildWarningsFrame()
 {
-    frameWarnings = new QGroupBox(QStringLiteral("Transfer limit, warnings..."), this);
-    chkTransferLimit = makeCheckBox(frameWarnings, QStringLiteral("Bytes:"),
-                                    QStringLiteral("Enable limitation of transfer (data in bytes)"));
+    frameWarnings = new QGroupBox(OptionsText::tr("Transfer limit, warnings..."), this);
+    chkTransferLimit = makeCheckBox(frameWarnings, OptionsText::tr("Bytes:"),
+                                    OptionsText::tr("Enable limitation of transfer (data in bytes)"));
     txtTransferLimit = makeField(
         frameWarnings, QStringLiteral("txtTransferLimit"), NumericField::Kind::Fixed, 12, 1000000,
         QStringLiteral("1000000"),
-        QStringLiteral("Set the limit (in bytes) the warning mechanisms become active (1048576 bytes = 1MB)"));
-    chkDurationLimit = makeCheckBox(frameWarnings, QStringLiteral("Time (hh:mm):"),
-                                    QStringLiteral("Enable limitation of duration (connection in time)"));
+        OptionsText::tr("Set the limit (in bytes) the warning mechanisms become active (1048576 bytes = 1MB)"));
+    chkDurationLimit = makeCheckBox(frameWarnings, OptionsText::tr("Time (hh:mm):"),
+                                    OptionsText::tr("Enable limitation of duration (connection in time)"));
     txtDurationLimitHr = makeField(frameWarnings, QStringLiteral("txtDurationLimitHr"), NumericField::Kind::Int32, 4,
                                    600, QStringLiteral("600"),
-                                   QStringLiteral("Set the limit (in hours) the warning mechanisms become active"));
+                                   OptionsText::tr("Set the limit (in hours) the warning mechanisms become active"));
     lblDurationTimeSep = new QLabel(QStringLiteral(":"), frameWarnings);
     txtDurationLimitMin = makeField(frameWarnings, QStringLiteral("txtDurationLimitMin"), NumericField::Kind::Int32, 2,
                                     0, QStringLiteral("00"),
-                                    QStringLiteral("Set the limit (in seconds) the warning mechanisms become active"));
-    lblLimitAction = new QLabel(QStringLiteral("Action if limit has been reached:"), frameWarnings);
-    chkTransferLimitWarning =
-        makeCheckBox(frameWarnings, QStringLiteral("Show a warning message"),
-                     QStringLiteral("If enabled, a warning message is shown as soon as the transfer limit is reached"));
-    chkTransferLimitHangUp = makeCheckBox(frameWarnings, QStringLiteral("Hang up connection"),
-                                          QStringLiteral("If enabled, the current connection is being hang up "
-                                                         "(disconnected) as soon as the transfer limit is reached"));
+                                    OptionsText::tr("Set the limit (in seconds) the warning mechanisms become active"));
+    lblLimitAction = new QLabel(OptionsText::tr("Action if limit has been reached:"), frameWarnings);
+    chkTransferLimitWarning = makeCheckBox(
+        frameWarnings, OptionsText::tr("Show a warning message"),
+        OptionsText::tr("If enabled, a warning message is shown as soon as the transfer limit is reached"));
+    chkTransferLimitHangUp = makeCheckBox(frameWarnings, OptionsText::tr("Hang up connection"),
+                                          OptionsText::tr("If enabled, the current connection is being hang up "
+                                                          "(disconnected) as soon as the transfer limit is reached"));
 
     auto* time = new QHBoxLayout;
     time->addWidget(txtDurationLimitHr, 2);
@@ -126,17 +127,18 @@ QGroupBox* frmOptions::buildWarningsFrame()
 
 QGroupBox* frmOptions::buildTransferResetFrame()
 {
-    frameTransferReset = new QGroupBox(QStringLiteral("Transfer reset..."), this);
+    frameTransferReset = new QGroupBox(OptionsText::tr("Transfer reset..."), this);
     chkTransferResetEnable =
-        makeCheckBox(frameTransferReset, QStringLiteral("Reset transfer records every:"),
-                     QStringLiteral("Enable to reset the total (overall) transfers recorded at a specific period"));
+        makeCheckBox(frameTransferReset, OptionsText::tr("Reset transfer records every:"),
+                     OptionsText::tr("Enable to reset the total (overall) transfers recorded at a specific period"));
     cboTransferReset =
-        makeList(frameTransferReset, QStringLiteral("Select when periodically to reset the recorded transfer..."));
+        makeList(frameTransferReset, OptionsText::tr("Select when periodically to reset the recorded transfer..."));
     chkTransferResetBackup =
-        makeCheckBox(frameTransferReset, QStringLiteral("Make backup of records"),
-                     QStringLiteral("Enable to make a backup of all transfers recorded until reset"));
-    cmdResetValues = new QPushButton(QStringLiteral("Reset recorded transfer now"), frameTransferReset);
-    cmdResetValues->setToolTip(QStringLiteral("Reset the recorded transfer to 0 (data recorded so far will be lost!)"));
+        makeCheckBox(frameTransferReset, OptionsText::tr("Make backup of records"),
+                     OptionsText::tr("Enable to make a backup of all transfers recorded until reset"));
+    cmdResetValues = new QPushButton(OptionsText::tr("Reset recorded transfer now"), frameTransferReset);
+    cmdResetValues->setToolTip(
+        OptionsText::tr("Reset the recorded transfer to 0 (data recorded so far will be lost!)"));
 
     auto* box = new QVBoxLayout(frameTransferReset);
     box->addWidget(chkTransferResetEnable);
@@ -148,12 +150,12 @@ QGroupBox* frmOptions::buildTransferResetFrame()
 
 QGroupBox* frmOptions::buildTransferFrame()
 {
-    frameTransfer = new QGroupBox(QStringLiteral("Show transfer in..."), this);
-    cboUnitTransferCurrent = makeList(frameTransfer, QStringLiteral("Select the unit of the (current) transfer"));
-    lblUnitTransferCurrent = new QLabel(QStringLiteral("(current conn.)"), frameTransfer);
+    frameTransfer = new QGroupBox(OptionsText::tr("Show transfer in..."), this);
+    cboUnitTransferCurrent = makeList(frameTransfer, OptionsText::tr("Select the unit of the (current) transfer"));
+    lblUnitTransferCurrent = new QLabel(OptionsText::tr("(current conn.)"), frameTransfer);
     cboUnitTransferTotal =
-        makeList(frameTransfer, QStringLiteral("Select the unit of the (overall, or total) transfer"));
-    lblUnitTransferTotal = new QLabel(QStringLiteral("(total conn.)"), frameTransfer);
+        makeList(frameTransfer, OptionsText::tr("Select the unit of the (overall, or total) transfer"));
+    lblUnitTransferTotal = new QLabel(OptionsText::tr("(total conn.)"), frameTransfer);
 
     auto* grid = new QGridLayout(frameTransfer);
     grid->addWidget(cboUnitTransferCurrent, 0, 0);
@@ -165,13 +167,13 @@ QGroupBox* frmOptions::buildTransferFrame()
 
 QGroupBox* frmOptions::buildStartUpFrame()
 {
-    frameStartUp = new QGroupBox(QStringLiteral("StartUp behaviour..."), this);
+    frameStartUp = new QGroupBox(OptionsText::tr("StartUp behaviour..."), this);
     chkStartupRunMonitoring = makeCheckBox(
-        frameStartUp, QStringLiteral("Run monitoring on startup"),
-        QStringLiteral("If enabled, monitoring is being started immediately after the application has been started"));
+        frameStartUp, OptionsText::tr("Run monitoring on startup"),
+        OptionsText::tr("If enabled, monitoring is being started immediately after the application has been started"));
     chkStartUpMinimise =
-        makeCheckBox(frameStartUp, QStringLiteral("Minimise on startup"),
-                     QStringLiteral("If enabled, the application is being minimised to systray after startup"));
+        makeCheckBox(frameStartUp, OptionsText::tr("Minimise on startup"),
+                     OptionsText::tr("If enabled, the application is being minimised to systray after startup"));
 
     auto* box = new QVBoxLayout(frameStartUp);
     box->addWidget(chkStartupRunMonitoring);
@@ -181,22 +183,22 @@ QGroupBox* frmOptions::buildStartUpFrame()
 
 QGroupBox* frmOptions::buildMiscFrame()
 {
-    frameMisc = new QGroupBox(QStringLiteral("Miscellanous..."), this);
-    lblRefreshInterval = new QLabel(QStringLiteral("Refresh-interval (ms):"), frameMisc);
+    frameMisc = new QGroupBox(OptionsText::tr("Miscellanous..."), this);
+    lblRefreshInterval = new QLabel(OptionsText::tr("Refresh-interval (ms):"), frameMisc);
     txtRefreshInterval = makeField(
         frameMisc, QStringLiteral("txtRefreshInterval"), NumericField::Kind::Int32, 5, 1000, QStringLiteral("1000"),
-        QStringLiteral("This is to setup the timer interval the applications checks for bytes sent/received. "
-                       "This also controls the CPU usage."));
-    chkLogIPAddress =
-        makeCheckBox(frameMisc, QStringLiteral("Log IP addresses"),
-                     QStringLiteral("If enabled, the IP addresses of the connections are recorded (next to transfer)"));
+        OptionsText::tr("This is to setup the timer interval the applications checks for bytes sent/received. "
+                        "This also controls the CPU usage."));
+    chkLogIPAddress = makeCheckBox(
+        frameMisc, OptionsText::tr("Log IP addresses"),
+        OptionsText::tr("If enabled, the IP addresses of the connections are recorded (next to transfer)"));
     chkTransferTicker =
-        makeCheckBox(frameMisc, QStringLiteral("Show transfer ticker every:"),
-                     QStringLiteral("If enabled, a transfer ticker will be shown within a specific interval"));
+        makeCheckBox(frameMisc, OptionsText::tr("Show transfer ticker every:"),
+                     OptionsText::tr("If enabled, a transfer ticker will be shown within a specific interval"));
     txtTransferTicker = makeField(
         frameMisc, QStringLiteral("txtTransferTicker"), NumericField::Kind::Int32, 4, 100, QStringLiteral("100"),
-        QStringLiteral("This is to setup the interval when a transfer ticker will be shown (in mega-bytes)"));
-    lblTransferTicker = new QLabel(QStringLiteral("MB (ME/2K/XP only)"), frameMisc);
+        OptionsText::tr("This is to setup the interval when a transfer ticker will be shown (in mega-bytes)"));
+    lblTransferTicker = new QLabel(OptionsText::tr("MB (ME/2K/XP only)"), frameMisc);
 
     auto* grid = new QGridLayout(frameMisc);
     grid->addWidget(lblRefreshInterval, 0, 0);
@@ -213,8 +215,8 @@ void frmOptions::nameFieldsAfterTheirLabels()
 {
     lblRefreshInterval->setBuddy(txtRefreshInterval);
     txtTransferLimit->setAccessibleName(chkTransferLimit->text());
-    txtDurationLimitHr->setAccessibleName(chkDurationLimit->text() + QStringLiteral(" hours"));
-    txtDurationLimitMin->setAccessibleName(chkDurationLimit->text() + QStringLiteral(" minutes"));
+    txtDurationLimitHr->setAccessibleName(chkDurationLimit->text() + OptionsText::tr(" hours"));
+    txtDurationLimitMin->setAccessibleName(chkDurationLimit->text() + OptionsText::tr(" minutes"));
     txtTransferTicker->setAccessibleName(chkTransferTicker->text() + QLatin1Char(' ') + lblTransferTicker->text());
     cboTransferReset->setAccessibleName(chkTransferResetEnable->text());
     const QString units = frameTransfer->title().chopped(3) + QLatin1Char(' ');

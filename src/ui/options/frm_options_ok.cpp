@@ -4,6 +4,7 @@
 #include "ui/options/frm_options.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
@@ -38,8 +39,7 @@ void frmOptions::cmdOK_Click()
         } else {
             GetUnitTypeTransfer(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
             if (main)
-                SetLabelUnitTransfer(main->lblTransferCurrent, QStringLiteral("current "),
-                                     Settings.UnitTransferCurrent);
+                SetLabelUnitTransfer(main->lblTransferCurrent, MainText::tr("current "), Settings.UnitTransferCurrent);
             UpdateValuesInGUI(false, true, false);
         }
 
@@ -48,7 +48,7 @@ void frmOptions::cmdOK_Click()
         } else {
             GetUnitTypeTransfer(cboUnitTransferTotal, Settings.UnitTransferTotal);
             if (main)
-                SetLabelUnitTransfer(main->lblTransferTotal, QStringLiteral("total "), Settings.UnitTransferTotal);
+                SetLabelUnitTransfer(main->lblTransferTotal, MainText::tr("total "), Settings.UnitTransferTotal);
             UpdateValuesInGUI(true, false, false);
         }
 

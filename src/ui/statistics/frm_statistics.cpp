@@ -1,6 +1,7 @@
 #include "ui/statistics/frm_statistics.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
@@ -49,45 +50,45 @@ QCheckBox* Display(QWidget* parent, QVBoxLayout* layout, const QString& caption)
 
 frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal - Connection Statistics"));
+    setWindowTitle(StatsText::tr("Plaskit Nettal - Connection Statistics"));
 
-    frameActiveConnection = new QGroupBox(QStringLiteral("Active connection statistics:"), this);
-    chkActiveConnection = new QCheckBox(QStringLiteral("Enable"), frameActiveConnection);
+    frameActiveConnection = new QGroupBox(StatsText::tr("Active connection statistics:"), this);
+    chkActiveConnection = new QCheckBox(StatsText::tr("Enable"), frameActiveConnection);
     auto* fields = new QFormLayout;
     QWidget* a = frameActiveConnection;
-    txtFrames = Field(a, fields, QStringLiteral("Fames (rcvd/sent):"));
-    txtBitrate = Field(a, fields, QStringLiteral("Bitrate (bps):"));
-    txtCRCError = Field(a, fields, QStringLiteral("CRC errors:"));
-    txtTimeoutError = Field(a, fields, QStringLiteral("Timeout errors:"));
-    txtAlignmentError = Field(a, fields, QStringLiteral("Alignment errors:"));
-    txtHWOverrunError = Field(a, fields, QStringLiteral("HW overrun errors:"));
-    txtFramingError = Field(a, fields, QStringLiteral("Framing errors:"));
-    txtBufferOverrunError = Field(a, fields, QStringLiteral("Buffer overrun errors:"));
-    txtCompressionRatioIn = Field(a, fields, QStringLiteral("Compression ration (in):"));
-    txtCompressionRatioOut = Field(a, fields, QStringLiteral("Compression ratio (out):"));
-    txtConnectDuration = Field(a, fields, QStringLiteral("Connect duration (ms):"));
-    txtHostName = Field(a, fields, QStringLiteral("Hostname:"));
-    txtIPAddress = Field(a, fields, QStringLiteral("IP-adress(es):"));
-    txtAverageThroughput = Field(a, fields, QStringLiteral("Aver. throughput (bps):"));
+    txtFrames = Field(a, fields, StatsText::tr("Fames (rcvd/sent):"));
+    txtBitrate = Field(a, fields, StatsText::tr("Bitrate (bps):"));
+    txtCRCError = Field(a, fields, StatsText::tr("CRC errors:"));
+    txtTimeoutError = Field(a, fields, StatsText::tr("Timeout errors:"));
+    txtAlignmentError = Field(a, fields, StatsText::tr("Alignment errors:"));
+    txtHWOverrunError = Field(a, fields, StatsText::tr("HW overrun errors:"));
+    txtFramingError = Field(a, fields, StatsText::tr("Framing errors:"));
+    txtBufferOverrunError = Field(a, fields, StatsText::tr("Buffer overrun errors:"));
+    txtCompressionRatioIn = Field(a, fields, StatsText::tr("Compression ration (in):"));
+    txtCompressionRatioOut = Field(a, fields, StatsText::tr("Compression ratio (out):"));
+    txtConnectDuration = Field(a, fields, StatsText::tr("Connect duration (ms):"));
+    txtHostName = Field(a, fields, StatsText::tr("Hostname:"));
+    txtIPAddress = Field(a, fields, StatsText::tr("IP-adress(es):"));
+    txtAverageThroughput = Field(a, fields, StatsText::tr("Aver. throughput (bps):"));
     auto* activeLayout = new QVBoxLayout(frameActiveConnection);
     activeLayout->addWidget(chkActiveConnection);
     activeLayout->addLayout(fields);
     activeLayout->addStretch();
 
-    frameInternetState = new QGroupBox(QStringLiteral("Internet connected state:"), this);
+    frameInternetState = new QGroupBox(StatsText::tr("Internet connected state:"), this);
     QWidget* s = frameInternetState;
     auto* stateLayout = new QVBoxLayout(frameInternetState);
-    chkInternetState = new QCheckBox(QStringLiteral("Enable"), s);
+    chkInternetState = new QCheckBox(StatsText::tr("Enable"), s);
     stateLayout->addWidget(chkInternetState);
-    chkConnected = Display(s, stateLayout, QStringLiteral("Computer is connected to the Internet"));
-    chkConnectionConfigured = Display(s, stateLayout, QStringLiteral("An Internet connection is configured"));
-    chkModemUsed = Display(s, stateLayout, QStringLiteral("A modem is used to connect to the Internet"));
-    chkLANUsed = Display(s, stateLayout, QStringLiteral("A LAN is used to connect to the Internet"));
-    chkProxyUsed = Display(s, stateLayout, QStringLiteral("A proxy is used to connect to the Internet"));
-    chkRASUsed = Display(s, stateLayout, QStringLiteral("RAS is used to connect to the Internet"));
-    chkOffline = Display(s, stateLayout, QStringLiteral("Computer is currently in offline mode"));
-    chkModemBusy = Display(s, stateLayout, QStringLiteral("The modem is currently busy"));
-    auto* nameLabel = new QLabel(QStringLiteral("Name of current Connection to the Internet:"), s);
+    chkConnected = Display(s, stateLayout, StatsText::tr("Computer is connected to the Internet"));
+    chkConnectionConfigured = Display(s, stateLayout, StatsText::tr("An Internet connection is configured"));
+    chkModemUsed = Display(s, stateLayout, StatsText::tr("A modem is used to connect to the Internet"));
+    chkLANUsed = Display(s, stateLayout, StatsText::tr("A LAN is used to connect to the Internet"));
+    chkProxyUsed = Display(s, stateLayout, StatsText::tr("A proxy is used to connect to the Internet"));
+    chkRASUsed = Display(s, stateLayout, StatsText::tr("RAS is used to connect to the Internet"));
+    chkOffline = Display(s, stateLayout, StatsText::tr("Computer is currently in offline mode"));
+    chkModemBusy = Display(s, stateLayout, StatsText::tr("The modem is currently busy"));
+    auto* nameLabel = new QLabel(StatsText::tr("Name of current Connection to the Internet:"), s);
     txtConnectionName = new QLineEdit(s);
     txtConnectionName->setReadOnly(true);
     nameLabel->setBuddy(txtConnectionName);
@@ -97,8 +98,8 @@ frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
     stateLayout->addStretch();
 
     lblTimeStamp = new QLabel(this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setToolTip(QStringLiteral("Close the statistics dialog"));
+    cmdCancel = new QPushButton(StatsText::tr("Cancel"), this);
+    cmdCancel->setToolTip(StatsText::tr("Close the statistics dialog"));
     cmdCancel->setDefault(true);
 
     auto* sections = new QHBoxLayout;

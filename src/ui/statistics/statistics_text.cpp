@@ -1,5 +1,6 @@
 #include "ui/statistics/statistics_text.h"
 
+#include "app/core/texts.h"
 #include "store/regional_format.h"
 
 namespace nettal {
@@ -21,11 +22,11 @@ QString AverageThroughputText(const ras::RAS_STATS64& stats, const QLocale& loca
 
 QString UpdatedAtText(const QDateTime& now, const QLocale& locale)
 {
-    return QStringLiteral("Updated at: ") + locale.toString(now.time(), RegionalLongTimeFormat(locale));
+    return StatsText::tr("Updated at: ") + locale.toString(now.time(), RegionalLongTimeFormat(locale));
 }
 
-QString NotYetUpdatedText() { return QStringLiteral("Updated at: (Not yet obtained.)"); }
+QString NotYetUpdatedText() { return StatsText::tr("Updated at: (Not yet obtained.)"); }
 
-QString NotObtainedText() { return QStringLiteral("(not obtained)"); }
+QString NotObtainedText() { return StatsText::tr("(not obtained)"); }
 
 } // namespace nettal

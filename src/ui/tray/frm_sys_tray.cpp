@@ -1,6 +1,7 @@
 #include "ui/tray/frm_sys_tray.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -26,9 +27,9 @@ constexpr UINT StandardFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 QString TipOf(TrayMessage iconMessage)
 {
     switch (iconMessage) {
-    case TrayMessage::ActiveConnection: return QStringLiteral("Plaskit Nettal: Active connection.");
-    case TrayMessage::NoActiveConnection: return QStringLiteral("Plaskit Nettal: No active connection.");
-    default: return QStringLiteral("Plaskit Nettal: Not monitoring.");
+    case TrayMessage::ActiveConnection: return TrayText::tr("Plaskit Nettal: Active connection.");
+    case TrayMessage::NoActiveConnection: return TrayText::tr("Plaskit Nettal: No active connection.");
+    default: return TrayText::tr("Plaskit Nettal: Not monitoring.");
     }
 }
 
@@ -56,11 +57,11 @@ frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::m
     imgSysTrayOffline = RenderedIcon(QStringLiteral("nettal-offline"));
 
     mnuPopUp = new QMenu;
-    mnuPopUp->setTitle(QStringLiteral("PopUp"));
+    mnuPopUp->setTitle(TrayText::tr("PopUp"));
     const QString captions[7] = {
-        QStringLiteral("Show/Hide"), QStringLiteral("Start Monitoring"), QStringLiteral("-"),
-        QStringLiteral("Connect"),   QStringLiteral("Disconnect"),       QStringLiteral("-"),
-        QStringLiteral("Quit"),
+        TrayText::tr("Show/Hide"), TrayText::tr("Start Monitoring"), QStringLiteral("-"),
+        TrayText::tr("Connect"),   TrayText::tr("Disconnect"),       QStringLiteral("-"),
+        TrayText::tr("Quit"),
     };
     for (int i = 0; i < 7; ++i) {
         // A "-" caption is a separator; styles would draw its text beside the line.
@@ -212,12 +213,12 @@ void frmSysTray::connectFromMenu()
     if (count == 1) {
         DialIn(main->cboConnections->itemText(0));
     } else if (count == 0) {
-        platform().messageBoxes->show({QStringLiteral("Error: No connections are setup to connect to.")},
-                                      MsgButtons::Ok, MsgIcon::Exclamation);
+        platform().messageBoxes->show({TrayText::tr("Error: No connections are setup to connect to.")}, MsgButtons::Ok,
+                                      MsgIcon::Exclamation);
     } else {
-        platform().messageBoxes->show({QStringLiteral("Multiple connections possible."),
-                                       QStringLiteral("Please use main dialog to select which"),
-                                       QStringLiteral("connection shall be established.")},
+        platform().messageBoxes->show({TrayText::tr("Multiple connections possible."),
+                                       TrayText::tr("Please use main dialog to select which"),
+                                       TrayText::tr("connection shall be established.")},
                                       MsgButtons::Ok, MsgIcon::Exclamation);
     }
 }

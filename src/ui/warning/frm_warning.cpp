@@ -1,6 +1,7 @@
 #include "ui/warning/frm_warning.h"
 
 #include "app/core/error_report.h"
+#include "app/core/texts.h"
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
@@ -17,18 +18,18 @@ namespace nettal {
 
 QString frmWarning::DescriptionText()
 {
-    return QStringLiteral("The transfer limit that has been setup has been reached. ")
-        + QStringLiteral("If \"HangUp\" was selected the connection has been automatically disconnected.")
+    return WarningText::tr("The transfer limit that has been setup has been reached. ")
+        + WarningText::tr("If \"HangUp\" was selected the connection has been automatically disconnected.")
         + QStringLiteral("\r\n")
-        + QStringLiteral("If you want to disconnect manually now press the \"Disconnect\" button. ")
-        + QStringLiteral("If you want to reset the overall transfer now press the \"Reset\" button.");
+        + WarningText::tr("If you want to disconnect manually now press the \"Disconnect\" button. ")
+        + WarningText::tr("If you want to reset the overall transfer now press the \"Reset\" button.");
 }
 
 frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Plaskit Nettal - Transfer warning"));
+    setWindowTitle(WarningText::tr("Plaskit Nettal - Transfer warning"));
 
-    lblTransferLimit = new QLabel(QStringLiteral("Transfer limit reached!"), this);
+    lblTransferLimit = new QLabel(WarningText::tr("Transfer limit reached!"), this);
     QFont emphasised = lblTransferLimit->font();
     emphasised.setBold(true);
     lblTransferLimit->setFont(emphasised);
@@ -36,12 +37,12 @@ frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setReadOnly(true);
 
-    cmdReset = new QPushButton(QStringLiteral("Reset"), this);
-    cmdReset->setToolTip(QStringLiteral("Reset the overall transfer values"));
-    cmdDisconnect = new QPushButton(QStringLiteral("Disconnect"), this);
-    cmdDisconnect->setToolTip(QStringLiteral("Hang up (disconnect) the current active connection"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setToolTip(QStringLiteral("Ignore the message (and close this dialog)"));
+    cmdReset = new QPushButton(WarningText::tr("Reset"), this);
+    cmdReset->setToolTip(WarningText::tr("Reset the overall transfer values"));
+    cmdDisconnect = new QPushButton(WarningText::tr("Disconnect"), this);
+    cmdDisconnect->setToolTip(WarningText::tr("Hang up (disconnect) the current active connection"));
+    cmdCancel = new QPushButton(WarningText::tr("Cancel"), this);
+    cmdCancel->setToolTip(WarningText::tr("Ignore the message (and close this dialog)"));
     cmdCancel->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
