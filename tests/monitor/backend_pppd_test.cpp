@@ -5,6 +5,7 @@
 #include "monitor/backends/pppd/peer_names.h"
 #include "monitor/backends/pppd/running_links.h"
 #include "support/backend_probes.h"
+#include "support/pppd_stand_in.h"
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 
@@ -28,95 +29,9 @@
 namespace nettal::test {
 namespace {
 
-// Records its arguments, then follows the first line of "plan" beside it, as pppd would:
-//   exit N [text]      writes text and ends with status N
-//   up IFNAME [SECS]   (after SECS) detaches a daemon (itself again with the same arguments, so
-//                      its name stays pppd and its arguments hold "call NAME") that keeps
-//                      run/IFNAME.pid until SIGTERM, then exits 0
-//   nodetach IFNAME    stays in the foreground with run/IFNAME.pid until SIGTERM
-//   hang               never ends by itself
-const char StandIn[] = R"(#!/bin/sh
-here=$(dirname "$0")
-if [ -n "$STANDIN_PIDFILE" ]; then
-    printf '%s\n' "$$" > "$STANDIN_PIDFILE"
-    trap 'rm -f "$STANDIN_PIDFILE"; exit 5' TERM
-    while :; do sleep 0.05; done
-fi
-printf '%s\n' "$@" > "$here/args"
-read -r what value text < "$here/plan"
-case "$what" in
-exit) [ -n "$text" ] && echo "$text"; exit "$value" ;;
-up)
-    [ -n "$text" ] && sleep "$text"
-    STANDIN_PIDFILE="$here/run/$value.pid" "$0" "$@" &
-    while [ ! -s "$here/run/$value.pid" ]; do sleep 0.01; done
-    echo "Connect: $value <--> /dev/ttyS0"
-    exit 0 ;;
-nodetach)
-    printf '%s\n' "$$" > "$here/run/$value.pid"
-    trap 'rm -f "$here/run/$value.pid"; exit 5' TERM
-    while :; do sleep 0.05; done ;;
-hang) exec sleep 30 ;;
-esac
-)";
-
-class PppdBackendTest : public ::testing::Test {
+class PppdBackendTest : public ::testing::Test, public PppdStandIn {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* sub : {"peers", "run", "sys/class/net"})
-            QDir().mkpath(path(sub));
-        write("pppd", StandIn);
-        QFile::setPermissions(path("pppd"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        write("peers/isp", "/dev/ttyS0\n");
-        write("peers/backup.line", "/dev/ttyS1\n");
-    }
-
-    void TearDown() override
-    {
-        // A stand-in daemon left by a failed test is ended (only ours: named pppd).
-        for (const QString& name : QDir(path("run")).entryList(QDir::Files)) {
-            QFile f(path("run") + QLatin1Char('/') + name);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const int pid = f.readLine().trimmed().toInt();
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "pppd")
-                ::kill(pid, SIGTERM);
-        }
-    }
-
-    QString path(const char* sub) const { return dir.path() + QLatin1Char('/') + QLatin1String(sub); }
-    void write(const char* sub, const QByteArray& data) const
-    {
-        QFile f(path(sub));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << sub;
-        f.write(data);
-    }
-    void plan(const QByteArray& line) const { write("plan", line + "\n"); }
-
-    PppdPaths paths() const
-    {
-        PppdPaths p;
-        p.program = path("pppd").toStdString();
-        p.peersFolder = path("peers").toStdString();
-        p.pidFolders = {path("run").toStdString()};
-        p.sysClassNet = path("sys/class/net").toStdString();
-        return p;
-    }
-
-    // A ppp interface as the kernel shows it: up, counters at the given values.
-    void addPppInterface(const char* name, int ifindex, std::uint64_t rx, std::uint64_t tx) const
-    {
-        const QByteArray base = QByteArray("sys/class/net/") + name + '/';
-        const auto at = [&](const char* attribute) { return QByteArray(base + attribute); };
-        QDir().mkpath(path(at("statistics").constData()));
-        write(at("ifindex").constData(), QByteArray::number(ifindex) + '\n');
-        write(at("flags").constData(), "0x10d1\n");
-        write(at("statistics/rx_bytes").constData(), QByteArray::number(rx) + '\n');
-        write(at("statistics/tx_bytes").constData(), QByteArray::number(tx) + '\n');
-    }
+    void SetUp() override { ASSERT_TRUE(ready()); }
 
     static std::vector<BackendConnection> connectionsOf(RemoteAccessBackend& b)
     {
@@ -124,8 +39,6 @@ protected:
         EXPECT_EQ(b.connections(active), 0);
         return active;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST(PppdPeerNames, OnlyPlainFileNamesOfTheFolder)
