@@ -11,7 +11,9 @@
 #include "platform/platform.h"
 #include "platform/program_folder.h"
 #include "store/crash_journal.h"
+#include "platform/clock.h"
 #include "store/monitor_state.h"
+#include "store/settings_record.h"
 
 #include "support/bench_support.h"
 #include <QCoreApplication>
@@ -21,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +91,66 @@ void BM_JournalSkipped(benchmark::State& state)
     RemoveCrashJournal();
 }
 BENCHMARK(BM_JournalSkipped);
+
+// How much counted traffic a kill can take with it, at polls of 1, 5 and 10 s: an hour of
+// simulated polls (their timer late by up to 5 %, now and then a poll skipped while a box is
+// open), the line carrying one byte a millisecond, the journal's own timer fired when due.
+// The worst gap between what the polls counted and what the journal holds is the loss of a
+// kill at the worst moment; it must stay within 10 s at every interval.
+class SimulatedClock final : public Clock {
+public:
+    QDateTime now() const override { return start.addMSecs(ms); }
+    std::int64_t monotonicMs() const override { return ms; }
+    QDateTime start = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
+    std::int64_t ms = 0;
+};
+
+void BM_JournalLoss(benchmark::State& state)
+{
+    const auto pollMs = static_cast<std::int32_t>(state.range(0));
+    SimulatedClock clock;
+    Clock* const realClock = platform().clock;
+    platform().clock = &clock;
+    Settings.RefreshInterval = pollMs;
+    std::int64_t worstMs = 0;
+    std::mt19937 random(20261219u);
+    for (auto _ : state) {
+        MonitorState = MonitorStateRecord{};
+        ResetCrashJournal();
+        std::int64_t journalHolds = 0; // the poll moment whose figures the journal holds
+        std::int64_t counted = 0; // the moment of the last poll
+        while (clock.ms < 3600 * 1000) {
+            const std::int64_t next =
+                clock.ms + pollMs + std::uniform_int_distribution<std::int64_t>(0, pollMs / 20)(random);
+            // Just before a write is the worst moment for a kill: before the journal's timer,
+            // when it comes due before the next poll, and before that poll.
+            worstMs = std::max(worstMs, counted - journalHolds);
+            if (const std::optional<std::int64_t> due = CrashJournalDueAtMs(); due && *due < next) {
+                clock.ms = std::max(clock.ms, *due);
+                CrashJournalTimerDue();
+                if (!CrashJournalDueAtMs())
+                    journalHolds = counted;
+            }
+            worstMs = std::max(worstMs, counted - journalHolds);
+            clock.ms = next;
+            // One poll in fifty does not run (its predecessor waits in a message box).
+            if (std::uniform_int_distribution<int>(0, 49)(random) == 0)
+                continue;
+            counted = clock.ms;
+            MonitorState.BytesRcvdCurrent = counted;
+            UpdateCrashJournal();
+            if (!CrashJournalDueAtMs())
+                journalHolds = counted;
+        }
+        clock.ms = 0;
+    }
+    platform().clock = realClock;
+    RemoveCrashJournal();
+    state.counters["worst_loss_s"] = static_cast<double>(worstMs) / 1000.0;
+    if (worstMs > JournalIntervalMs)
+        state.SkipWithError("a kill could lose more than 10 s of counted traffic");
+}
+BENCHMARK(BM_JournalLoss)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

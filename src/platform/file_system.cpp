@@ -173,8 +173,8 @@ namespace {
 
 // Writes the file `name` of the folder through a new temporary file beside it, created
 // exclusively and never through a link, then renamed over it: a kill leaves the old or the
-// new file. A new file gets 0666 less the umask; a replaced one keeps its mode.
-bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText)
+// new file. A new file gets createMode less the umask; a replaced one keeps its mode.
+bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666)
 {
     const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
@@ -203,7 +203,7 @@ bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString
         temp = where.name + ".tmp-";
         for (int i = 0; i < TemporarySuffix; ++i)
             temp += TemporaryLetters[QRandomGenerator::global()->bounded(int(sizeof TemporaryLetters) - 1)];
-        fd = ::openat(dfd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::openat(dfd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -247,7 +247,10 @@ bool PosixFileSystem::copy(const QString& from, const QString& to, QString* erro
     const std::optional<QByteArray> data = readAll(from, errorText);
     if (!data)
         return false;
-    return writeAtomic(to, *data, errorText);
+    // A new copy grants no one more than its source does (a 0600 file of addresses stays so).
+    struct stat source {};
+    const mode_t mode = ::stat(encode(from).constData(), &source) == 0 ? (source.st_mode & 0666) : 0666;
+    return replaceInFolder(split(encode(to)), *data, errorText, mode);
 }
 
 bool PosixFileSystem::remove(const QString& path, QString* errorText)

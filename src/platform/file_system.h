@@ -35,7 +35,8 @@ public:
     {
         return writeAtomic(path, data, errorText);
     }
-    // Copies, replacing the target when it exists (the target as writeAtomic replaces it).
+    // Copies, replacing the target when it exists (the target as writeAtomic replaces it); a
+    // new target gets no permission its source lacks.
     virtual bool copy(const QString& from, const QString& to, QString* errorText = nullptr) = 0;
     virtual bool remove(const QString& path, QString* errorText = nullptr) = 0;
     // Renames a file (a link as itself) to a name that no file has yet; false when one has.

@@ -161,7 +161,8 @@ QTimer* JournalTimer()
 void ArmTimer(std::int64_t dueAtMs)
 {
     QTimer* timer = JournalTimer();
-    if (!timer)
+    // The due time moves only with a write, which stops the timer.
+    if (!timer || timer->isActive())
         return;
     const std::int64_t wait = std::max<std::int64_t>(0, dueAtMs - platform().clock->monotonicMs());
     timer->start(static_cast<int>(std::min<std::int64_t>(wait, JournalIntervalMs)));

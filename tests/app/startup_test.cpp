@@ -11,11 +11,15 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "support/faulty_file_system.h"
+#include "support/recording_notification_area.h"
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/tray/notification_area.h"
+
+#include <QLabel>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -308,6 +312,54 @@ TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTh
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->rcvd, Fixed64::fromInt(277));
     EXPECT_EQ(readIni(), QByteArray(OneRecord).replace("IsLocked=0", "IsLocked=1"));
+}
+
+// A full disk while monitoring: told once, in a balloon and in the main window, with what is
+// kept meanwhile; the status clears when the journal can be written again.
+TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWorks)
+{
+    test::RecordingNotificationArea tray;
+    tray.balloons = true;
+    shell::SetNotificationArea(&tray);
+    writeIni(OneRecord);
+    FaultyFileSystem faulty;
+    platform().fileSystem = &faulty;
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    auto balloons = [&] {
+        int n = 0;
+        for (const auto& call : tray.calls)
+            n += call.message == shell::NIM_MODIFY && (call.data.uFlags & shell::NIF_INFO) ? 1 : 0;
+        return n;
+    };
+    QLabel* status = forms().main->lblWriteTrouble;
+    EXPECT_TRUE(status->isHidden());
+
+    faulty.failWrites = true;
+    testing::internal::CaptureStderr();
+    for (int poll = 1; poll <= 3; ++poll) {
+        MonitorState.BytesRcvdCurrent = 10 * poll;
+        clock.advanceMs(JournalIntervalMs);
+        UpdateCrashJournal();
+    }
+    testing::internal::GetCapturedStderr();
+    const QString told = QStringLiteral("Nettal cannot write %1 (No space left on device). The totals are kept in "
+                                        "memory meanwhile and saved at Quit.")
+                             .arg(JournalPath());
+    ASSERT_EQ(balloons(), 1);
+    EXPECT_EQ(tray.calls.back().data.szInfo, told);
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->text(), told);
+
+    faulty.failWrites = false;
+    MonitorState.BytesRcvdCurrent = 40;
+    clock.advanceMs(JournalIntervalMs);
+    UpdateCrashJournal();
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_EQ(balloons(), 1);
+    EXPECT_EQ(ParseJournal(readFile(JournalPath()))->rcvd, Fixed64::fromInt(240));
+    forms().main->Unload(UnloadMode::SystemRequest);
+    platform().fileSystem = &fileSystem;
 }
 
 } // namespace

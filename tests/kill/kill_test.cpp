@@ -3,6 +3,8 @@
 // start must load, keep every record and recover the totals to within the journal's interval
 // of what the line carried.
 
+#include "kill_kit.h"
+
 #include "store/fixed64.h"
 #include "store/ini_document.h"
 #include "store/regional_format.h"
@@ -15,19 +17,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <mutex>
 #include <random>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
+
+using namespace nettal::killkit;
 
 constexpr int Records = 50000;
 constexpr int Workers = 6;
@@ -39,24 +38,6 @@ constexpr std::int64_t JournalMs = 10000;
 // What a kill may lose of what the line carried: the journal's interval of counted traffic,
 // the poll that had not run yet, and the scheduling of several programs on a shared machine.
 constexpr std::int64_t AllowedLossMs = JournalMs + RefreshMs + 1000;
-
-std::int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
 
 struct Totals {
     std::int64_t sent = 0;
@@ -166,49 +147,17 @@ public:
 private:
     std::string where() const { return "worker " + std::to_string(index_) + " round " + std::to_string(round_); }
     QString ini() const { return folder_ + QStringLiteral("/Nettal.ini"); }
-    QString log() const { return folder_ + QStringLiteral("/run.log"); }
+    QString log() const { return LogPath(folder_); }
 
-    pid_t start(std::int64_t& since)
-    {
-        since = NowMs();
-        WriteFile(folder_ + QStringLiteral("/NettalSim.ini"),
-                  QByteArray("[Lines]\r\nSimulated ISP=connected ").append(QByteArray::number(since)).append("\r\n"));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const QByteArray logPath = QFile::encodeName(log());
-        posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 2, 1);
-        std::vector<QByteArray> env{"QT_QPA_PLATFORM=offscreen", "LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8",
-                                    "HOME=" + QFile::encodeName(folder_),
-                                    "XDG_RUNTIME_DIR=" + QFile::encodeName(folder_)};
-        std::vector<char*> envp;
-        for (QByteArray& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const QByteArray program = QFile::encodeName(binary_);
-        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-        pid_t pid = -1;
-        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
+    pid_t start(std::int64_t& since) { return StartProgram(folder_, binary_, since); }
 
     // Waits until the program runs its event loop; false when it ended or took too long.
     bool waitRunning(pid_t pid)
     {
-        for (int waited = 0; waited < 60000; waited += 10) {
-            if (ReadFile(log()).contains("NETTAL-RUNNING"))
-                return true;
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                figures_.fail(where() + ": the program ended during start-up: " + ReadFile(log()).toStdString());
-                return false;
-            }
-            ::usleep(10000);
-        }
-        figures_.fail(where() + ": no start within 60 s: " + ReadFile(log()).toStdString());
-        return false;
+        const std::string why = WaitRunning(pid, folder_);
+        if (!why.empty())
+            figures_.fail(where() + ": " + why);
+        return why.empty();
     }
 
     // The start just made loaded, kept every record and recovered what the last run counted.
@@ -345,10 +294,8 @@ TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
     for (int i = 0; i < Workers; ++i) {
         dirs.push_back(std::make_unique<QTemporaryDir>());
         ASSERT_TRUE(dirs.back()->isValid());
-        // The program keeps its settings beside itself when it may write there.
-        const QString binary = dirs.back()->filePath(QStringLiteral("nettal"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_ANSWERING_BINARY), binary));
-        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QString binary;
+        ASSERT_TRUE(InstallProgram(dirs.back()->path(), binary));
         ASSERT_TRUE(WriteFile(dirs.back()->filePath(QStringLiteral("Nettal.ini")), file));
         binaries.push_back(binary);
     }

@@ -2,10 +2,12 @@
 // and say what they showed on standard error, so that it can run unattended while a test
 // kills it. It also says when start-up is over and the event loop runs.
 
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "platform/message_boxes.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,6 +44,11 @@ Q_COREAPP_STARTUP_FUNCTION(AnnounceRunning)
 
 int main(int argc, char** argv)
 {
+    // Tests that run several of these at once give each its own single-instance guard, so that
+    // each sees what a user's only Nettal would see.
+    if (const QByteArray guard = qgetenv("NETTAL_ANSWERING_GUARD"); !guard.isEmpty())
+        nettal::SetDefaultInstanceName(QString::fromLatin1(
+            QCryptographicHash::hash(guard, QCryptographicHash::Md5).toHex().prepend("nettal-answering-")));
     AnsweringBoxes boxes;
     return nettal::RunNettal(argc, argv, &boxes);
 }

@@ -1,0 +1,231 @@
+// The settings file in a folder another user can write to, with that user's links and files
+// planted under the names Nettal writes: the program runs as a user of its own (a forked child
+// with its own uid, under umask 022 and 077) and the other user's files must stay as they
+// were. Each row: what is planted, what the user is told, what is kept.
+
+#include "platform/platform.h"
+#include "store/crash_journal.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "store/transfer_records.h"
+#include "store/write_trouble.h"
+#include "support/store_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace nettal::test {
+namespace {
+
+// Two users no account has, unique to this run of the tests.
+uid_t Owner() { return static_cast<uid_t>(61000 + ::getpid() % 2000 * 2); }
+uid_t Other() { return Owner() + 1; }
+
+struct Stat {
+    bool exists = false;
+    bool link = false;
+    uid_t uid = 0;
+    mode_t mode = 0;
+};
+
+Stat StatOf(const QString& path)
+{
+    struct stat st {};
+    Stat s;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.link = S_ISLNK(st.st_mode);
+    s.uid = st.st_uid;
+    s.mode = st.st_mode & 07777;
+    return s;
+}
+
+class SharedFolderTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        clock.set(QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
+        // The test's own folder is root's; the shared one inside it lets everyone in.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+        shared = folder() + QStringLiteral("/shared");
+        ASSERT_TRUE(QDir().mkdir(shared));
+        programFolder_ = std::make_unique<FixedProgramFolder>(shared);
+        platform().programFolder = programFolder_.get();
+        elsewhere = folder() + QStringLiteral("/theirs");
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+        ASSERT_EQ(::chown(QFile::encodeName(elsewhere).constData(), Other(), Other()), 0);
+    }
+
+    QString in(const QString& name) const { return shared + QLatin1Char('/') + name; }
+
+    // Runs `step` as the other user (planting) or as Nettal's user under the umask; the text
+    // the step returns comes back.
+    QString as(uid_t uid, mode_t mask, const std::function<QString()>& step)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return QStringLiteral("no pipe");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            ::umask(mask);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+                _exit(3);
+            const QByteArray said = step().toUtf8();
+            (void)::write(out[1], said.constData(), static_cast<size_t>(said.size()));
+            _exit(0);
+        }
+        ::close(out[1]);
+        QByteArray said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child as " << uid << " failed";
+        return QString::fromUtf8(said);
+    }
+    QString plant(const std::function<QString()>& step) { return as(Other(), 022, step); }
+
+    // The other user's file with the content it must keep.
+    QString victim()
+    {
+        const QString path = elsewhere + QStringLiteral("/their.txt");
+        plant([&] { return writeFile(path, "theirs\n"), QString(); });
+        return path;
+    }
+
+    QString shared;
+    QString elsewhere;
+};
+
+// The system's words, in the language of the test's locale.
+QString NotPermitted() { return QString::fromLocal8Bit(std::strerror(EPERM)); }
+
+QString Told()
+{
+    const std::optional<WriteTrouble> trouble = CurrentWriteTrouble();
+    return trouble ? trouble->file + QStringLiteral(": ") + trouble->reason : QString();
+}
+
+TEST_F(SharedFolderTest, PlantedLinksLeadNoWriteToAnotherFileAndNewFilesFollowTheUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        for (const mode_t folderMode : {mode_t{0777}, mode_t{01777}}) {
+            SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask << ", folder 0" << folderMode);
+            for (const QString& name : QDir(shared).entryList(QDir::Files | QDir::System | QDir::Hidden))
+                QFile::remove(in(name));
+            ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), folderMode), 0);
+            const bool sticky = folderMode & S_ISVTX;
+            const mode_t fresh = 0666 & ~mask;
+            const QString theirs = victim();
+
+            // The journal's name a dangling link into their folder, the next backup's name a
+            // link to their file.
+            plant([&] {
+                QFile::link(elsewhere + QStringLiteral("/created.txt"), in(QStringLiteral("Nettal.ini.journal")));
+                QFile::link(theirs, in(QStringLiteral("Nettal.2024-3-18.ini")));
+                return QString();
+            });
+            const QString journalTold = as(Owner(), mask, [&]() -> QString {
+                MonitorState.BytesRcvdTotal = Fixed64::fromInt(5);
+                IniFileName.clear();
+                SetIniFileName(true, false);
+                testing::internal::CaptureStderr();
+                const bool written = WriteCrashJournal();
+                testing::internal::GetCapturedStderr();
+                return written ? QStringLiteral("written") : Told();
+            });
+            EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("/created.txt")));
+            const Stat journal = StatOf(JournalPath());
+            if (sticky) {
+                // Their link may not be replaced: the write fails and says so.
+                EXPECT_EQ(journalTold.toStdString(),
+                          QString(JournalPath() + QStringLiteral(": ") + NotPermitted()).toStdString());
+                EXPECT_TRUE(journal.link);
+            } else {
+                EXPECT_EQ(journalTold.toStdString(), "written");
+                EXPECT_FALSE(journal.link);
+                EXPECT_EQ(journal.uid, Owner());
+                EXPECT_EQ(journal.mode, fresh);
+            }
+
+            // The settings file new (0666 less the umask), then kept 0600 through a backup.
+            const QString backupTold = as(Owner(), mask, [&]() -> QString {
+                IniFileName.clear();
+                SetIniFileName(true, false);
+                if (!SaveState())
+                    return QStringLiteral("not saved");
+                const QString created = QString::number(StatOf(in(QStringLiteral("Nettal.ini"))).mode, 8);
+                ::chmod(QFile::encodeName(in(QStringLiteral("Nettal.ini"))).constData(), 0600);
+                testing::internal::CaptureStderr();
+                const bool backedUp = BackupINIFile(QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
+                testing::internal::GetCapturedStderr();
+                const QString outcome = backedUp ? QStringLiteral("backed up")
+                    : boxes.shown.empty()        ? QString()
+                                                 : boxes.shown.back().text();
+                return QString(created + QLatin1Char(' ') + outcome);
+            });
+            EXPECT_EQ(readFile(theirs), "theirs\n");
+            EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("/created.txt")));
+            const Stat ini = StatOf(in(QStringLiteral("Nettal.ini")));
+            EXPECT_EQ(ini.mode, 0600u) << "a rewritten file keeps its mode";
+            EXPECT_EQ(ini.uid, Owner());
+            EXPECT_TRUE(backupTold.startsWith(QString::number(fresh, 8) + QLatin1Char(' ')))
+                << backupTold.toStdString();
+            const Stat backup = StatOf(in(QStringLiteral("Nettal.2024-3-18.ini")));
+            if (sticky) {
+                EXPECT_TRUE(backupTold.contains(NotPermitted())) << backupTold.toStdString();
+                EXPECT_TRUE(backup.link);
+            } else {
+                EXPECT_TRUE(backupTold.endsWith(QStringLiteral("backed up"))) << backupTold.toStdString();
+                EXPECT_FALSE(backup.link);
+                // A copy grants no more than its source.
+                EXPECT_EQ(backup.mode, 0600u);
+            }
+        }
+    }
+}
+
+// The start-up sweep removes only the temporary files Nettal's user left of its own files.
+TEST_F(SharedFolderTest, TheSweepRemovesOnlyThisUsersOwnTemporaryFiles)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString theirs = victim();
+    plant([&] {
+        writeFile(in(QStringLiteral("Nettal.ini.tmp-Abc123")), "their temporary file\n");
+        QFile::link(theirs, in(QStringLiteral("Nettal.ini.tmp-Lnk456")));
+        return QString();
+    });
+    as(Owner(), 022, [&] {
+        writeFile(in(QStringLiteral("Nettal.ini.tmp-Own789")), "a save killed half-way\n");
+        writeFile(in(QStringLiteral("Nettal.ini.journal.tmp-Own000")), "a journal killed half-way\n");
+        writeFile(in(QStringLiteral("Nettal.ini.tmp-own-longer")), "not a name Nettal gives\n");
+        RemoveLeftoverTemporaries(in(QStringLiteral("Nettal.ini")));
+        RemoveLeftoverTemporaries(JournalPath(), false);
+        return QString();
+    });
+    EXPECT_FALSE(QFile::exists(in(QStringLiteral("Nettal.ini.tmp-Own789"))));
+    EXPECT_FALSE(QFile::exists(in(QStringLiteral("Nettal.ini.journal.tmp-Own000"))));
+    EXPECT_TRUE(QFile::exists(in(QStringLiteral("Nettal.ini.tmp-own-longer"))));
+    EXPECT_TRUE(QFile::exists(in(QStringLiteral("Nettal.ini.tmp-Abc123"))));
+    EXPECT_TRUE(StatOf(in(QStringLiteral("Nettal.ini.tmp-Lnk456"))).link);
+    EXPECT_EQ(readFile(theirs), "theirs\n");
+}
+
+} // namespace
+} // namespace nettal::test
