@@ -2,10 +2,15 @@
 // does the sysfs reads the poll needs for the same answer (the counters and the speed of the
 // connection's interface). NetworkManager is python3-dbusmock's template on a bus of our own,
 // with one active connection on the loopback interface. The ratio is printed at the end.
+//
+// BM_WindowWhileNetworkManagerHangs: the service stopped (SIGSTOP), the window's event loop
+// runs a poll every 100 ms, a dial and a hang-up that both time out; longest_pause_ms is the
+// longest time the event loop stood still (a 1 ms heartbeat), the figure a user feels.
 
 #include "monitor/backends/backend.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/poll.h"
+#include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
@@ -16,10 +21,13 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +109,13 @@ struct MockNetworkManager {
                                         QStringLiteral("org.freedesktop.NetworkManager.Settings"),
                                         QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
         const QString profile = qvariant_cast<QDBusObjectPath>(added.arguments().value(0)).path();
+        // A second profile, not up: what the dial in the hung service's benchmark asks for.
+        settings[QStringLiteral("connection")] = {{QStringLiteral("id"), QStringLiteral("Second")},
+                                                  {QStringLiteral("uuid"), QStringLiteral("u-second")},
+                                                  {QStringLiteral("type"), QStringLiteral("802-3-ethernet")}};
+        call(QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+             QStringLiteral("org.freedesktop.NetworkManager.Settings"), QStringLiteral("AddConnection"),
+             {QVariant::fromValue(settings)});
         const QDBusMessage active = call(mockMain, mockInterface, QStringLiteral("AddActiveConnection"),
                                          {QStringList{device}, profile, QStringLiteral("/"), QStringLiteral("0"), 2u});
         if (active.type() != QDBusMessage::ReplyMessage)
@@ -142,6 +157,63 @@ void BM_PollNetworkManager(benchmark::State& state)
     SetRemoteAccessBackend(nullptr);
 }
 BENCHMARK(BM_PollNetworkManager);
+
+// Boxes are expected here (the calls time out): counted, not shown.
+class CountingBoxes final : public MessageBoxes {
+public:
+    MsgAnswer show(const QStringList&, MsgButtons, MsgIcon) override
+    {
+        ++count;
+        return MsgAnswer::Ok;
+    }
+    int count = 0;
+};
+
+void BM_WindowWhileNetworkManagerHangs(benchmark::State& state)
+{
+    if (!mockNetworkManager->failure.isEmpty()) {
+        state.SkipWithError(qPrintable(mockNetworkManager->failure));
+        return;
+    }
+    NetworkManagerConfig config;
+    config.busAddress = mockNetworkManager->address.toStdString();
+    config.callTimeLimitMs = 500;
+    config.dialTimeLimitMs = 800;
+    SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
+    ResetPollState();
+    MonitorState = MonitorStateRecord{};
+    MonitorState.MonitoringActive = true;
+    MonitorState.FirstPoll = false;
+    UpdateStats();
+    CountingBoxes counting;
+    MessageBoxes* before = platform().messageBoxes;
+    platform().messageBoxes = &counting;
+    const pid_t service = static_cast<pid_t>(mockNetworkManager->mock.processId());
+    ::kill(service, SIGSTOP);
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+        heartbeat.start(1);
+        QTimer poller;
+        QObject::connect(&poller, &QTimer::timeout, [] { timUpdateStats_Timer(); });
+        poller.start(100);
+        QTimer::singleShot(0, [] { DialIn(QStringLiteral("Second")); });
+        QTimer::singleShot(900, [] { HangUp(); });
+        QEventLoop loop;
+        QTimer::singleShot(1600, &loop, &QEventLoop::quit);
+        loop.exec();
+        MonitorState.MonitoringActive = true; // the failed hang-up switched it off
+    }
+    ::kill(service, SIGCONT);
+    platform().messageBoxes = before;
+    state.counters["longest_pause_ms"] = static_cast<double>(longest);
+    state.counters["timed_out_boxes"] = counting.count;
+    SetRemoteAccessBackend(nullptr);
+}
+BENCHMARK(BM_WindowWhileNetworkManagerHangs)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::uint64_t ReadNumber(const char* path)
 {

@@ -218,7 +218,9 @@ bool InitApplication()
         std::int32_t size = 0;
         std::int32_t count = 0;
         const bool enumerationFailure = InitRas(size, count) != 0;
-        if (!entriesFailure) {
+        // A service that failed to answer has said so in its own box: the program runs on, and
+        // its list fills once the service answers.
+        if (!entriesFailure || RasEntriesResult != 0) {
             result = true;
             return;
         }

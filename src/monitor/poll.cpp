@@ -7,6 +7,7 @@
 #include "monitor/monitor_ui.h"
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
+#include "monitor/ras/ras_error_codes.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
@@ -250,6 +251,11 @@ bool UpdateStats()
                 ras::RASCONNSTATUSA status{};
                 status.dwSize = sizeof status;
                 if (const ras::DWORD rc = ras::RasGetConnectStatusA(p.id, &status); rc != 0) {
+                    // Gone since the enumeration (an adapter unplugged): it hung up, no failure.
+                    if (rc == ras::ERROR_INVALID_PORT_HANDLE) {
+                        p.state = PositionState::NotConnected;
+                        continue;
+                    }
                     p.failedOperation = QStringLiteral("RasGetConnectStatus");
                     p.failedCode = static_cast<std::int32_t>(rc);
                     continue;
@@ -257,21 +263,27 @@ bool UpdateStats()
                 p.state = status.rasconnstate == ras::RASCS_Connected ? PositionState::Connected
                                                                       : PositionState::NotConnected;
             }
-            bool anyConnected = false;
-            bool allAnswered = true;
             for (Position& p : pass) {
-                allAnswered = allAnswered && p.state != PositionState::Unknown;
                 if (p.state != PositionState::Connected)
                     continue;
-                anyConnected = true;
                 ras::RAS_STATS64 stats{};
                 stats.dwSize = sizeof stats;
                 if (const ras::DWORD rc = ras::RasGetConnectionStatistics(p.id, &stats); rc != 0) {
+                    if (rc == ras::ERROR_INVALID_PORT_HANDLE) {
+                        p.state = PositionState::NotConnected; // gone between the list and the read
+                        continue;
+                    }
                     p.failedOperation = QStringLiteral("RasGetConnectionStatistics");
                     p.failedCode = static_cast<std::int32_t>(rc);
                     continue;
                 }
                 p.stats = stats;
+            }
+            bool anyConnected = false;
+            bool allAnswered = true;
+            for (const Position& p : pass) {
+                allAnswered = allAnswered && p.state != PositionState::Unknown;
+                anyConnected = anyConnected || p.state == PositionState::Connected;
             }
             forgetEnded();
             countPass();

@@ -18,6 +18,7 @@
 namespace nettal {
 
 std::vector<ras::RASCONNA> RasConnections(2);
+std::int32_t RasEntriesResult = 0;
 
 namespace {
 
@@ -66,6 +67,12 @@ std::int32_t RasGetAllEntries(QStringList& names)
             result = ras::RasEnumEntriesA(nullptr, nullptr, probe.data(), &size, &entries);
             if (result != ras::ERROR_INVALID_SIZE)
                 break;
+        }
+        // The service failed (it does not answer): that is no empty list, and it is told.
+        RasEntriesResult = result == ras::ERROR_BUFFER_TOO_SMALL ? 0 : static_cast<std::int32_t>(result);
+        if (RasEntriesResult != 0) {
+            ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), RasEntriesResult);
+            return;
         }
         if (entries == 0)
             return;
@@ -183,6 +190,8 @@ void HangUp()
             ras::RASCONNSTATUSA status{};
             status.dwSize = sizeof status;
             DWORD result = ras::RasGetConnectStatusA(handle, &status);
+            if (result == ras::ERROR_INVALID_PORT_HANDLE)
+                continue; // gone since the enumeration: nothing to hang up
             if (result != 0) {
                 ShowRasErrorMessage(QStringLiteral("RasGetConnectStatus"), static_cast<std::int32_t>(result));
                 monitorUi().ToggleMonitoringActive(false);
@@ -196,7 +205,7 @@ void HangUp()
                 // goes on, and a limit that asks again at every poll is told so once.
                 if (toldCannotHangUp().insert(handle).second)
                     ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
-            } else if (result != 0) {
+            } else if (result != 0 && result != ras::ERROR_INVALID_PORT_HANDLE) {
                 ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
                 monitorUi().ToggleMonitoringActive(false);
             } else {

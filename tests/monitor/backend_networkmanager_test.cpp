@@ -6,7 +6,7 @@
 #include "support/backend_probes.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/ras/ras_error_codes.h"
-#include "nm_mock.h"
+#include "nm_fixture.h"
 #include "platform/internet_state.h"
 #include "support/store_fixture.h"
 
@@ -22,61 +22,10 @@
 namespace nettal::test {
 namespace {
 
-const QString Active = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
-const QString Manager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString Device = QStringLiteral("org.freedesktop.NetworkManager.Device");
-const QString ManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
-
-class NetworkManagerTest : public StoreFixture {
-protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        if (!mock.failure().isEmpty())
-            GTEST_SKIP() << mock.failure().toStdString();
-        QDir().mkpath(sys());
-        eth = mock.addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("ntnm0"));
-        setInterface("ntnm0", 7, 1000, 500);
-    }
-
-    QString sys() const { return dir.path() + QStringLiteral("/sys/class/net"); }
-    void setInterface(const char* name, int ifindex, std::uint64_t rx, std::uint64_t tx) const
-    {
-        const QString base = sys() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(base + QStringLiteral("/statistics"));
-        write(base + QStringLiteral("/ifindex"), QByteArray::number(ifindex));
-        write(base + QStringLiteral("/statistics/rx_bytes"), QByteArray::number(rx));
-        write(base + QStringLiteral("/statistics/tx_bytes"), QByteArray::number(tx));
-    }
-    static void write(const QString& path, const QByteArray& value)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(value + '\n');
-    }
-
-    NetworkManagerConfig config(int dialTimeLimitMs = 5000) const
-    {
-        NetworkManagerConfig c;
-        c.busAddress = mock.address().toStdString();
-        c.sysClassNet = sys().toStdString();
-        c.dialTimeLimitMs = dialTimeLimitMs;
-        return c;
-    }
-
-    // The profile offered by the Ethernet device, so a dial activates it there.
-    QString offeredProfile(const QString& id, const QString& uuid)
-    {
-        const QString profile = mock.addProfile(id, uuid, QStringLiteral("802-3-ethernet"));
-        mock.setProperty(eth, Device, QStringLiteral("AvailableConnections"),
-                         QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
-        return profile;
-    }
-
-    NmMock mock;
-    QTemporaryDir dir;
-    QString eth;
-};
+const QString Active = NmActive;
+const QString Manager = NmManager;
+const QString Device = NmDevice;
+const QString ManagerPath = NmManagerPath;
 
 TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
 {

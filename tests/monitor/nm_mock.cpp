@@ -108,6 +108,7 @@ void NmMock::stopNetworkManager()
 {
     if (!mock_)
         return;
+    thaw();
     mock_->terminate();
     if (!mock_->waitForFinished(5000)) {
         mock_->kill();
@@ -116,6 +117,18 @@ void NmMock::stopNetworkManager()
     mock_.reset();
     if (client_.isConnected())
         waitForOwner(false);
+}
+
+void NmMock::freeze()
+{
+    if (mock_)
+        ::kill(static_cast<pid_t>(mock_->processId()), SIGSTOP);
+}
+
+void NmMock::thaw()
+{
+    if (mock_)
+        ::kill(static_cast<pid_t>(mock_->processId()), SIGCONT);
 }
 
 QDBusMessage NmMock::call(const QString& path, const QString& interface, const QString& method,

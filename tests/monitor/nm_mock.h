@@ -27,6 +27,11 @@ public:
     void stopNetworkManager();
     bool startNetworkManager();
 
+    // NetworkManager hangs (stopped by SIGSTOP: the bus takes its calls, nobody answers), and
+    // goes on again.
+    void freeze();
+    void thaw();
+
     // Calls a method of the mock; the reply, or a failed test on an error.
     QDBusMessage call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments = {});

@@ -287,8 +287,8 @@ TEST_F(Poll, RemoteAccessFailuresAreShownAndSwitchMonitoringOff)
         QString firstLine;
         int boxes;
     } cases[] = {
-        {"status", [](ScriptedBackend& b) { b.addLink(1, "a").stateError = 601; },
-         QStringLiteral("Error: RasGetConnectStatus failed with 601:"), 1},
+        {"status", [](ScriptedBackend& b) { b.addLink(1, "a").stateError = 901; },
+         QStringLiteral("Error: RasGetConnectStatus failed with 901:"), 1},
         {"statistics", [](ScriptedBackend& b) { b.addLink(1, "a").statisticsError = 606; },
          QStringLiteral("Error: RasGetConnectionStatistics failed with 606:"), 1},
         {"enumeration", [](ScriptedBackend& b) { b.connectionsError = 711; },
@@ -312,10 +312,34 @@ TEST_F(Poll, AFailedStatusDoesNotFoldTheCountersOfAConnectionThatMayBeUp)
     auto& l = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
     backend->addLink(2, "b", LinkState::Disconnected);
     poll();
-    l.stateError = 601;
+    l.stateError = 901;
     poll();
     EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
     EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+}
+
+TEST_F(Poll, AConnectionGoneBetweenTheListAndTheReadHasHungUp)
+{
+    // 601: the handle names no connection any more (an adapter unplugged a moment ago).
+    for (const bool inStatus : {true, false}) {
+        backend = &InstallScriptedBackend();
+        ResetPollState();
+        MonitorState = MonitorStateRecord{};
+        MonitorState.MonitoringActive = true;
+        MonitorState.FirstPoll = false;
+        boxes.clear();
+        ui.calls.clear();
+        auto& gone = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
+        backend->addLink(2, "b", LinkState::Connected, 1, 5, 1000);
+        poll();
+        (inStatus ? gone.stateError : gone.statisticsError) = 601;
+        backend->link(2)->counters.bytesRcvd = 7;
+        poll();
+        EXPECT_TRUE(boxes.shown.empty()) << inStatus;
+        EXPECT_TRUE(MonitorState.MonitoringActive) << inStatus;
+        // What it counted stays counted, and the other line counts on.
+        EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(107)) << inStatus;
+    }
 }
 
 } // namespace

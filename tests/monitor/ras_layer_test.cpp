@@ -188,12 +188,12 @@ TEST_F(RasLayer, HangUpWithoutConnectionsDoesNothing)
 
 TEST_F(RasLayer, HangUpFailuresAreShownAndSwitchMonitoringOff)
 {
-    backend->addLink(1, "a").stateError = 601;
+    backend->addLink(1, "a").stateError = 901;
     backend->addLink(2, "b");
     HangUp();
     EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{2});
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].lines.value(0), QStringLiteral("Error: RasGetConnectStatus failed with 601:"));
+    EXPECT_EQ(boxes.shown[0].lines.value(0), QStringLiteral("Error: RasGetConnectStatus failed with 901:"));
     EXPECT_EQ(ui.count(QStringLiteral("ToggleMonitoringActive(false)")), 1);
 
     boxes.clear();
@@ -208,6 +208,35 @@ TEST_F(RasLayer, HangUpFailuresAreShownAndSwitchMonitoringOff)
     HangUp();
     // Once inside InitRas, once here.
     EXPECT_EQ(boxes.countContaining(QStringLiteral("Error: RasEnumConnections failed with 711:")), 2);
+}
+
+TEST_F(RasLayer, HangUpPassesOverAConnectionThatIsGoneAlready)
+{
+    backend->addLink(1, "a").stateError = 601;
+    backend->addLink(2, "b");
+    HangUp();
+    EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{2});
+    backend->links[1].state = LinkState::Connected;
+    backend->hangUpError = 601;
+    HangUp();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ui.count(QStringLiteral("ToggleMonitoringActive(false)")), 0);
+}
+
+TEST_F(RasLayer, AServiceThatDoesNotAnswerTheEntriesIsToldNotTakenForNoEntries)
+{
+    backend->entryNames = {"One"};
+    backend->entriesError = 638;
+    QStringList names;
+    EXPECT_EQ(RasGetAllEntries(names), 0);
+    EXPECT_EQ(RasEntriesResult, 638);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].lines,
+              (QStringList{QStringLiteral("Error: RasEnumEntries failed with 638:"),
+                           QStringLiteral("The request timed out.")}));
+    backend->entriesError = 0;
+    EXPECT_EQ(RasGetAllEntries(names), 1);
+    EXPECT_EQ(RasEntriesResult, 0);
 }
 
 TEST_F(RasLayer, CopyStringToByteCutsAndPadsWithZeros)

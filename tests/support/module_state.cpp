@@ -38,6 +38,7 @@ void ResetModuleState()
     SetMonitorUi(nullptr);
     SetRemoteAccessBackend(nullptr);
     RasConnections.clear();
+    RasEntriesResult = 0;
     ResetPollState();
 
     // Store.

@@ -134,16 +134,30 @@ std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::snapshot() { return c
 void NetworkManagerBackend::update(bool dropVanished)
 {
     const std::shared_ptr<const nm::Snapshot> s = current();
-    if (s->serial != seenSerial_) {
+    // The kernel's routes change without a word from NetworkManager too (a route removed by
+    // hand): read at every enumeration, as netdev does.
+    std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
+    if (s->serial != seenSerial_ || routes != routes_) {
         seenSerial_ = s->serial;
+        routes_ = std::move(routes);
         recompute(*s);
+    }
+    for (Active& a : active_) {
+        // An interface that comes after its connection (made for the link): counted from now.
+        if (a.ifindex != 0 || a.interfaceName.empty())
+            continue;
+        a.ifindex = InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0);
+        LinkCounters raw;
+        if (a.ifindex != 0 && ReadInterfaceCounters(config_.sysClassNet, a.interfaceName, raw)) {
+            a.lastRaw = raw;
+            lastRead_[a.ifindex] = raw;
+        }
     }
     if (dropVanished) {
         // A connection whose interface has gone has ended, whatever NetworkManager still says.
         std::erase_if(active_, [&](const Active& a) {
             const bool gone = a.vanished
-                || (!a.interfaceName.empty()
-                    && InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0) != a.ifindex);
+                || (a.ifindex != 0 && InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0) != a.ifindex);
             if (gone)
                 ended_.insert(a.path + QLatin1Char('#') + QString::number(a.endings));
             return gone;
@@ -172,7 +186,7 @@ void NetworkManagerBackend::recompute(const nm::Snapshot& s)
     if (ownerLost_ || (!owner_.isEmpty() && s.owner != owner_))
         restartUntilMs_ = MonotonicMs() + RestartGraceMs;
     const bool restarted = MonotonicMs() < restartUntilMs_;
-    const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
+    const std::map<std::string, std::uint32_t>& routes = routes_;
     const std::vector<std::string> names = nm::ListedNames(s.profiles);
 
     std::vector<Active> found;
@@ -382,7 +396,7 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
         listed_ = nm::ListedNames(s->profiles);
         for (std::size_t i = 0; i < listed_.size(); ++i)
             listedUuids_[listed_[i]] = s->profiles[i].uuid;
-    } else if (listed_.empty() && !s->owner.isEmpty()) {
+    } else if (listed_.empty() && (!s->read || !s->owner.isEmpty())) {
         // It runs but has not answered (yet): a hung service, not a machine without profiles.
         return s->failure.isEmpty() ? ErrorTimeout : nm::CodeForDBusError(s->failure);
     }

@@ -148,6 +148,7 @@ private:
     std::unique_ptr<nm::InternetState> internetState_;
     bool firstWaited_ = false;
     std::uint64_t seenSerial_ = 0;
+    std::map<std::string, std::uint32_t> routes_; // the kernel's default routes when last read
     QString owner_; // NetworkManager's unique name when last read
     bool ownerLost_ = false; // it left (or changed) since the connections were last read
     std::int64_t restartUntilMs_ = 0; // a new one takes the connections over until then
