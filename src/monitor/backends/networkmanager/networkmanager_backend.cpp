@@ -131,15 +131,20 @@ std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::current()
 
 std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::snapshot() { return current(); }
 
-void NetworkManagerBackend::update(bool dropVanished)
+void NetworkManagerBackend::update(bool dropVanished, bool readRoutes)
 {
     const std::shared_ptr<const nm::Snapshot> s = current();
     // The kernel's routes change without a word from NetworkManager too (a route removed by
     // hand): read at every enumeration, as netdev does.
-    std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
-    if (s->serial != seenSerial_ || routes != routes_) {
+    bool routesChanged = false;
+    if (readRoutes) {
+        std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(config_.procNet);
+        routesChanged = routes != routes_;
+        if (routesChanged)
+            routes_ = std::move(routes);
+    }
+    if (s->serial != seenSerial_ || routesChanged) {
         seenSerial_ = s->serial;
-        routes_ = std::move(routes);
         recompute(*s);
     }
     for (Active& a : active_) {
@@ -407,7 +412,7 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
 int NetworkManagerBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
-    update();
+    update(true, true);
     for (const Active& a : active_)
         active.push_back({a.id, a.entryName, a.deviceType, a.interfaceName});
     return 0;

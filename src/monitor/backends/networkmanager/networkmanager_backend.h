@@ -126,7 +126,7 @@ private:
     };
 
     std::shared_ptr<const nm::Snapshot> current();
-    void update(bool dropVanished = true);
+    void update(bool dropVanished = true, bool readRoutes = false);
     void recompute(const nm::Snapshot& s);
     void decideCounting(std::vector<Active>& fresh) const;
     void keepOrStart(Active& fresh, const std::vector<Active>& before, bool restarted);
