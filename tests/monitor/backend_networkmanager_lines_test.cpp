@@ -244,6 +244,8 @@ TEST_F(NetworkManagerLines, AStartWithAHungServiceSaysSoAtOnceAndListsTheProfile
     std::vector<std::string> names;
     EXPECT_EQ(backend.entries(names), static_cast<int>(ras::ERROR_REQUEST_TIMEOUT));
     EXPECT_LT(waited.elapsed(), 1000);
+    EXPECT_EQ(backend.entries(names), 0) << "said once";
+    EXPECT_TRUE(names.empty());
     EXPECT_TRUE(ConnectionsOf(backend).empty());
     mock.thaw();
     EXPECT_TRUE(WaitFor([&] { return backend.entries(names) == 0 && names == std::vector<std::string>{"Office"}; }));

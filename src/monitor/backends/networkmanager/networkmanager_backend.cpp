@@ -398,11 +398,14 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
     names.clear();
     const std::shared_ptr<const nm::Snapshot> s = current();
     if (s->profilesKnown) {
+        toldNoAnswer_ = false;
         listed_ = nm::ListedNames(s->profiles);
         for (std::size_t i = 0; i < listed_.size(); ++i)
             listedUuids_[listed_[i]] = s->profiles[i].uuid;
-    } else if (listed_.empty() && (!s->read || !s->owner.isEmpty())) {
+    } else if (listed_.empty() && (!s->read || !s->owner.isEmpty()) && !toldNoAnswer_) {
         // It runs but has not answered (yet): a hung service, not a machine without profiles.
+        // Said once; a list asked for again meanwhile is the empty one known.
+        toldNoAnswer_ = true;
         return s->failure.isEmpty() ? ErrorTimeout : nm::CodeForDBusError(s->failure);
     }
     names = listed_; // (gone from the bus: as last known)

@@ -147,6 +147,7 @@ private:
     std::shared_ptr<int> alive_; // gone with the back end: a wait in the event loop checks it
     std::unique_ptr<nm::InternetState> internetState_;
     bool firstWaited_ = false;
+    bool toldNoAnswer_ = false; // the profiles' time-out was reported
     std::uint64_t seenSerial_ = 0;
     std::map<std::string, std::uint32_t> routes_; // the kernel's default routes when last read
     QString owner_; // NetworkManager's unique name when last read

@@ -8,7 +8,8 @@
 
 namespace nettal::nm {
 
-// "modem" for gsm, cdma, bluetooth, pppoe and adsl; "vpn" for vpn and wireguard; "lan" else.
+// "modem" for gsm, cdma, bluetooth, pppoe and adsl; "vpn" for the tunnel types of IsTunnelType
+// but vlan and macvlan; "lan" else.
 std::string DeviceTypeOf(const QString& connectionType);
 
 // Whether a connection of this type carries its traffic inside another line: a VPN or a tunnel

@@ -125,7 +125,10 @@ void ReaderAgent::start()
 
 void ReaderAgent::stop()
 {
-    retry_->stop();
+    // Everything of this thread goes on this thread: its timers cannot be stopped elsewhere.
+    stopped_ = true;
+    delete retry_;
+    retry_ = nullptr;
     bus_ = QDBusConnection(QString());
     if (!name_.isEmpty())
         QDBusConnection::disconnectFromBus(name_);
@@ -133,7 +136,7 @@ void ReaderAgent::stop()
 
 void ReaderAgent::scheduleRead()
 {
-    if (scheduled_)
+    if (scheduled_ || stopped_)
         return;
     scheduled_ = true;
     QTimer::singleShot(0, this, &ReaderAgent::read);
@@ -207,6 +210,8 @@ bool ReaderAgent::timedOut(const QString& error)
 void ReaderAgent::read()
 {
     scheduled_ = false;
+    if (stopped_)
+        return;
     const std::uint64_t upTo = requested.load();
     working_.read = true;
     const QString owner = bus_.isConnected() ? OwnerOf(bus_, timeLimitMs_) : QString();
@@ -221,7 +226,7 @@ void ReaderAgent::read()
     if (!owner.isEmpty()) {
         if (readAll())
             working_.complete = true;
-        else
+        else if (retry_)
             retry_->start(RetryMs);
     }
     working_.answered = upTo;

@@ -52,6 +52,7 @@ private:
     QHash<QString, unsigned> endings_;
     bool profilesDirty_ = true;
     bool scheduled_ = false;
+    bool stopped_ = false;
     QTimer* retry_ = nullptr;
 };
 
