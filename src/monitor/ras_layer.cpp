@@ -68,10 +68,13 @@ std::int32_t RasGetAllEntries(QStringList& names)
             if (result != ras::ERROR_INVALID_SIZE)
                 break;
         }
-        // The service failed (it does not answer): that is no empty list, and it is told.
+        // The service failed (it does not answer): that is no empty list, and it is told, once
+        // for as long as it fails the same way (the list is asked for at every poll).
+        const std::int32_t before = RasEntriesResult;
         RasEntriesResult = result == ras::ERROR_BUFFER_TOO_SMALL ? 0 : static_cast<std::int32_t>(result);
         if (RasEntriesResult != 0) {
-            ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), RasEntriesResult);
+            if (RasEntriesResult != before)
+                ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), RasEntriesResult);
             return;
         }
         if (entries == 0)

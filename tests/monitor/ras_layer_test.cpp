@@ -234,6 +234,8 @@ TEST_F(RasLayer, AServiceThatDoesNotAnswerTheEntriesIsToldNotTakenForNoEntries)
     EXPECT_EQ(boxes.shown[0].lines,
               (QStringList{QStringLiteral("Error: RasEnumEntries failed with 638:"),
                            QStringLiteral("The request timed out.")}));
+    EXPECT_EQ(RasGetAllEntries(names), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "told once while it lasts";
     backend->entriesError = 0;
     EXPECT_EQ(RasGetAllEntries(names), 1);
     EXPECT_EQ(RasEntriesResult, 0);
