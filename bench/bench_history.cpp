@@ -111,7 +111,7 @@ void BM_ReadRecordsOnly(benchmark::State& state)
 {
     HistoryData data;
     for (auto _ : state) {
-        ReadHistoryRecords(OwnIniFilePath(), RecordCount, data);
+        ReadHistoryRecords(OwnIniFilePath(), data);
         benchmark::DoNotOptimize(data.HistoryEntries.size());
     }
 }

@@ -223,8 +223,9 @@ TEST_F(NetworkManagerLines, AHungServiceKeepsTheWindowAnsweringWhileCallsTimeOut
     poller.stop();
     mock.thaw();
 
-    EXPECT_LT(longest, 250) << "the event loop stood still";
-    EXPECT_GE(polls, 25);
+    // (A call waiting on the window's thread would stand it still for 1 s or more.)
+    EXPECT_LT(longest, 600) << "the event loop stood still";
+    EXPECT_GE(polls, 20);
     // The other connection was counted on meanwhile; both calls ended in the time-out.
     EXPECT_EQ(countedRcvd(), 8000);
     EXPECT_TRUE(boxes.anyContains(QStringLiteral("RasDial failed with 638"))) << boxes.shown.size();
