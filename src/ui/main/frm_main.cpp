@@ -388,10 +388,16 @@ void frmMain::cmdQuit_Click()
     Guarded("cmdQuit_Click", [&] { Unload(UnloadMode::AppUnload); });
 }
 
+namespace {
+constexpr qint64 ConnectionListReadEveryMs = 2000;
+} // namespace
+
 void frmMain::timUpdateStats_Timer()
 {
     Guarded("timUpdateStats_Timer", [&] {
-        RefreshConnectionList();
+        // Entries change seldom; at 100 ms polls reading them every time would double a poll's cost.
+        if (!ConnectionListRead.isValid() || ConnectionListRead.elapsed() >= ConnectionListReadEveryMs)
+            RefreshConnectionList();
         nettal::timUpdateStats_Timer();
     });
 }

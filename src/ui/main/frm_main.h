@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -88,6 +89,8 @@ public:
     // for another one, so the user may choose a second entry to dial while one is up.
     std::uint32_t SelectedActiveConnection = 0;
     QString SelectedActiveEntry;
+    // Since RefreshConnectionList last read the entries: the poll reads them at most every 2 s.
+    QElapsedTimer ConnectionListRead;
 
     // While the window is hidden in the tray its value fields are not written (laying out a
     // text costs more than the rest of a poll); showing the window writes what was held back.

@@ -28,7 +28,7 @@ void FillDurationUnitComboBox(QComboBox* list);
 
 bool PreInitGUI();
 // Brings cboConnections in step with the back end's entries (added, removed, renamed), keeping
-// the chosen entry while it exists. Run before each poll and before a dial.
+// the chosen entry while it exists. Run before a dial, and by the poll every 2 s.
 void RefreshConnectionList();
 void PreInitOptions();
 void PreInitHistory();

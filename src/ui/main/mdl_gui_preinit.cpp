@@ -49,7 +49,9 @@ void RefreshConnectionList()
         const std::int32_t count = RasGetAllEntries(names);
         if (count < names.size())
             names.resize(count);
-        QComboBox* list = RequireForm(forms().main)->cboConnections;
+        frmMain* main = RequireForm(forms().main);
+        main->ConnectionListRead.start();
+        QComboBox* list = main->cboConnections;
         QStringList listed;
         for (int i = 0; i < list->count(); ++i)
             listed << list->itemText(i);

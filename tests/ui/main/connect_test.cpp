@@ -58,7 +58,7 @@ TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
     };
     for (const Step& step : steps) {
         backend->entryNames = step.entries;
-        main->timUpdateStats_Timer();
+        RefreshConnectionList();
         std::vector<std::string> listed;
         for (int i = 0; i < main->cboConnections->count(); ++i)
             listed.push_back(main->cboConnections->itemText(i).toStdString());
@@ -69,9 +69,16 @@ TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
             << step.entries.size();
     }
 
-    // Renamed while no poll ran: Connect takes the list afresh and does not dial the old name.
+    // The poll reads the entries, at most every 2 s.
     backend->entryNames = {"Office"};
+    main->ConnectionListRead.invalidate();
     main->timUpdateStats_Timer();
+    EXPECT_EQ(main->cboConnections->count(), 1);
+    backend->entryNames = {"Office", "Other"};
+    main->timUpdateStats_Timer();
+    EXPECT_EQ(main->cboConnections->count(), 1);
+
+    // Renamed since: Connect takes the list afresh and does not dial the old name.
     main->cboConnections->setCurrentIndex(0);
     backend->entryNames = {"Office VPN"};
     boxes.clear();
