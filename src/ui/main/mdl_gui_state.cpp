@@ -89,17 +89,17 @@ void ToggleMonitoringActive(bool switchOn)
             SetTextIfChanged(main->cmdMonitor, MainText::tr("Stop &Monitoring"));
             if (tray)
                 SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop Monitoring"));
-            if (!main->timUpdateStats->isActive())
-                main->timUpdateStats->start();
-            const bool wasActive = MonitorState.MonitoringActive;
-            MonitorState.MonitoringActive = true;
-            if (RemoteAccessBackend* backend = GetRemoteAccessBackend(); backend && !wasActive) {
+            // Told before the first poll, so the first poll's question does not cover it.
+            if (RemoteAccessBackend* backend = GetRemoteAccessBackend(); backend && !MonitorState.MonitoringActive) {
                 QStringList lines;
                 for (const std::string& line : backend->takeStartNotice())
                     lines << QString::fromStdString(line);
                 if (!lines.isEmpty())
                     platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
             }
+            if (!main->timUpdateStats->isActive())
+                main->timUpdateStats->start();
+            MonitorState.MonitoringActive = true;
             return;
         }
         if (MonitorState.ConnectionActive) {

@@ -1,7 +1,7 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 
+#include "app/core/texts.h"
 #include "monitor/backends/interface_counters.h"
-
 #include "monitor/backends/netdev/link_control.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
@@ -622,8 +622,10 @@ std::vector<std::string> NetdevBackend::takeStartNotice()
     }
     if (missing.empty())
         return {};
-    return {"Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: " + missing + ".",
-            "Nothing is counted for them until they appear."};
+    return {MonitorText::tr("Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: %1.")
+                .arg(QString::fromStdString(missing))
+                .toStdString(),
+            MonitorText::tr("Nothing is counted for them until they appear.").toStdString()};
 }
 
 } // namespace nettal
