@@ -1,5 +1,6 @@
 #include "app/write_trouble_notice.h"
 
+#include "app/core/texts.h"
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/tray/frm_sys_tray.h"
@@ -10,7 +11,7 @@ namespace nettal {
 
 QString WriteTroubleText(const WriteTrouble& trouble)
 {
-    return QStringLiteral("Nettal cannot write %1 (%2). The totals are kept in memory meanwhile and saved at Quit.")
+    return TrayText::tr("Nettal cannot write %1 (%2). The totals are kept in memory meanwhile and saved at Quit.")
         .arg(trouble.file, trouble.reason);
 }
 
@@ -22,7 +23,7 @@ void ShowWriteTrouble(const std::optional<WriteTrouble>& trouble)
         f.main->lblWriteTrouble->setVisible(trouble.has_value());
     }
     if (trouble && f.sysTray)
-        f.sysTray->ShowBalloonTip(WriteTroubleText(*trouble), QStringLiteral("Nettal - cannot write"),
+        f.sysTray->ShowBalloonTip(WriteTroubleText(*trouble), TrayText::tr("Nettal - cannot write"),
                                   BalloonIcon::Warning, 15000);
 }
 

@@ -1,5 +1,6 @@
 #include "store/crash_journal.h"
 
+#include "app/core/texts.h"
 #include "app/core/error_report.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -36,7 +37,12 @@ struct Written {
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;
-    std::optional<std::int64_t> atMs; // monotonic; none: nothing written in this run
+    // When the figures written were counted (monotonic); none: nothing written in this run.
+    // The interval runs from there, not from the write: a write by the timer holds the figures
+    // of the poll before it.
+    std::optional<std::int64_t> atMs;
+    // When the poll counted the figures not written yet.
+    std::int64_t countedAtMs = 0;
     bool failureReported = false;
     // The record the totals continue, as the settings file had it at the start of the run or
     // of its new file.
@@ -119,7 +125,7 @@ JournalEntry Current()
 
 QTimer* JournalTimer();
 
-bool Write(const JournalEntry& entry)
+bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
 {
     Written& w = written();
     if (w.disabled)
@@ -138,7 +144,7 @@ bool Write(const JournalEntry& entry)
     w.sent = entry.sent;
     w.rcvd = entry.rcvd;
     w.duration = entry.duration;
-    w.atMs = platform().clock->monotonicMs();
+    w.atMs = countedAtMs;
     if (QTimer* timer = JournalTimer())
         timer->stop();
     return true;
@@ -332,17 +338,18 @@ void UpdateCrashJournal()
         Written& w = written();
         if (w.disabled || !Unwritten())
             return;
-        if (!w.atMs) {
-            Write(Current());
-            return;
-        }
         // On the monotonic clock: a wall clock set back must not stall the journal, and
         // reading it costs far less than the local time.
-        const std::int64_t sinceMs = platform().clock->monotonicMs() - *w.atMs;
+        const std::int64_t nowMs = platform().clock->monotonicMs();
+        w.countedAtMs = nowMs;
+        if (!w.atMs) {
+            Write(Current(), nowMs);
+            return;
+        }
         const std::int64_t pollMs = WithinRange(SettingKey::RefreshInterval, Settings.RefreshInterval);
         // The next poll would come too late: write the figures of this one now.
-        if (sinceMs + pollMs > JournalIntervalMs)
-            Write(Current());
+        if (nowMs - *w.atMs + pollMs > JournalIntervalMs)
+            Write(Current(), nowMs);
         else
             ArmTimer(*w.atMs + JournalIntervalMs);
     });
@@ -358,7 +365,7 @@ void CrashJournalTimerDue()
             ArmTimer(*w.atMs + JournalIntervalMs);
             return;
         }
-        Write(Current());
+        Write(Current(), w.countedAtMs);
     });
 }
 
@@ -373,7 +380,7 @@ std::optional<std::int64_t> CrashJournalDueAtMs()
 bool WriteCrashJournal()
 {
     bool done = false;
-    Guarded("WriteCrashJournal", [&] { done = Write(Current()); });
+    Guarded("WriteCrashJournal", [&] { done = Write(Current(), platform().clock->monotonicMs()); });
     return done;
 }
 
@@ -384,7 +391,7 @@ void StartCrashJournal()
         const QString own = OwnIniFilePath();
         w.baseRecord = GetNumRecords(own);
         w.baseName = w.baseRecord > 0 ? GetDate(own, w.baseRecord) : QString();
-        Write(Current());
+        Write(Current(), platform().clock->monotonicMs());
     });
 }
 
@@ -443,7 +450,7 @@ JournalRecovery RecoverCrashJournal()
             Complain(QStringLiteral("kept the crash journal %1 aside as %2: %3.").arg(path, result.keptAs, reason));
         };
         if (!entry) {
-            keepAside(QStringLiteral("it is damaged or incomplete"));
+            keepAside(StoreText::tr("it is damaged or incomplete"));
             return;
         }
         result.entry = *entry;
@@ -459,11 +466,11 @@ JournalRecovery RecoverCrashJournal()
         }
         const QString own = OwnIniFilePath();
         if (entry->file.isEmpty() || !entry->period.isValid()) {
-            keepAside(QStringLiteral("it does not name the settings file and period it was written for"));
+            keepAside(StoreText::tr("it does not name the settings file and period it was written for"));
             return;
         }
         if (entry->file != own) {
-            keepAside(QStringLiteral("it was written for another settings file, %1").arg(entry->file));
+            keepAside(StoreText::tr("it was written for another settings file, %1").arg(entry->file));
             return;
         }
         // The program's own file, as a save would write it.
@@ -473,13 +480,13 @@ JournalRecovery RecoverCrashJournal()
         const QDateTime filePeriod = WholeSeconds(Settings.TransferResetLast);
         const QDateTime period = WholeSeconds(entry->period);
         if (period < filePeriod) {
-            keepAside(QStringLiteral("its totals count from the reset of %1, but the totals were reset on %2")
+            keepAside(StoreText::tr("its totals count from the reset of %1, but the totals were reset on %2")
                           .arg(MomentText(period), MomentText(filePeriod)));
             return;
         }
         const std::int32_t n = GetNumRecords();
         if (entry->baseRecord > n || (entry->baseRecord > 0 && GetDate(own, entry->baseRecord) != entry->baseName)) {
-            keepAside(QStringLiteral("the settings file does not hold the record it continues (record %1, %2)")
+            keepAside(StoreText::tr("the settings file does not hold the record it continues (record %1, %2)")
                           .arg(entry->baseRecord)
                           .arg(entry->baseName));
             return;
@@ -491,7 +498,7 @@ JournalRecovery RecoverCrashJournal()
                 result.outcome = JournalRecovery::Outcome::AlreadySaved;
                 fs.remove(path);
             } else {
-                keepAside(QStringLiteral("the settings file holds records written after it"));
+                keepAside(StoreText::tr("the settings file holds records written after it"));
             }
             return;
         }
@@ -513,16 +520,16 @@ JournalRecovery RecoverCrashJournal()
         const std::optional<QDateTime> newestMoment =
             n > 0 ? RecordSectionMoment(newest.name, platform().locale) : std::nullopt;
         if (newestMoment && moment <= *newestMoment)
-            result.notes << QStringLiteral("The clock was set back: the journal is dated %1, the newest record %2.")
+            result.notes << StoreText::tr("The clock was set back: the journal is dated %1, the newest record %2.")
                                 .arg(MomentText(moment), newest.name);
         if (moment > now) {
-            result.notes << QStringLiteral("The journal is dated %1, later than now: the clock was set back since;")
+            result.notes << StoreText::tr("The journal is dated %1, later than now: the clock was set back since;")
                                 .arg(MomentText(moment))
-                         << QStringLiteral("its record is dated now.");
+                         << StoreText::tr("its record is dated now.");
             moment = now;
         }
         if (newPeriod) {
-            result.notes << QStringLiteral("The totals were reset on %1; the settings file knows it now.")
+            result.notes << StoreText::tr("The totals were reset on %1; the settings file knows it now.")
                                 .arg(MomentText(period));
             Settings.TransferResetLast = period;
         }
@@ -556,37 +563,37 @@ QStringList RecoveryMessage(bool lastRunEndedBadly, const JournalRecovery& recov
     using Outcome = JournalRecovery::Outcome;
     QStringList lines;
     if (lastRunEndedBadly)
-        lines << QStringLiteral("The last run of Nettal did not end properly.");
+        lines << StoreText::tr("The last run of Nettal did not end properly.");
     const JournalEntry& e = recovery.entry;
     switch (recovery.outcome) {
     case Outcome::Applied:
-        lines << QStringLiteral("The last run of Nettal ended without saving its state.")
-              << QStringLiteral("The totals counted up to %1 have been recovered:").arg(MomentText(e.moment))
-              << QStringLiteral("sent %1 bytes, received %2 bytes, online %3.")
+        lines << StoreText::tr("The last run of Nettal ended without saving its state.")
+              << StoreText::tr("The totals counted up to %1 have been recovered:").arg(MomentText(e.moment))
+              << StoreText::tr("sent %1 bytes, received %2 bytes, online %3.")
                      .arg(Whole(e.sent), Whole(e.rcvd), HoursMinutesSeconds(e.duration));
         lines << recovery.notes;
         if (!recovery.recorded)
-            lines << QString() << QStringLiteral("They could not be written to the settings file yet;")
-                  << QStringLiteral("the crash journal keeps them until they can.");
+            lines << QString() << StoreText::tr("They could not be written to the settings file yet;")
+                  << StoreText::tr("the crash journal keeps them until they can.");
         break;
     case Outcome::KeptAside:
         if (!lines.isEmpty())
             lines << QString();
-        lines << QStringLiteral("A crash journal was found but not applied:") << recovery.reason + QLatin1Char('.');
+        lines << StoreText::tr("A crash journal was found but not applied:") << recovery.reason + QLatin1Char('.');
         if (!recovery.keptAs.isEmpty())
-            lines << QStringLiteral("It has been kept as %1.").arg(recovery.keptAs);
-        lines << QStringLiteral("The totals are those of the newest record of the settings file.");
+            lines << StoreText::tr("It has been kept as %1.").arg(recovery.keptAs);
+        lines << StoreText::tr("The totals are those of the newest record of the settings file.");
         break;
     case Outcome::LeftAlone:
-        lines << QStringLiteral("The crash journal %1 is written by another Nettal that runs (process %2);")
+        lines << StoreText::tr("The crash journal %1 is written by another Nettal that runs (process %2);")
                      .arg(JournalPath())
                      .arg(e.writer)
-              << QStringLiteral("it was left alone, and this run keeps no crash journal.");
+              << StoreText::tr("it was left alone, and this run keeps no crash journal.");
         break;
     case Outcome::AlreadySaved:
     case Outcome::None:
         if (lastRunEndedBadly)
-            lines << QStringLiteral("Nothing had to be recovered: the settings file holds the totals it counted.");
+            lines << StoreText::tr("Nothing had to be recovered: the settings file holds the totals it counted.");
         break;
     }
     return lines;

@@ -119,12 +119,12 @@ void ReportTotalsTooLarge(const QByteArray& section, const QByteArrayView (&raw)
     const QLocale& locale = platform().locale;
     auto text = [](QByteArrayView value) { return value.isEmpty() ? QStringLiteral("0") : ProfileValueText(value); };
     boxes->show(
-        {QStringLiteral("Warning: The totals of the newest record (%1) are too large to hold:")
+        {StoreText::tr("Warning: The totals of the newest record (%1) are too large to hold:")
              .arg(QString::fromLocal8Bit(section)),
-         QStringLiteral("sent %1, received %2, online %3 ms.").arg(text(raw[0]), text(raw[1]), text(raw[2])),
-         QStringLiteral("Counting goes on from sent %1, received %2, online %3 ms;")
+         StoreText::tr("sent %1, received %2, online %3 ms.").arg(text(raw[0]), text(raw[1]), text(raw[2])),
+         StoreText::tr("Counting goes on from sent %1, received %2, online %3 ms;")
              .arg(m.BytesSentTotal.toText(locale), m.BytesRcvdTotal.toText(locale), m.DurationTotal.toText(locale)),
-         QStringLiteral("the record stays in the settings file as it is.")},
+         StoreText::tr("the record stays in the settings file as it is.")},
         MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

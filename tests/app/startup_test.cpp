@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,6 +310,9 @@ TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTh
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(said.contains(QStringLiteral("could not be saved to ") + iniPath())) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("Permission denied"))) << said.toStdString();
+    // The box names the file and the system's reason on the line after its own text.
+    EXPECT_TRUE(boxes.anyContains(QStringLiteral("Warning: State could not be saved.\n") + iniPath()
+                                  + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES))));
     const std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->rcvd, Fixed64::fromInt(277));

@@ -1,5 +1,6 @@
 #include "ui/history/history_import.h"
 
+#include "app/core/texts.h"
 #include "app/core/run_time_error.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -83,11 +84,11 @@ QStringList RecordGapLines(const QList<RecordGap>& gaps, std::int32_t highest)
     constexpr qsizetype Shown = 10;
     QString list = QStringList(ranges.mid(0, Shown)).join(QStringLiteral(", "));
     if (ranges.size() > Shown)
-        list += QStringLiteral(" and %1 more").arg(ranges.size() - Shown);
-    return {QStringLiteral("Warning: The INI-file lacks the \"DateStamp\" entries of records %1 (of %2).")
+        list += HistoryText::tr(" and %1 more").arg(ranges.size() - Shown);
+    return {HistoryText::tr("Warning: The INI-file lacks the \"DateStamp\" entries of records %1 (of %2).")
                 .arg(list)
                 .arg(highest),
-            QStringLiteral("All records that are there have been imported under their own numbers.")};
+            HistoryText::tr("All records that are there have been imported under their own numbers.")};
 }
 
 } // namespace nettal
