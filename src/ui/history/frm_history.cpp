@@ -7,6 +7,7 @@
 #include "ui/history/complete_log_model.h"
 #include "ui/history/history_diagram.h"
 #include "ui/history/mdl_list_view_ex.h"
+#include "ui/history/period_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,11 +65,14 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
         Tipped(new QRadioButton(HistoryText::tr("Statistics"), this), HistoryText::tr("Show statistics overview"));
     optStatisticsIP =
         Tipped(new QRadioButton(HistoryText::tr("Statistics (IP)"), this), HistoryText::tr("Show statistics overview"));
+    optByPeriod = Tipped(new QRadioButton(HistoryText::tr("By period"), this),
+                         HistoryText::tr("Show the totals per day, week, month, year or billing period"));
     optHistory->setChecked(true);
     auto* options = new QHBoxLayout;
     options->addWidget(optHistory);
     options->addWidget(optStatistics);
     options->addWidget(optStatisticsIP);
+    options->addWidget(optByPeriod);
     options->addStretch();
 
     BuildImportSetup();
@@ -76,6 +80,8 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
     BuildChartView();
     BuildLogView();
     BuildIPView();
+    periodView = new PeriodView(views);
+    views->addWidget(periodView);
 
     cmdCancel = Button(this, HistoryText::tr("Cancel"), HistoryText::tr("Close the history dialog"));
     auto* side = new QVBoxLayout;
@@ -251,6 +257,10 @@ void frmHistory::ConnectControls()
         if (on)
             optStatisticsIP_Click();
     });
+    connect(optByPeriod, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optByPeriod_Click();
+    });
     connect(cmdImport, &QPushButton::clicked, this, &frmHistory::cmdImport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmHistory::cmdCancel_Click);
     connect(cmdSetStart, &QPushButton::clicked, this, &frmHistory::cmdSetStart_Click);
@@ -275,6 +285,11 @@ void frmHistory::Form_Initialize()
 }
 
 void frmHistory::ShowView(QFrame* frame) { views->setCurrentWidget(frame); }
+
+void frmHistory::optByPeriod_Click()
+{
+    Guarded("optByPeriod_Click", [&] { ShowView(periodView); });
+}
 
 void frmHistory::optHistory_Click()
 {

@@ -25,6 +25,7 @@ namespace nettal {
 class ChartControl;
 class CompleteLogModel;
 class HistoryDiagram;
+class PeriodView;
 
 // The history window, caption "Plaskit Nettal - History": imported transfer records as a
 // chart, a complete log with the charted range and the CSV export, and the recorded IP
@@ -42,6 +43,7 @@ public:
     void optHistory_Click();
     void optStatistics_Click();
     void optStatisticsIP_Click();
+    void optByPeriod_Click();
     bool ImportHistory(std::int32_t count);
     void ToggleControls(bool enabled);
 
@@ -64,6 +66,7 @@ public:
     QRadioButton* optHistory = nullptr;
     QRadioButton* optStatistics = nullptr;
     QRadioButton* optStatisticsIP = nullptr;
+    QRadioButton* optByPeriod = nullptr;
 
     QGroupBox* frameImportSetup = nullptr;
     QComboBox* cboChartType = nullptr;
@@ -96,6 +99,9 @@ public:
     QLabel* lblSortBy = nullptr;
     QPushButton* cmdSortByTime = nullptr;
     QPushButton* cmdSortByIP = nullptr;
+
+    // The records totalled per day, week, month, year or billing period.
+    PeriodView* periodView = nullptr;
 
     HistoryDiagram& diagram() { return *diagram_; }
 

@@ -10,6 +10,7 @@
 #include "ui/history/history_diagram.h"
 #include "ui/history/history_import.h"
 #include "ui/history/mdl_list_view_ex.h"
+#include "ui/history/period_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,7 @@ void frmHistory::cmdImport_Click()
         }
         data.DataImported = ImportHistory(n);
         ToggleControls(data.DataImported);
+        periodView->setRecords(data.DataImported ? data.HistoryEntries : QList<HistoryEntry>(), ImportFileName);
         if (data.DataImported) {
             diagram_->PlotRows();
             UpdateStartStop();

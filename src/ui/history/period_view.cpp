@@ -1,0 +1,258 @@
+#include "ui/history/period_view.h"
+
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/settings_store.h"
+#include "ui/history/chart/qcustomplot_include.h"
+#include "ui/main/format/value_format.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace nettal {
+
+namespace {
+
+constexpr int FollowIntervalMs = 5000;
+const QColor ReceivedColour(31, 119, 180);
+const QColor SentColour(255, 127, 14);
+
+QString Tr(const char* text) { return QCoreApplication::translate("PeriodView", text); }
+
+QString UnitSuffix()
+{
+    static const char* const suffixes[] = {"bytes", "KBytes", "MBytes", "GBytes"};
+    const std::uint8_t unit = Settings.UnitTransferTotal;
+    return QString::fromLatin1(suffixes[unit < 4 ? unit : 0]);
+}
+
+QString Transfer(Fixed64 bytes)
+{
+    return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), Settings.UnitTransferTotal, platform().locale);
+}
+
+} // namespace
+
+PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
+{
+    cboPeriod = new QComboBox(this);
+    for (const PeriodKind kind : AllPeriodKinds)
+        cboPeriod->addItem(PeriodKindTitle(kind), static_cast<int>(kind));
+    cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Month));
+    cboPeriod->setToolTip(Tr("Total the records by this period (billing period: the periodic reset's)"));
+    auto* periodLabel = new QLabel(Tr("Totals by:"), this);
+    periodLabel->setBuddy(cboPeriod);
+    lblLimit = new QLabel(this);
+
+    lvwPeriods = new QTreeWidget(this);
+    lvwPeriods->setRootIsDecorated(false);
+    lvwPeriods->setUniformRowHeights(true);
+    lvwPeriods->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwPeriods->header()->setStretchLastSection(false);
+    lvwPeriods->setToolTip(Tr("What the records counted in each period, newest first"));
+
+    chart = new QCustomPlot(this);
+    chart->setMinimumHeight(200);
+    chart->setToolTip(Tr("Received and sent per period"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(periodLabel);
+    top->addWidget(cboPeriod);
+    top->addStretch();
+    top->addWidget(lblLimit);
+    split_ = new QSplitter(Qt::Vertical, this);
+    QSplitter* split = split_;
+    split->addWidget(lvwPeriods);
+    split->addWidget(chart);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+
+    follow_ = new QTimer(this);
+    follow_->setInterval(FollowIntervalMs);
+    connect(follow_, &QTimer::timeout, this, &PeriodView::refresh);
+    connect(cboPeriod, &QComboBox::currentIndexChanged, this, &PeriodView::refresh);
+    applyPalette();
+    refresh();
+}
+
+void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& file)
+{
+    samples_.clear();
+    samples_.reserve(entries.size());
+    for (const HistoryEntry& e : entries)
+        samples_.append(UsageSample{e.Date + QLatin1Char('|') + e.Time, e.Sent, e.Rcvd, e.Duration});
+    file_ = file;
+    refresh();
+}
+
+void PeriodView::refresh()
+{
+    const SettingsRecord& s = Settings;
+    UsageFile usage;
+    usage.path = file_;
+    usage.samples = samples_;
+    usage.resetEnabled = s.TransferResetEnable != 0;
+    usage.resetCode = s.TransferReset;
+    if (s.TransferLimit != 0)
+        usage.transferLimit = s.TransferLimitValue;
+    const QDateTime now = platform().clock->now();
+    // The program's own file: what this run counted since its newest record belongs to now.
+    if (!file_.isEmpty() && file_ == OwnIniFilePath()) {
+        const MonitorStateRecord& m = MonitorState;
+        if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now,
+                                         platform().locale)) {
+            usage.samples.append(*running);
+            usage.fromJournal = true;
+        }
+    }
+    const auto kind = static_cast<PeriodKind>(cboPeriod->currentData().toInt());
+    report_ = BuildPeriodReport(usage, kind, now, platform().locale);
+    fillTable();
+    fillChart();
+}
+
+void PeriodView::fillTable()
+{
+    const QString unit = UnitSuffix();
+    lvwPeriods->setHeaderLabels({Tr("Period"), Tr("Received (%1)").arg(unit), Tr("Sent (%1)").arg(unit),
+                                 Tr("Both (%1)").arg(unit), Tr("Online time"), Tr("Records"), Tr("Limit")});
+    const int selected = lvwPeriods->currentIndex().row();
+    lvwPeriods->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(report_.rows.size());
+    QString limitText;
+    for (qsizetype i = 0; i < report_.rows.size(); ++i) {
+        const PeriodTotals& row = report_.rows.at(i);
+        const std::optional<double> share = row.current ? LimitShare(row, report_.transferLimit) : std::nullopt;
+        const QString shareText =
+            share ? platform().locale.toString(*share * 100, 'f', 1) + QLatin1Char('%') : QString();
+        auto* item =
+            new QTreeWidgetItem({report_.labels.at(i), Transfer(row.rcvd), Transfer(row.sent), Transfer(row.both()),
+                                 FinaliseTime(row.duration), QString::number(row.records), shareText});
+        for (int c = 1; c < 7; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (row.current) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int c = 0; c < 7; ++c)
+                item->setFont(c, bold);
+            item->setToolTip(0, Tr("The current period, with the totals of this run not yet saved"));
+            if (share)
+                limitText = Tr("Current period: %1 of the transfer limit").arg(shareText);
+        }
+        items.append(item);
+    }
+    lvwPeriods->addTopLevelItems(items);
+    for (int c = 0; c < 7; ++c)
+        lvwPeriods->resizeColumnToContents(c);
+    if (selected >= 0 && selected < lvwPeriods->topLevelItemCount())
+        lvwPeriods->setCurrentItem(lvwPeriods->topLevelItem(selected));
+    lblLimit->setText(limitText);
+}
+
+void PeriodView::fillChart()
+{
+    chart->clearPlottables();
+    // Oldest on the left, as time runs; the periods without a date are left out of the axis.
+    QList<qsizetype> order;
+    for (qsizetype i = report_.rows.size() - 1; i >= 0; --i)
+        if (report_.rows.at(i).span)
+            order.append(i);
+    QVector<double> keys, received, sent;
+    QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+    double top = 0;
+    // At most about two dozen labels: every period's would overlap.
+    const qsizetype labelStep = std::max<qsizetype>(1, (order.size() + 23) / 24);
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const PeriodTotals& row = report_.rows.at(order.at(n));
+        keys << static_cast<double>(n + 1);
+        received << FinaliseTransfer(row.rcvd.toDouble(), false);
+        sent << FinaliseTransfer(row.sent.toDouble(), false);
+        top = std::max(top, received.last() + sent.last());
+        if ((order.size() - 1 - n) % labelStep == 0) // the newest period always labelled
+            ticker->addTick(static_cast<double>(n + 1), report_.labels.at(order.at(n)));
+    }
+    auto* rcvdBars = new QCPBars(chart->xAxis, chart->yAxis);
+    rcvdBars->setName(Tr("Received"));
+    rcvdBars->setBrush(ReceivedColour);
+    rcvdBars->setPen(QPen(ReceivedColour.darker(130)));
+    rcvdBars->setData(keys, received, true);
+    auto* sentBars = new QCPBars(chart->xAxis, chart->yAxis);
+    sentBars->setName(Tr("Sent"));
+    sentBars->setBrush(SentColour);
+    sentBars->setPen(QPen(SentColour.darker(130)));
+    sentBars->setData(keys, sent, true);
+    sentBars->moveAbove(rcvdBars);
+    chart->xAxis->setTicker(ticker);
+    // Upright when many: a slanted label at the right end would not fit and be left out.
+    chart->xAxis->setTickLabelRotation(order.size() > 12 || kindHasLongLabels() ? 90 : 0);
+    chart->xAxis->setRange(0.4, std::max<double>(static_cast<double>(order.size()), 1) + 0.6);
+    // Room above the highest bar for the legend.
+    chart->yAxis->setRange(0, top > 0 ? top * 1.3 : 1);
+    chart->yAxis->setLabel(UnitSuffix());
+    chart->legend->setVisible(true);
+    chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PeriodView::applyPalette()
+{
+    // The chart draws itself; it follows the window's colours so that a dark theme stays dark.
+    const QPalette p = palette();
+    const QColor text = p.color(QPalette::WindowText);
+    const QColor grid = p.color(QPalette::Mid);
+    chart->setBackground(p.brush(QPalette::Base));
+    chart->legend->setBrush(p.brush(QPalette::Base));
+    chart->legend->setTextColor(text);
+    chart->legend->setBorderPen(QPen(grid));
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->setBasePen(QPen(text));
+        axis->setTickPen(QPen(text));
+        axis->setSubTickPen(QPen(text));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
+    }
+    chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool PeriodView::kindHasLongLabels() const { return report_.kind == PeriodKind::Billing; }
+
+void PeriodView::showEvent(QShowEvent* event)
+{
+    if (!sized_) {
+        // Half each at first, whatever the table would like; the user moves it from there.
+        sized_ = true;
+        split_->setSizes({height() / 2, height() / 2});
+    }
+    refresh();
+    follow_->start();
+    QFrame::showEvent(event);
+}
+
+void PeriodView::hideEvent(QHideEvent* event)
+{
+    follow_->stop();
+    QFrame::hideEvent(event);
+}
+
+void PeriodView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyPalette();
+    QFrame::changeEvent(event);
+}
+
+} // namespace nettal

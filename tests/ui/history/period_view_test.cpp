@@ -1,0 +1,109 @@
+// The "By period" view on a real import of the running settings file: its table and its bar
+// chart, the running totals in the current period, the limit share, the records without date.
+
+#include "history_fixture.h"
+
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/regional_format.h"
+#include "store/settings_store.h"
+#include "ui/history/chart/qcustomplot_include.h"
+#include "ui/history/period_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace nettal::test {
+namespace {
+
+class PeriodViewTest : public HistoryFixture {
+protected:
+    QString name(int y, int m, int d) const
+    {
+        const QLocale& l = platform().locale;
+        return RecordSectionName(QDateTime(QDate(y, m, d), QTime(12, 0)), l);
+    }
+    QStringList row(int r) const
+    {
+        QStringList cells;
+        const QTreeWidgetItem* item = history->periodView->lvwPeriods->topLevelItem(r);
+        for (int c = 0; item && c < item->columnCount(); ++c)
+            cells << item->text(c);
+        return cells;
+    }
+};
+
+TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLimitShare)
+{
+    const QByteArray n1 = name(2024, 2, 20).toLocal8Bit(), n2 = name(2024, 3, 1).toLocal8Bit(),
+                     n3 = name(2024, 3, 17).toLocal8Bit();
+    writeIni(RecordsFile({
+        {n1.constData(), "100", "1000", "60000"},
+        {n2.constData(), "300", "3000", "120000"},
+        {"|13:00:00", "301", "3001", "120001"}, // no date
+        {n3.constData(), "400", "4000", "180000"},
+    }));
+    Settings.TransferLimit = 1;
+    Settings.TransferLimitValue = Fixed64::fromInt(100000);
+    clock.set(QDateTime(QDate(2024, 3, 18), QTime(10, 0)));
+    // This run counted on after the newest record.
+    MonitorState.BytesSentTotal = Fixed64::fromInt(400);
+    MonitorState.BytesRcvdTotal = Fixed64::fromInt(4000);
+    MonitorState.DurationTotal = Fixed64::fromInt(180000);
+    MonitorState.BytesRcvdCurrent = 5000;
+    MonitorState.BytesSentCurrent = 600;
+    importRunningFile();
+
+    history->optByPeriod->click();
+    PeriodView* view = history->periodView;
+    EXPECT_EQ(history->views->currentWidget(), view);
+
+    // Months: March (two records and the run: 200 + 99 + 600 sent, 2000 + 999 + 5000 received),
+    // February, then the record without a date (1 and 1 after the one before it).
+    ASSERT_EQ(view->lvwPeriods->topLevelItemCount(), 3);
+    EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03"));
+    EXPECT_EQ(row(0).value(3), QStringLiteral("8,898").replace(QLatin1Char(','), platform().locale.groupSeparator()))
+        << qPrintable(row(0).join(QLatin1Char(' ')));
+    EXPECT_EQ(row(0).value(5), QStringLiteral("3"));
+    EXPECT_TRUE(view->lvwPeriods->topLevelItem(0)->font(0).bold());
+    EXPECT_TRUE(row(0).value(6).startsWith(platform().locale.toString(8.9, 'f', 1))) << qPrintable(row(0).value(6));
+    EXPECT_FALSE(view->lblLimit->text().isEmpty());
+    EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02"));
+    EXPECT_EQ(row(1).value(5), QStringLiteral("1"));
+    EXPECT_EQ(row(2).value(0), QStringLiteral("(no date)"));
+    EXPECT_EQ(row(2).value(3), QStringLiteral("2"));
+    EXPECT_TRUE(row(1).value(6).isEmpty());
+
+    // The chart: oldest on the left, received and sent stacked, no bar for "(no date)".
+    ASSERT_EQ(view->chart->plottableCount(), 2);
+    auto* received = qobject_cast<QCPBars*>(view->chart->plottable(0));
+    auto* sent = qobject_cast<QCPBars*>(view->chart->plottable(1));
+    ASSERT_TRUE(received && sent);
+    ASSERT_EQ(received->data()->size(), 2);
+    EXPECT_DOUBLE_EQ(received->data()->at(0)->value, 1000);
+    EXPECT_DOUBLE_EQ(received->data()->at(1)->value, 2000 + 999 + 5000);
+    EXPECT_EQ(sent->barBelow(), received);
+
+    // Billing periods from the 16th (the reset in the middle of the month): 16 Feb to 15 Mar
+    // holds the first two dated records, 16 Mar on the last one and the run.
+    Settings.TransferResetEnable = 1;
+    Settings.TransferReset = 2;
+    view->cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Billing));
+    ASSERT_EQ(view->lvwPeriods->topLevelItemCount(), 3);
+    EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03-16/2024-04-15"));
+    EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02-16/2024-03-15"));
+    EXPECT_EQ(row(1).value(5), QStringLiteral("2"));
+}
+
+TEST_F(PeriodViewTest, BeforeAnImportOnlyTheCurrentPeriodShows)
+{
+    history->optByPeriod->click();
+    EXPECT_EQ(history->periodView->lvwPeriods->topLevelItemCount(), 1);
+    EXPECT_EQ(history->periodView->report().rows.value(0).records, 0);
+}
+
+} // namespace
+} // namespace nettal::test
