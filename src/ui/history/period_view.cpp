@@ -62,6 +62,13 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     chart = new QCustomPlot(this);
     chart->setMinimumHeight(200);
     chart->setToolTip(Tr("Received and sent per period"));
+    // The legend in a row of its own above the bars, so that it never hides one.
+    chart->axisRect()->insetLayout()->take(chart->legend);
+    chart->plotLayout()->insertRow(0);
+    chart->plotLayout()->addElement(0, 0, chart->legend);
+    chart->plotLayout()->setRowStretchFactor(0, 0.001);
+    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    chart->legend->setVisible(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(periodLabel);
@@ -199,11 +206,8 @@ void PeriodView::fillChart()
     // Upright when many: a slanted label at the right end would not fit and be left out.
     chart->xAxis->setTickLabelRotation(order.size() > 12 || kindHasLongLabels() ? 90 : 0);
     chart->xAxis->setRange(0.4, std::max<double>(static_cast<double>(order.size()), 1) + 0.6);
-    // Room above the highest bar for the legend.
-    chart->yAxis->setRange(0, top > 0 ? top * 1.3 : 1);
+    chart->yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
     chart->yAxis->setLabel(UnitSuffix());
-    chart->legend->setVisible(true);
-    chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
