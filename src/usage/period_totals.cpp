@@ -123,11 +123,11 @@ std::optional<QDate> UsageDateReader::operator()(const QString& sectionName)
 
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample)
 {
-    if (!previous || sample.sent < previous->sent || sample.rcvd < previous->rcvd
+    if (!previous || sample.afterReset || sample.sent < previous->sent || sample.rcvd < previous->rcvd
         || sample.duration < previous->duration)
         return sample;
     return {sample.name, sample.sent - previous->sent, sample.rcvd - previous->rcvd,
-            sample.duration - previous->duration};
+            sample.duration - previous->duration, false};
 }
 
 QList<PeriodTotals> GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
@@ -175,7 +175,7 @@ std::optional<UsageSample> RunningSample(const QList<UsageSample>& samples, Fixe
     } else if (sent + rcvd <= Fixed64() && duration <= Fixed64()) {
         return std::nullopt;
     }
-    return UsageSample{RecordSectionName(now, locale), sent, rcvd, duration};
+    return UsageSample{RecordSectionName(now, locale), sent, rcvd, duration, false};
 }
 
 std::optional<double> LimitShare(const PeriodTotals& totals, std::optional<Fixed64> transferLimit)

@@ -24,6 +24,7 @@ struct UsageSample {
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;
+    bool afterReset = false; // its totals count from a reset after the sample before it
 };
 
 struct PeriodTotals {

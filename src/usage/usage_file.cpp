@@ -54,19 +54,27 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         note = Tr("left out the damaged crash journal %1").arg(journal.fileName());
         return;
     }
-    const QLocale& locale = platform().locale;
-    if (!usage.samples.isEmpty()) {
-        const UsageSample& newest = usage.samples.last();
-        const std::optional<QDateTime> newestMoment = RecordSectionMoment(newest.name, locale);
-        // A journal not newer than the newest record was saved already (as the recovery
-        // at start-up judges it).
-        if (newestMoment && entry->moment <= *newestMoment)
-            return;
+    // Only a journal of this file, continuing its newest record, holds totals beyond it (as
+    // the recovery at start-up judges it); one it does not continue was saved already or
+    // belongs to another state of the file.
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (entry->file.isEmpty() || QFileInfo(entry->file).canonicalFilePath() != canonical) {
+        note = Tr("left out the crash journal %1: it was written for another settings file").arg(journal.fileName());
+        return;
     }
+    const auto n = static_cast<std::int32_t>(usage.samples.size());
+    if (entry->baseRecord != n || (n > 0 && usage.samples.last().name != entry->baseName))
+        return;
+    const QLocale& locale = platform().locale;
     std::optional<UsageSample> sample =
         RunningSample(usage.samples, entry->sent, entry->rcvd, entry->duration, entry->moment, locale);
     if (!sample)
         return;
+    // Totals that count from a later reset than the file knows start from nothing.
+    const std::optional<QDateTime> fileReset = TextToDateTime(
+        GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")), locale);
+    const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+    sample->afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
     usage.samples.append(*sample);
     usage.fromJournal = true;
     usage.journalMoment = entry->moment;

@@ -313,29 +313,55 @@ TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
     r.totalDuration = 1000;
     records << r;
     writeIni(SettingsFileOf(records));
-    auto journalOf = [](const QDateTime& moment, std::int64_t sent) {
+    auto entryOf = [&](const QDateTime& moment, std::int64_t sent) {
         JournalEntry e;
+        e.file = iniPath();
+        e.period = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+        e.baseRecord = 1;
+        e.baseName = r.name;
         e.sent = Fixed64::fromInt(sent);
         e.rcvd = Fixed64::fromInt(1900);
         e.duration = Fixed64::fromInt(2000);
         e.moment = moment;
         e.writer = 1;
-        return JournalText(e);
+        return e;
     };
+    auto journalOf = [&](const QDateTime& moment, std::int64_t sent) { return JournalText(entryOf(moment, sent)); };
     UsageFile usage;
     QString error, note;
+    const QDateTime later(QDate(2024, 3, 11), QTime(8, 0));
 
-    writeFile(JournalPathOf(iniPath()), journalOf(QDateTime(QDate(2024, 3, 11), QTime(8, 0)), 300));
+    writeFile(JournalPathOf(iniPath()), journalOf(later, 300));
     ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
     ASSERT_EQ(usage.samples.size(), 2);
     EXPECT_TRUE(usage.fromJournal);
     EXPECT_EQ(usage.samples[1].sent, Fixed64::fromInt(300));
     EXPECT_EQ(UsageDate(usage.samples[1].name, locale), QDate(2024, 3, 11));
+    EXPECT_EQ(CountedSince(&usage.samples[0], usage.samples[1]).sent, Fixed64::fromInt(200));
 
-    // A journal not newer than the newest record was saved already.
-    writeFile(JournalPathOf(iniPath()), journalOf(QDateTime(QDate(2024, 3, 10), QTime(20, 0)), 300));
+    // Totals that count from a reset the file does not know yet count whole.
+    JournalEntry reset = entryOf(later, 300);
+    reset.period = QDateTime(QDate(2024, 3, 11), QTime(0, 0));
+    writeFile(JournalPathOf(iniPath()), JournalText(reset));
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    ASSERT_EQ(usage.samples.size(), 2);
+    EXPECT_EQ(CountedSince(&usage.samples[0], usage.samples[1]).sent, Fixed64::fromInt(300));
+
+    // A journal that does not continue the newest record was saved already; one of another
+    // file is not this file's.
+    JournalEntry before = entryOf(later, 300);
+    before.baseRecord = 0;
+    before.baseName.clear();
+    writeFile(JournalPathOf(iniPath()), JournalText(before));
     ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
     EXPECT_EQ(usage.samples.size(), 1);
+    JournalEntry other = entryOf(later, 300);
+    other.file = folder() + QStringLiteral("/other.ini");
+    writeFile(JournalPathOf(iniPath()), JournalText(other));
+    note.clear();
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    EXPECT_EQ(usage.samples.size(), 1);
+    EXPECT_TRUE(note.contains(QLatin1String("another settings file"))) << qPrintable(note);
 
     QByteArray damaged = journalOf(QDateTime(QDate(2024, 3, 11), QTime(8, 0)), 300);
     damaged[damaged.indexOf("Sent=") + 5] = '9';

@@ -28,7 +28,7 @@ QString CsvTextField(const QString& field);
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries);
 
 // One line of another table in the same conventions: the header's names in double quotes,
-// data fields as given (text fields passed through FormulaSafe by the caller), ";" between
+// data fields as given (text fields passed through CsvTextField by the caller), ";" between
 // them, CR LF after; in the 8-bit encoding of the system.
 QByteArray CsvHeaderLine(const QStringList& names);
 QByteArray CsvDataLine(const QStringList& fields);

@@ -120,6 +120,7 @@ void PeriodView::refresh()
         const MonitorStateRecord& m = MonitorState;
         if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now,
                                          platform().locale)) {
+            running->afterReset = m.ResetNotRecorded;
             usage.samples.append(*running);
             usage.fromJournal = true;
         }
