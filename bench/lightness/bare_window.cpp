@@ -1,5 +1,6 @@
 // The yardstick for start-up, memory and idle cost: a bare Qt window with the same kinds and
-// number of widgets as Nettal's main window and a tray icon, doing nothing of its own.
+// number of widgets as Nettal's main window and a tray icon, which, as a plain monitor would,
+// writes its six figures and the tray's tip once a second, shown or hidden.
 
 #include "app/first_paint_probe.h"
 
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ QIcon PlainIcon()
     return QIcon(pixmap);
 }
 
-QWidget* MainWindowLookAlike()
+QWidget* MainWindowLookAlike(QList<QLineEdit*>& figures)
 {
     auto* window = new QWidget;
     window->setWindowTitle(QStringLiteral("Bare window"));
@@ -40,8 +42,10 @@ QWidget* MainWindowLookAlike()
     int row = 0;
     for (const char* text : labels)
         grid->addWidget(new QLabel(QLatin1String(text), transfers), row++, 0);
-    for (int i = 0; i < 6; ++i)
-        grid->addWidget(new QLineEdit(QStringLiteral("0"), transfers), i, 1);
+    for (int i = 0; i < 6; ++i) {
+        figures << new QLineEdit(QStringLiteral("0"), transfers);
+        grid->addWidget(figures.back(), i, 1);
+    }
     auto* status = new QGroupBox(QStringLiteral("Status:"), window);
     auto* statusGrid = new QGridLayout(status);
     statusGrid->addWidget(new QLabel(QStringLiteral("Available connection(s):"), status), 0, 0);
@@ -69,9 +73,22 @@ int main(int argc, char** argv)
     nettal::InstallFirstPaintProbe(app);
     QSystemTrayIcon tray(PlainIcon());
     tray.show();
-    QWidget* window = MainWindowLookAlike();
+    QList<QLineEdit*> figures;
+    QWidget* window = MainWindowLookAlike(figures);
     if (!app.arguments().contains(QStringLiteral("--hidden")))
         window->show();
+    // A line carrying 40000 bytes a second in and 4000 out.
+    qint64 seconds = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++seconds;
+        const QLocale locale;
+        const qint64 values[] = {4000 * seconds, 40000 * seconds, 4000 * seconds, 40000 * seconds, seconds, seconds};
+        for (int i = 0; i < figures.size(); ++i)
+            figures[i]->setText(locale.toString(values[i]));
+        tray.setToolTip(QStringLiteral("Bare window: %1 bytes received").arg(locale.toString(values[1])));
+    });
+    tick.start(1000);
     const int code = QApplication::exec();
     delete window;
     return code;

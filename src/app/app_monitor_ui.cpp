@@ -5,9 +5,10 @@
 #include "ui/forms.h"
 #include "ui/main/mdl_gui.h"
 #include "ui/options/frm_options.h"
-#include "ui/statistics/frm_statistics.h"
+#include "ui/statistics/statistics_model.h"
 #include "ui/tray/frm_sys_tray.h"
 #include "ui/warning/frm_warning.h"
+#include "ui/windows_on_first_use.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,15 +39,10 @@ void AppMonitorUi::ToggleMonitoringActive(bool switchOn)
 
 bool AppMonitorUi::StatisticsSectionEnabled()
 {
-    const frmStatistics* stats = forms().statistics;
-    return stats && stats->chkActiveConnection->checkState() != Qt::Unchecked;
+    return StatisticsFigures().enabled(StatisticsModel::Section::ActiveConnection);
 }
 
-void AppMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
-{
-    if (forms().statistics)
-        forms().statistics->SetStatistics(stats);
-}
+void AppMonitorUi::SetStatistics(const ras::RAS_STATS64& stats) { StatisticsFigures().setActiveConnection(stats); }
 
 void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs)
 {
@@ -54,11 +50,7 @@ void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, 
         forms().sysTray->ShowBalloonTip(message, title, icon, timeoutMs);
 }
 
-void AppMonitorUi::ShowLimitWarning()
-{
-    if (forms().warning)
-        forms().warning->ShowWarning();
-}
+void AppMonitorUi::ShowLimitWarning() { WarningWindow().ShowWarning(); }
 
 QString AppMonitorUi::TransferTickerFieldText()
 {

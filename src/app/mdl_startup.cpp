@@ -90,12 +90,7 @@ void LoadWindows()
     Forms& f = forms();
     f.main = new frmMain;
     f.main->ShutDownHandler = [] { ShutDown(); };
-    f.history = new frmHistory;
-    // Options and the warning are dialogs of the main window: transient for it, no task-bar
-    // entry of their own.
-    f.options = new frmOptions(f.main);
-    f.statistics = new frmStatistics;
-    f.warning = new frmWarning(f.main);
+    // The history, options, statistics and warning windows are made when first needed.
 }
 
 // Deletes the window once control is back in the event loop, so a handler of it that led

@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's windows, created once at start-up and destroyed only at shutdown.
+// The program's windows: the main window and the tray icon made at start-up, the others when
+// first needed (ui/windows_on_first_use.h); each destroyed only at shutdown.
 
 namespace nettal {
 

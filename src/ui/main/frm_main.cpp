@@ -16,6 +16,7 @@
 #include "ui/options/frm_options.h"
 #include "ui/statistics/frm_statistics.h"
 #include "ui/window_placement.h"
+#include "ui/windows_on_first_use.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -349,28 +350,18 @@ void frmMain::cmdDisconnect_Click()
 
 void frmMain::cmdHistory_Click()
 {
-    Guarded("cmdHistory_Click", [&] {
-        if (!forms().history)
-            raiseInvalidCall();
-        ShowModelessInFront(forms().history);
-    });
+    Guarded("cmdHistory_Click", [&] { ShowModelessInFront(&HistoryWindow()); });
 }
 
 void frmMain::cmdStatistics_Click()
 {
-    Guarded("cmdStatistics_Click", [&] {
-        if (!forms().statistics)
-            raiseInvalidCall();
-        ShowModelessInFront(forms().statistics);
-    });
+    Guarded("cmdStatistics_Click", [&] { ShowModelessInFront(&StatisticsWindow()); });
 }
 
 void frmMain::cmdOptions_Click()
 {
     Guarded("cmdOptions_Click", [&] {
-        if (!forms().options)
-            raiseInvalidCall();
-        frmOptions* options = forms().options;
+        frmOptions* options = &OptionsWindow();
         // An open dialog keeps the user's edits; it is only brought to the front.
         if (!options->isVisible())
             options->InitControls();

@@ -15,7 +15,9 @@ namespace nettal {
 void InitGUI()
 {
     Guarded("InitGUI", [&] {
-        RequireForm(forms().options)->InitControls();
+        // A window made later is filled from the settings when it is made.
+        if (frmOptions* options = forms().options)
+            options->InitControls();
         QTimer* timer = RequireForm(forms().main)->timUpdateStats;
         timer->setInterval(Settings.RefreshInterval);
         if (MonitorState.MonitoringActive)

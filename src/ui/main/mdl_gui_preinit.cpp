@@ -19,8 +19,11 @@ bool PreInitGUI()
 {
     bool result = false;
     Guarded("PreInitGUI", [&] {
-        PreInitOptions();
-        PreInitHistory();
+        // Windows made later fill their lists when they are made.
+        if (forms().options)
+            PreInitOptions();
+        if (forms().history)
+            PreInitHistory();
         QStringList names;
         const std::int32_t count = RasGetAllEntries(names);
         QComboBox* list = RequireForm(forms().main)->cboConnections;

@@ -12,9 +12,10 @@
 #include "ui/main/choice_lists.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/widget_setters.h"
-#include "ui/statistics/frm_statistics.h"
+#include "ui/statistics/statistics_model.h"
 #include "ui/tray/frm_sys_tray.h"
 #include "ui/tray/notification_area.h"
+#include "ui/windows_on_first_use.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cstring>
 
 namespace nettal {
 
@@ -39,6 +42,11 @@ void EnableTrayEntry(frmSysTray* tray, int index, bool enabled)
     if (tray)
         SetEnabledIfChanged(tray->mnuPopUpEntry(index), enabled);
 }
+
+// The connection record the window shows, so that a hidden window is not written with the same
+// connection again at every poll: its texts would be made for no one.
+ras::RASCONNA shownConnection{};
+bool connectionShown = false;
 
 template <std::size_t N>
 QString FieldText(const char (&field)[N])
@@ -65,16 +73,19 @@ void UpdateGUI()
             UpdateValuesInGUI(true, true, true);
             SetLabelColour(main->lblActiveConnection, ColourBlack);
             SetTextIfChanged(main->txtActiveConnection, QString());
-            main->txtActiveConnection->setToolTip(ActiveConnectionToolTip());
+            const QString tip = ActiveConnectionToolTip();
+            if (main->txtActiveConnection->toolTip() != tip)
+                main->txtActiveConnection->setToolTip(tip);
+            connectionShown = false;
             EnableTrayEntry(tray, TrayDisconnect, false);
             if (MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
                 tray->ToggleSysTray(TrayIcon::Offline, TrayMessage::NoActiveConnection);
             }
         }
-        frmStatistics* statistics = forms().statistics;
-        if (statistics && statistics->chkInternetState->checkState() != Qt::Unchecked)
-            statistics->SetConnectedState();
+        StatisticsModel& statistics = StatisticsFigures();
+        if (statistics.enabled(StatisticsModel::Section::InternetState))
+            statistics.obtainInternetState();
     });
 }
 
@@ -155,6 +166,11 @@ void SetActiveConnection(std::int32_t index)
             raiseSubscript();
         frmMain* main = RequireForm(forms().main);
         const ras::RASCONNA& connection = RasConnections[static_cast<std::size_t>(index)];
+        if (main->HoldsValuesBack() && connectionShown
+            && std::memcmp(&connection, &shownConnection, sizeof connection) == 0)
+            return;
+        shownConnection = connection;
+        connectionShown = true;
         const QString deviceType = FieldText(connection.szDeviceType);
         const QString entryName = FieldText(connection.szEntryName);
         const QString deviceName = FieldText(connection.szDeviceName);

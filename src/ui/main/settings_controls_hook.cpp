@@ -1,5 +1,6 @@
 #include "ui/main/mdl_gui.h"
 
+#include "app/core/run_time_error.h"
 #include "app/core/texts.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
@@ -11,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace nettal {
 
@@ -29,6 +32,24 @@ void ShowText(QLineEdit* field, const QString& text)
 }
 
 void ShowNumber(QLineEdit* field, std::int32_t value) { ShowText(field, QString::number(value)); }
+
+// The settings that the options dialog shows in a check box; nullopt for the others.
+std::optional<std::uint8_t> FlagValue(SettingKey key, const SettingsRecord& s)
+{
+    switch (key) {
+    case SettingKey::StartUpRunMonitoring: return s.StartUpRunMonitoring;
+    case SettingKey::StartUpMinimise: return s.StartUpMinimise;
+    case SettingKey::TransferLimit: return s.TransferLimit;
+    case SettingKey::DurationLimit: return s.DurationLimit;
+    case SettingKey::TransferLimitWarning: return s.TransferLimitWarning;
+    case SettingKey::TransferLimitHangUp: return s.TransferLimitHangUp;
+    case SettingKey::TransferResetEnable: return s.TransferResetEnable;
+    case SettingKey::TransferResetBackup: return s.TransferResetBackup;
+    case SettingKey::LogIPAddress: return s.LogIPAddress;
+    case SettingKey::TransferTicker: return s.TransferTicker;
+    default: return std::nullopt;
+    }
+}
 
 // Puts each setting into its control as soon as it has been loaded. A value that the control
 // cannot take raises, which ends the loading as a failure.
@@ -55,8 +76,12 @@ public:
         case SettingKey::TransferResetLast: return;
         default: break;
         }
-        if (!o)
+        if (!o) {
+            // The dialog is made later; a flag it could not show fails the loading all the same.
+            if (FlagValue(key, s).value_or(0) > 2)
+                raiseInvalidCall();
             return;
+        }
         switch (key) {
         case SettingKey::StartUpRunMonitoring: ShowFlag(o->chkStartupRunMonitoring, s.StartUpRunMonitoring); break;
         case SettingKey::StartUpMinimise: ShowFlag(o->chkStartUpMinimise, s.StartUpMinimise); break;

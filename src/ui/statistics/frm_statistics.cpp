@@ -5,8 +5,6 @@
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
-#include "store/monitor_state.h"
-#include "store/settings_record.h"
 #include "ui/statistics/statistics_text.h"
 
 #include <QCheckBox>
@@ -18,8 +16,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-#include <string>
 
 namespace nettal {
 
@@ -48,7 +44,9 @@ QCheckBox* Display(QWidget* parent, QVBoxLayout* layout, const QString& caption)
 
 } // namespace
 
-frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
+frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
+    : QWidget(parent, Qt::Window), ownModel_(model ? nullptr : std::make_unique<StatisticsModel>()),
+      model_(model ? model : ownModel_.get())
 {
     setWindowTitle(StatsText::tr("Plaskit Nettal - Connection Statistics"));
 
@@ -112,14 +110,25 @@ frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(sections, 1);
     layout->addLayout(bottom);
 
+    Form_Initialize();
+    // What the model holds already, before the boxes are heard: ticking them here is no click.
+    chkActiveConnection->setChecked(model_->enabled(StatisticsModel::Section::ActiveConnection));
+    chkInternetState->setChecked(model_->enabled(StatisticsModel::Section::InternetState));
+    if (model_->activeConnection())
+        showActiveConnection();
+    if (model_->internetState())
+        showInternetState();
+    showFigures(std::nullopt);
+    model_->changed = [this](std::optional<StatisticsModel::Section> section) { showFigures(section); };
+
     connect(chkActiveConnection, &QCheckBox::toggled, this, [this] { chkActiveConnection_Click(); });
     connect(chkInternetState, &QCheckBox::toggled, this, [this] { chkInternetState_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
-
-    Form_Initialize();
 }
+
+frmStatistics::~frmStatistics() { model_->changed = nullptr; }
 
 void frmStatistics::Form_Initialize()
 {
@@ -131,70 +140,72 @@ void frmStatistics::Form_Initialize()
     });
 }
 
-void frmStatistics::stampNow()
-{
-    const Platform& p = platform();
-    lblTimeStamp->setText(UpdatedAtText(p.clock ? p.clock->now() : QDateTime::currentDateTime(), p.locale));
-}
-
 void frmStatistics::SetStatistics(const ras::RAS_STATS64& stats)
 {
-    Guarded("SetStatistics", [&] {
-        txtHostName->setText(NotObtainedText());
-        txtIPAddress->setText(NotObtainedText());
-        if (Settings.LogIPAddress != 0) {
-            if (!MonitorState.HostName.isEmpty())
-                txtHostName->setText(MonitorState.HostName);
-            if (!MonitorState.IPAddress.isEmpty())
-                txtIPAddress->setText(MonitorState.IPAddress);
-        }
-        txtFrames->setText(FramesText(stats));
-        txtBitrate->setText(CounterText(stats.dwBps));
-        txtCRCError->setText(CounterText(stats.dwCrcErr));
-        txtTimeoutError->setText(CounterText(stats.dwTimeoutErr));
-        txtAlignmentError->setText(CounterText(stats.dwAlignmentErr));
-        txtHWOverrunError->setText(CounterText(stats.dwHardwareOverrunErr));
-        txtFramingError->setText(CounterText(stats.dwFramingErr));
-        txtBufferOverrunError->setText(CounterText(stats.dwBufferOverrunErr));
-        txtCompressionRatioIn->setText(CounterText(stats.dwCompressionRatioIn));
-        txtCompressionRatioOut->setText(CounterText(stats.dwCompressionRatioOut));
-        txtConnectDuration->setText(CounterText(stats.dwConnectDuration));
-        txtAverageThroughput->setText(AverageThroughputText(stats, platform().locale));
-        stampNow();
-    });
+    Guarded("SetStatistics", [&] { model_->setActiveConnection(stats); });
 }
 
 void frmStatistics::SetConnectedState()
 {
-    Guarded("SetConnectedState", [&] {
-        InternetConnectedState* state = platform().internetState;
-        std::uint32_t flags = 0;
-        const bool connected = state && state->InternetGetConnectedState(flags);
-        chkConnected->setChecked(connected);
-        chkConnectionConfigured->setChecked(flags & INTERNET_CONNECTION_CONFIGURED);
-        chkModemUsed->setChecked(flags & INTERNET_CONNECTION_MODEM);
-        chkLANUsed->setChecked(flags & INTERNET_CONNECTION_LAN);
-        chkProxyUsed->setChecked(flags & INTERNET_CONNECTION_PROXY);
-        chkRASUsed->setChecked(flags & INTERNET_RAS_INSTALLED);
-        chkOffline->setChecked(flags & INTERNET_CONNECTION_OFFLINE);
-        chkModemBusy->setChecked(flags & INTERNET_CONNECTION_MODEM_BUSY);
+    Guarded("SetConnectedState", [&] { model_->obtainInternetState(); });
+}
 
-        std::uint32_t exFlags = 0;
-        std::string name;
-        if (state && state->InternetGetConnectedStateExA(exFlags, name))
-            txtConnectionName->setText(QString::fromLocal8Bit(name.c_str()));
-        stampNow();
-    });
+void frmStatistics::showFigures(std::optional<StatisticsModel::Section> section)
+{
+    if (section == StatisticsModel::Section::ActiveConnection)
+        showActiveConnection();
+    else if (section == StatisticsModel::Section::InternetState)
+        showInternetState();
+    const QDateTime& at = model_->updatedAt();
+    lblTimeStamp->setText(at.isNull() ? NotYetUpdatedText() : UpdatedAtText(at, platform().locale));
+}
+
+void frmStatistics::showActiveConnection()
+{
+    const ActiveConnectionFigures& figures = *model_->activeConnection();
+    const ras::RAS_STATS64& stats = figures.stats;
+    txtHostName->setText(figures.hostName.isEmpty() ? NotObtainedText() : figures.hostName);
+    txtIPAddress->setText(figures.ipAddress.isEmpty() ? NotObtainedText() : figures.ipAddress);
+    txtFrames->setText(FramesText(stats));
+    txtBitrate->setText(CounterText(stats.dwBps));
+    txtCRCError->setText(CounterText(stats.dwCrcErr));
+    txtTimeoutError->setText(CounterText(stats.dwTimeoutErr));
+    txtAlignmentError->setText(CounterText(stats.dwAlignmentErr));
+    txtHWOverrunError->setText(CounterText(stats.dwHardwareOverrunErr));
+    txtFramingError->setText(CounterText(stats.dwFramingErr));
+    txtBufferOverrunError->setText(CounterText(stats.dwBufferOverrunErr));
+    txtCompressionRatioIn->setText(CounterText(stats.dwCompressionRatioIn));
+    txtCompressionRatioOut->setText(CounterText(stats.dwCompressionRatioOut));
+    txtConnectDuration->setText(CounterText(stats.dwConnectDuration));
+    txtAverageThroughput->setText(AverageThroughputText(stats, platform().locale));
+}
+
+void frmStatistics::showInternetState()
+{
+    const InternetStateFigures& figures = *model_->internetState();
+    const std::uint32_t flags = figures.flags;
+    chkConnected->setChecked(figures.connected);
+    chkConnectionConfigured->setChecked(flags & INTERNET_CONNECTION_CONFIGURED);
+    chkModemUsed->setChecked(flags & INTERNET_CONNECTION_MODEM);
+    chkLANUsed->setChecked(flags & INTERNET_CONNECTION_LAN);
+    chkProxyUsed->setChecked(flags & INTERNET_CONNECTION_PROXY);
+    chkRASUsed->setChecked(flags & INTERNET_RAS_INSTALLED);
+    chkOffline->setChecked(flags & INTERNET_CONNECTION_OFFLINE);
+    chkModemBusy->setChecked(flags & INTERNET_CONNECTION_MODEM_BUSY);
+    if (const std::optional<QString>& name = model_->connectionName())
+        txtConnectionName->setText(*name);
 }
 
 void frmStatistics::chkActiveConnection_Click()
 {
-    Guarded("chkActiveConnection_Click", [&] { lblTimeStamp->setText(NotYetUpdatedText()); });
+    Guarded("chkActiveConnection_Click",
+            [&] { model_->setEnabled(StatisticsModel::Section::ActiveConnection, chkActiveConnection->isChecked()); });
 }
 
 void frmStatistics::chkInternetState_Click()
 {
-    Guarded("chkInternetState_Click", [&] { lblTimeStamp->setText(NotYetUpdatedText()); });
+    Guarded("chkInternetState_Click",
+            [&] { model_->setEnabled(StatisticsModel::Section::InternetState, chkInternetState->isChecked()); });
 }
 
 void frmStatistics::cmdCancel_Click()

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "monitor/ras/ras_api.h"
+#include "ui/statistics/statistics_model.h"
 
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -14,11 +18,16 @@ namespace nettal {
 
 // The modeless window "Plaskit Nettal - Connection Statistics": the link statistics of the
 // polled connection and the machine's Internet connected state, each section switched on by
-// its own Enable box and refreshed by the poll whether the window shows or not.
+// its own Enable box and refreshed by the poll whether the window shows or not. What it shows
+// lives in a model (one of its own unless it is given one), so a window made later shows what
+// the poll put there before.
 class frmStatistics : public QWidget {
     Q_OBJECT
 public:
-    explicit frmStatistics(QWidget* parent = nullptr);
+    explicit frmStatistics(QWidget* parent = nullptr, StatisticsModel* model = nullptr);
+    ~frmStatistics() override;
+
+    StatisticsModel& model() { return *model_; }
 
     // Fills the active-connection section from the polled connection's statistics.
     void SetStatistics(const ras::RAS_STATS64& stats);
@@ -63,7 +72,12 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
-    void stampNow();
+    void showFigures(std::optional<StatisticsModel::Section> section);
+    void showActiveConnection();
+    void showInternetState();
+
+    std::unique_ptr<StatisticsModel> ownModel_;
+    StatisticsModel* model_ = nullptr;
 };
 
 } // namespace nettal

@@ -4,7 +4,9 @@
 #include "store/transfer_records.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/forms.h"
 #include "ui/options/frm_options.h"
+#include "ui/windows_on_first_use.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +71,32 @@ TEST_F(SettingsControlsTest, AFlagTheCheckBoxCannotTakeEndsTheLoadingAsAFailure)
     EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (GBytes):"));
     EXPECT_TRUE(options->chkStartupRunMonitoring->isChecked());
     EXPECT_FALSE(options->chkTransferLimit->isChecked());
+}
+
+// The dialog is made when first opened: loading fails the same without it, and the dialog made
+// afterwards shows what was loaded.
+TEST_F(SettingsControlsTest, WithoutTheDialogYetTheLoadingFailsAlikeAndTheDialogShowsItLater)
+{
+    forms().options = nullptr;
+    writeIni("[Settings]\r\nUnitTransferCurrent=3\r\nStartUpRunMonitoring=1\r\nStartUpMinimise=3\r\n");
+    EXPECT_FALSE(LoadState());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (GBytes):"));
+
+    boxes.shown.clear();
+    writeIni("[Settings]\r\nUnitTransferCurrent=2\r\nStartUpMinimise=1\r\nTransferLimitValue=2500000\r\n"
+             "TransferReset=7\r\nTransferTickerValue=250\r\n");
+    ASSERT_TRUE(LoadState());
+    ASSERT_EQ(forms().options, nullptr);
+    frmOptions& made = OptionsWindow();
+    EXPECT_EQ(made.cboUnitTransferCurrent->currentIndex(), 2);
+    EXPECT_TRUE(made.chkStartUpMinimise->isChecked());
+    EXPECT_EQ(made.txtTransferLimit->text(), QStringLiteral("2500000"));
+    EXPECT_EQ(made.cboTransferReset->currentIndex(), 7);
+    EXPECT_EQ(made.txtTransferTicker->text(), QStringLiteral("250"));
+    EXPECT_TRUE(boxes.shown.empty());
+    delete &made;
+    forms().options = nullptr;
 }
 
 } // namespace

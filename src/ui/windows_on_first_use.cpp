@@ -1,0 +1,58 @@
+#include "ui/windows_on_first_use.h"
+
+#include "ui/forms.h"
+#include "ui/history/frm_history.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/mdl_gui.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/statistics/statistics_model.h"
+#include "ui/warning/frm_warning.h"
+
+namespace nettal {
+
+frmHistory& HistoryWindow()
+{
+    Forms& f = forms();
+    if (!f.history) {
+        f.history = new frmHistory;
+        PreInitHistory();
+    }
+    return *f.history;
+}
+
+frmOptions& OptionsWindow()
+{
+    Forms& f = forms();
+    if (!f.options) {
+        // A dialog of the main window: transient for it, no task-bar entry of its own.
+        f.options = new frmOptions(f.main);
+        PreInitOptions();
+        f.options->InitControls();
+    }
+    return *f.options;
+}
+
+frmStatistics& StatisticsWindow()
+{
+    Forms& f = forms();
+    if (!f.statistics)
+        f.statistics = new frmStatistics(nullptr, &ProgramStatisticsModel());
+    return *f.statistics;
+}
+
+frmWarning& WarningWindow()
+{
+    Forms& f = forms();
+    if (!f.warning)
+        f.warning = new frmWarning(f.main); // a dialog of the main window, as the options
+    return *f.warning;
+}
+
+StatisticsModel& StatisticsFigures()
+{
+    frmStatistics* window = forms().statistics;
+    return window ? window->model() : ProgramStatisticsModel();
+}
+
+} // namespace nettal
