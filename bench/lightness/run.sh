@@ -85,18 +85,26 @@ settings() {   # $1: the simulated line state ("" = no line); $2: the back end; 
   printf '[Lines]\r\n%s' "$1" > "$work/nettal/NettalSim.ini"
 }
 
-measure_starts() {   # $@: the program; prints the median ms and kB
-  local times=() rss=()
+measure_starts() {   # $@: the program; prints the median ms and kB, then the median CPU ms (perf)
+  local times=() rss=() cpu=()
+  local counting=()
+  if command -v perf >/dev/null && perf stat -e task-clock -- true >/dev/null 2>&1; then
+    counting=(perf stat -x, -e task-clock -o "$work/start.perf" --)
+  fi
   for _ in $(seq 1 "$STARTS"); do
     settings ""
     local t0 out
     t0=$(date +%s%N)
-    out=$(NETTAL_PROBE_FIRST_PAINT=1 "$@" </dev/null 2>/dev/null | grep '^first-paint' || true)
+    out=$(NETTAL_PROBE_FIRST_PAINT=1 "${counting[@]}" "$@" </dev/null 2>/dev/null | grep '^first-paint' || true)
     [ -n "$out" ] || { echo "no first paint from $*" >&2; return 1; }
     times+=("$(awk -v t0="$t0" '{ printf "%.2f", ($2 - t0) / 1e6 }' <<<"$out")")
     rss+=("$(awk '{ print $3 }' <<<"$out")")
+    if [ ${#counting[@]} -gt 0 ]; then
+      cpu+=("$(awk -F, '/task-clock/ { printf "%.2f", $1 }' "$work/start.perf")")
+    fi
   done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | median)" "$(printf '%s\n' "${rss[@]}" | median)"
+  printf '%s %s %s\n' "$(printf '%s\n' "${times[@]}" | median)" "$(printf '%s\n' "${rss[@]}" | median)" \
+      "$(printf '%s\n' "${cpu[@]:-0}" | median)"
 }
 
 # Resident and proportional memory (kB) of a program one second after its window shows; medians.
@@ -161,10 +169,13 @@ gui_part() {
   sleep 1
 
   echo "== 3. start-up to first paint (median of $STARTS), resident and proportional memory"
-  read -r bare_ms bare_kb < <(measure_starts "$build/bench/bare_window")
-  read -r nettal_ms nettal_kb < <(measure_starts "$work/nettal/nettal")
-  echo "bare window: ${bare_ms} ms, ${bare_kb} kB at first paint; Nettal: ${nettal_ms} ms, ${nettal_kb} kB"
-  echo "start-up ratio: $(ratio "$nettal_ms" "$bare_ms"); memory ratio at first paint: $(ratio "$nettal_kb" "$bare_kb")"
+  read -r bare_ms bare_kb bare_cpu < <(measure_starts "$build/bench/bare_window")
+  read -r nettal_ms nettal_kb nettal_cpu < <(measure_starts "$work/nettal/nettal")
+  echo "bare window: ${bare_ms} ms (${bare_cpu} ms CPU), ${bare_kb} kB at first paint;" \
+       "Nettal: ${nettal_ms} ms (${nettal_cpu} ms CPU), ${nettal_kb} kB"
+  # The CPU time to the first paint is the steadier figure on a machine busy with other work.
+  echo "start-up ratio: $(ratio "$nettal_ms" "$bare_ms") (CPU $(ratio "$nettal_cpu" "$bare_cpu"));" \
+       "memory ratio at first paint: $(ratio "$nettal_kb" "$bare_kb")"
   read -r bare_rss bare_pss < <(measure_memory "$build/bench/bare_window")
   read -r nettal_rss nettal_pss < <(measure_memory "$work/nettal/nettal")
   echo "a second after showing: bare window RSS ${bare_rss} kB, PSS ${bare_pss} kB; Nettal RSS ${nettal_rss} kB, PSS ${nettal_pss} kB"
