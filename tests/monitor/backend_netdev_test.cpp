@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -509,6 +510,24 @@ TEST_F(NetdevBackendTest, InterfacesThatDoNotExistAreToldOnce)
     EXPECT_TRUE(named.takeStartNotice().empty()) << "told twice";
     EXPECT_TRUE(NetdevBackend(net.config({If0})).takeStartNotice().empty());
     EXPECT_TRUE(NetdevBackend(net.config()).takeStartNotice().empty());
+}
+
+// A link that comes up late: the dial waits in the event loop, where a second dial is refused.
+TEST_F(NetdevBackendTest, ADialWaitsInTheEventLoop)
+{
+    net.addInterface(If0, 3, "down");
+    net.upRequestsComeUp = false;
+    NetdevBackend backend(net.config({If0}));
+    int secondDial = -1;
+    QTimer::singleShot(150, [&] {
+        std::uint32_t other = 0;
+        secondDial = backend.dial(If0, {}, other);
+        net.setLink(If0, true);
+    });
+    std::uint32_t id = 0;
+    ASSERT_EQ(backend.dial(If0, {}, id), 0);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(secondDial, static_cast<int>(ras::ERROR_DIAL_ALREADY_IN_PROGRESS));
 }
 
 TEST_F(NetdevBackendTest, DialOfALinkThatDoesNotComeUpFailsAfterTheWait)

@@ -1,6 +1,7 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 
 #include "app/core/texts.h"
+#include "monitor/backends/event_loop_wait.h"
 #include "monitor/backends/interface_counters.h"
 #include "monitor/backends/netdev/link_control.h"
 #include "monitor/backends/netdev/route_table.h"
@@ -16,7 +17,6 @@
 #include <limits>
 #include <set>
 #include <string_view>
-#include <thread>
 
 namespace nettal {
 
@@ -554,6 +554,8 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
         return ErrorCannotFindEntry;
     if (!config_.linkControl)
         return ErrorNoLinkControl;
+    if (dialling_)
+        return static_cast<int>(ras::ERROR_DIAL_ALREADY_IN_PROGRESS);
 
     // The counters before the link comes up are where the new connection starts.
     Memory& memory = memory_[it->ifindex];
@@ -567,19 +569,25 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
     if (const int err = config_.setLinkUp(entry, true); err != 0)
         return mapLinkError(err);
 
+    // The route may take seconds (DHCP): the event loop runs meanwhile, and a second dial waits
+    // for none.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.dialWaitMs);
-    for (;;) {
-        connections(active);
-        for (const BackendConnection& c : active) {
-            if (c.entryName == entry) {
-                id = c.id;
-                return 0;
+    bool up = false;
+    dialling_ = true;
+    WaitInEventLoop(
+        [&] {
+            connections(active);
+            for (const BackendConnection& c : active) {
+                if (c.entryName == entry) {
+                    id = c.id;
+                    up = true;
+                }
             }
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return ErrorNoAnswer; // the link stays up: a late route still makes it a connection
-        std::this_thread::sleep_for(std::chrono::milliseconds(DialPollMs));
-    }
+            return up || std::chrono::steady_clock::now() >= deadline;
+        },
+        DialPollMs);
+    dialling_ = false;
+    return up ? 0 : ErrorNoAnswer; // the link stays up: a late route still makes it a connection
 }
 
 int NetdevBackend::hangUp(std::uint32_t id)

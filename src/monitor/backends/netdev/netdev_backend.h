@@ -145,6 +145,7 @@ private:
     std::chrono::steady_clock::time_point countersTaken_{};
     std::map<int, Memory> memory_; // by ifindex
     bool startNoticeTaken_ = false;
+    bool dialling_ = false; // a dial waits in the event loop, where Connect can be pressed again
 };
 
 } // namespace nettal

@@ -1,22 +1,18 @@
 #include "monitor/backends/pppd/pppd_backend.h"
 
+#include "monitor/backends/event_loop_wait.h"
 #include "monitor/backends/interface_counters.h"
 #include "monitor/backends/pppd/peer_names.h"
 #include "monitor/backends/pppd/pppd_exit_status.h"
 #include "monitor/backends/pppd/running_links.h"
 #include "monitor/ras/ras_error_codes.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <functional>
-#include <thread>
 
 namespace nettal {
 
@@ -28,8 +24,6 @@ constexpr int ErrorInvalidHandle = ras::ERROR_INVALID_PORT_HANDLE;
 constexpr int LinkAppearsWithinMs = 2000;
 // A pppd ended at the time limit gets this long to go before SIGKILL.
 constexpr int KillGraceMs = 3000;
-// How often a dial looks at pppd and its link while the event loop runs.
-constexpr int DialTickMs = 25;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -65,32 +59,6 @@ int MapStartError(int err)
     if (err == EACCES || err == EPERM)
         return static_cast<int>(ras::ERROR_PERMISSION_DENIED); // e.g. not in group dip
     return err;
-}
-
-// Lets the event loop run (timers, the window, the tray, polls) until done() answers true;
-// done() is asked at every tick. False when the loop was ended otherwise: the program quits.
-bool WaitInEventLoop(const std::function<bool()>& done)
-{
-    if (done())
-        return true;
-    if (!QCoreApplication::instance()) {
-        // No event loop to keep going (a tool without one): just wait.
-        while (!done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(DialTickMs));
-        return true;
-    }
-    QEventLoop loop;
-    QTimer tick;
-    bool finished = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (!finished && done()) {
-            finished = true;
-            loop.quit();
-        }
-    });
-    tick.start(DialTickMs);
-    loop.exec();
-    return finished;
 }
 
 bool Passed(SteadyClock::time_point deadline) { return SteadyClock::now() >= deadline; }
