@@ -27,6 +27,12 @@ void ShowWriteTrouble(const std::optional<WriteTrouble>& trouble)
                                   BalloonIcon::Warning, 15000);
 }
 
-void InstallWriteTroubleNotice() { SetWriteTroubleListener(ShowWriteTrouble); }
+void InstallWriteTroubleNotice()
+{
+    SetWriteTroubleListener(ShowWriteTrouble);
+    // A write that failed while the program started (the journal's first) is told now.
+    if (const std::optional<WriteTrouble> trouble = CurrentWriteTrouble())
+        ShowWriteTrouble(trouble);
+}
 
 } // namespace nettal

@@ -10,6 +10,7 @@
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/write_trouble.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_notification_area.h"
 #include "support/scripted_backend.h"
@@ -363,6 +364,22 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
     EXPECT_TRUE(status->isHidden());
     EXPECT_EQ(balloons(), 1);
     EXPECT_EQ(ParseJournal(readFile(JournalPath()))->rcvd, Fixed64::fromInt(240));
+    forms().main->Unload(UnloadMode::SystemRequest);
+
+    // The journal's first write, at start, fails before the tray is there: told once it is.
+    DestroyWindows();
+    UnregisterApp();
+    ResetStartUpState();
+    ResetWriteTrouble();
+    tray.calls.clear();
+    faulty.failWrites = true;
+    testing::internal::CaptureStderr();
+    Main();
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(forms().main, nullptr);
+    EXPECT_EQ(balloons(), 1);
+    EXPECT_FALSE(forms().main->lblWriteTrouble->isHidden());
+    faulty.failWrites = false;
     forms().main->Unload(UnloadMode::SystemRequest);
     platform().fileSystem = &fileSystem;
 }
