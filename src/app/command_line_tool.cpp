@@ -1,5 +1,6 @@
 #include "app/command_line_tool.h"
 
+#include "app/core/texts.h"
 #include "app/report_output.h"
 #include "app/status_command.h"
 #include "platform/clock.h"
@@ -17,8 +18,6 @@
 namespace nettal {
 
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("CommandLineTool", text); }
 
 bool IsToolSwitch(const QString& arg)
 {
@@ -99,7 +98,7 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
                 return true;
             }
             if (i + 1 >= arguments.size()) {
-                error = Tr("option '%1' needs a value; try 'nettal --help'").arg(name);
+                error = ToolText::tr("option '%1' needs a value; try 'nettal --help'").arg(name);
                 return false;
             }
             into = arguments.at(++i);
@@ -117,22 +116,22 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
         else if (name == QLatin1String("--period")) {
             periodGiven = true;
             if (value(request.period) && !PeriodKindFromName(request.period))
-                error = Tr("unknown period '%1' (day, week, month, year or billing)").arg(request.period);
+                error = ToolText::tr("unknown period '%1' (day, week, month, year or billing)").arg(request.period);
         } else if (name == QLatin1String("--file")) {
             if (value(request.file) && request.file.isEmpty())
-                error = Tr("option '--file' needs a file name");
+                error = ToolText::tr("option '--file' needs a file name");
         } else
-            error = Tr("unknown switch '%1'; try 'nettal --help'").arg(arg);
+            error = ToolText::tr("unknown switch '%1'; try 'nettal --help'").arg(arg);
     }
     if (!error.isEmpty())
         return true;
     if (report == status)
-        error = report ? Tr("'--report' and '--status' cannot be combined")
-                       : Tr("'--report' or '--status' is needed; try 'nettal --help'");
+        error = report ? ToolText::tr("'--report' and '--status' cannot be combined")
+                       : ToolText::tr("'--report' or '--status' is needed; try 'nettal --help'");
     else if (request.json && request.csv)
-        error = Tr("'--json' and '--csv' cannot be combined");
+        error = ToolText::tr("'--json' and '--csv' cannot be combined");
     else if (status && (request.csv || periodGiven))
-        error = Tr("'--status' takes only '--json' and '--file'");
+        error = ToolText::tr("'--status' takes only '--json' and '--file'");
     request.command = status ? ToolRequest::Command::Status : ToolRequest::Command::Report;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/report_output.h"
 
+#include "app/core/texts.h"
 #include "ui/history/csv_export.h"
 #include "ui/main/format/value_format.h"
 
@@ -8,8 +9,6 @@
 namespace nettal {
 
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("PeriodReport", text); }
 
 QString Plain(Fixed64 value) { return value.toText(QLocale::c()); }
 
@@ -23,12 +22,13 @@ QString ShareText(const PeriodReport& report, const PeriodTotals& row)
 
 QByteArray PeriodReportText(const PeriodReport& report)
 {
-    QString text = Tr("Usage by %1 of %2").arg(PeriodKindTitle(report.kind).toLower(), report.file);
+    QString text = ReportText::tr("Usage by %1 of %2").arg(PeriodKindTitle(report.kind).toLower(), report.file);
     if (report.includesJournal)
-        text += Tr(", with the totals not yet saved");
+        text += ReportText::tr(", with the totals not yet saved");
     text += QLatin1Char('\n');
-    const QStringList heads{Tr("Period"),      Tr("Received"), Tr("Sent"), Tr("Both"),
-                            Tr("Online time"), Tr("Records"),  Tr("Limit")};
+    const QStringList heads{ReportText::tr("Period"), ReportText::tr("Received"),    ReportText::tr("Sent"),
+                            ReportText::tr("Both"),   ReportText::tr("Online time"), ReportText::tr("Records"),
+                            ReportText::tr("Limit")};
     const int widths[] = {-23, 15, 15, 15, 16, 8, 8};
     auto line = [&](const QStringList& cells) {
         QString out;
@@ -47,10 +47,10 @@ QByteArray PeriodReportText(const PeriodReport& report)
               share.isEmpty() ? QString() : share + QLatin1Char('%')});
     }
     if (report.transferLimit)
-        text += Tr("* current period; Limit: its share of the transfer limit of %1 bytes\n")
+        text += ReportText::tr("* current period; Limit: its share of the transfer limit of %1 bytes\n")
                     .arg(Plain(*report.transferLimit));
     else
-        text += Tr("* current period\n");
+        text += ReportText::tr("* current period\n");
     return text.toLocal8Bit();
 }
 

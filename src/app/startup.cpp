@@ -10,6 +10,7 @@
 #include "app/single_instance.h"
 #include "app/status_service.h"
 #include "app/system_quit.h"
+#include "app/translations.h"
 #include "platform/beeper.h"
 #include "platform/platform.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
@@ -54,14 +55,20 @@ void OfferStatusOnTheBus(StatusService& status)
 
 int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
 {
-    // Answered before Qt starts, so it works without a display.
-    if (const auto information = InformationRequest(argc, argv)) {
+    // Answered before the GUI starts, so it works without a display; Qt's core alone
+    // carries the translation.
+    if (InformationRequest(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        InstallTranslations(UserUiLanguages());
+        const auto information = InformationRequest(argc, argv);
+        RemoveTranslations();
         std::fputs(information->toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (const auto tool = RunCommandLineTool(argc, argv))
         return *tool;
     QApplication app(argc, argv);
+    InstallTranslations(UserUiLanguages());
     ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -98,6 +105,7 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
     UnregisterApp();
     platform().messageBoxes = nullptr;
     platform().fileDialogs = nullptr;
+    RemoveTranslations();
     return code;
 }
 

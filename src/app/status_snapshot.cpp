@@ -1,5 +1,6 @@
 #include "app/status_snapshot.h"
 
+#include "app/core/texts.h"
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
 #include "usage/json_writer.h"
@@ -9,8 +10,6 @@
 namespace nettal {
 
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("StatusSnapshot", text); }
 
 qint64 Whole(Fixed64 value) { return value.truncated(); }
 
@@ -116,18 +115,21 @@ StatusSnapshot StatusFromProperties(const QVariantMap& p)
 QByteArray StatusLine(const StatusSnapshot& s)
 {
     QStringList parts;
-    parts << (!s.running ? Tr("not running") : s.monitoring ? Tr("monitoring") : Tr("not monitoring"));
+    parts << (!s.running         ? StatusText::tr("not running")
+                  : s.monitoring ? StatusText::tr("monitoring")
+                                 : StatusText::tr("not monitoring"));
     if (s.connectionActive)
-        parts << Tr("%1 up: %2 in, %3 out, %4")
-                     .arg(s.connection.isEmpty() ? Tr("connection") : s.connection, Bytes(s.rcvdCurrent),
+        parts << StatusText::tr("%1 up: %2 in, %3 out, %4")
+                     .arg(s.connection.isEmpty() ? StatusText::tr("connection") : s.connection, Bytes(s.rcvdCurrent),
                           Bytes(s.sentCurrent), Duration(s.durationCurrent));
     else if (s.running)
-        parts << Tr("no connection");
-    parts << Tr("total %1 in, %2 out, %3").arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
+        parts << StatusText::tr("no connection");
+    parts << StatusText::tr("total %1 in, %2 out, %3")
+                 .arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
     if (s.transferLimit || s.durationLimit) {
-        QString limit = s.limitReached() ? Tr("limit reached") : Tr("under the limit");
+        QString limit = s.limitReached() ? StatusText::tr("limit reached") : StatusText::tr("under the limit");
         if (s.transferLimit && *s.transferLimit > Fixed64())
-            limit += Tr(" (%1% of %2)")
+            limit += StatusText::tr(" (%1% of %2)")
                          .arg(QString::number(
                                   (s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble() * 100, 'f', 0),
                               Bytes(*s.transferLimit));

@@ -26,10 +26,9 @@ void checkTicker()
     const Fixed64 threshold = m.TickerLast + Fixed64::fromInt(Settings.TransferTickerValue) * bytesPerMegabyte;
     if (tickerTotal <= threshold)
         return;
-    const QString text =
-        MonitorText::tr("Another %1 bytes transferred (%2MB were setup).\r%3 bytes transferred in total.")
-            .arg(wholeNumber(tickerTotal - m.TickerLast), monitorUi().TransferTickerFieldText(),
-                 wholeNumber(tickerTotal));
+    const QString text = MonitorText::tr("Another %1 bytes transferred (%2MB were setup).")
+                             .arg(wholeNumber(tickerTotal - m.TickerLast), monitorUi().TransferTickerFieldText())
+        + QLatin1Char('\r') + MonitorText::tr("%1 bytes transferred in total.").arg(wholeNumber(tickerTotal));
     monitorUi().ShowBalloonTip(text, MonitorText::tr("Nettal - transfer ticker"), BalloonIcon::Info, 10000);
     m.TickerLast = tickerTotal;
 }

@@ -33,9 +33,15 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop" "$prefix/share/nettal/autostart/$id.desktop"
 grep -qx 'Categories=Network;Monitor;' "$prefix/share/applications/$id.desktop"
 grep -qx 'Exec=nettal /min' "$prefix/share/nettal/autostart/$id.desktop"
+# German name and comment beside the English ones.
+grep -qx 'Name\[de\]=Nettal' "$prefix/share/applications/$id.desktop"
+grep -q '^Comment\[de\]=Zählt ' "$prefix/share/applications/$id.desktop"
+grep -q '<summary xml:lang="de">' "$prefix/share/metainfo/$id.metainfo.xml"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q '<screenshot type="default">' "$prefix/share/metainfo/$id.metainfo.xml"
 
 # The installed program runs from its prefix: it answers without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/nettal" --version | grep -q '^nettal (Nettal) '
+# Its translation travels inside it.
+env -u DISPLAY -u WAYLAND_DISPLAY LANGUAGE=de "$prefix/bin/nettal" --help | grep -q '^Aufruf: nettal '
 echo "install tree in order"

@@ -47,5 +47,17 @@ struct DialogText {
 struct BoxText {
     Q_DECLARE_TR_FUNCTIONS(MessageBox)
 };
+struct PeriodViewText {
+    Q_DECLARE_TR_FUNCTIONS(PeriodView)
+};
+struct ToolText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLineTool)
+};
+struct StatusText {
+    Q_DECLARE_TR_FUNCTIONS(StatusSnapshot)
+};
+struct ReportText {
+    Q_DECLARE_TR_FUNCTIONS(PeriodReport)
+};
 
 } // namespace nettal

@@ -71,7 +71,7 @@ void clsFileDialog::RecordFailure(std::int32_t number)
 {
     dialogError_.Number = number;
     dialogError_.Description = number == FileDialogBufferTooSmall
-        ? DialogText::tr("Buffer too small.\r\nPlease select less files.")
+        ? DialogText::tr("Buffer too small.") + QStringLiteral("\r\n") + DialogText::tr("Please select less files.")
         : GetString(QStringLiteral("CMDLGDE.DLL"), number);
     dialogError_.Source = QLatin1String(ErrorSource);
 }

@@ -60,12 +60,12 @@ QLineEdit* RangeBox(QWidget* parent, const QString& tip)
 frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(HistoryText::tr("Plaskit Nettal - History"));
-    optHistory = Tipped(new QRadioButton(HistoryText::tr("History"), this), HistoryText::tr("Show history graph"));
+    optHistory = Tipped(new QRadioButton(HistoryText::tr("&History"), this), HistoryText::tr("Show history graph"));
     optStatistics =
-        Tipped(new QRadioButton(HistoryText::tr("Statistics"), this), HistoryText::tr("Show statistics overview"));
-    optStatisticsIP =
-        Tipped(new QRadioButton(HistoryText::tr("Statistics (IP)"), this), HistoryText::tr("Show statistics overview"));
-    optByPeriod = Tipped(new QRadioButton(HistoryText::tr("By period"), this),
+        Tipped(new QRadioButton(HistoryText::tr("&Statistics"), this), HistoryText::tr("Show statistics overview"));
+    optStatisticsIP = Tipped(new QRadioButton(HistoryText::tr("Statistics (&IP)"), this),
+                             HistoryText::tr("Show statistics overview"));
+    optByPeriod = Tipped(new QRadioButton(HistoryText::tr("By &period"), this),
                          HistoryText::tr("Show the totals per day, week, month, year or billing period"));
     optHistory->setChecked(true);
     auto* options = new QHBoxLayout;
@@ -83,7 +83,7 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
     periodView = new PeriodView(views);
     views->addWidget(periodView);
 
-    cmdCancel = Button(this, HistoryText::tr("Cancel"), HistoryText::tr("Close the history dialog"));
+    cmdCancel = Button(this, HistoryText::tr("&Cancel"), HistoryText::tr("Close the history dialog"));
     auto* side = new QVBoxLayout;
     side->addWidget(frameImportSetup);
     side->addStretch();
@@ -120,14 +120,14 @@ void frmHistory::BuildImportSetup()
         ChoiceList(frameImportSetup, HistoryText::tr("Select the data type (representation) within the chart"));
     cboTransferUnit = ChoiceList(frameImportSetup, HistoryText::tr("Select the transfer unit within the chart"));
     cboDataToShow = ChoiceList(frameImportSetup, HistoryText::tr("Select the type of data to show within the chart"));
-    chkShowXLines = Tipped(new QCheckBox(HistoryText::tr("Show X-lines"), frameImportSetup),
+    chkShowXLines = Tipped(new QCheckBox(HistoryText::tr("Show &X-lines"), frameImportSetup),
                            HistoryText::tr("Show x-axis in detail (with more lines)"));
-    chkShowYLines = Tipped(new QCheckBox(HistoryText::tr("Show Y-lines"), frameImportSetup),
+    chkShowYLines = Tipped(new QCheckBox(HistoryText::tr("Show &Y-lines"), frameImportSetup),
                            HistoryText::tr("Show y-axis in detail (with more lines)"));
     chkShowXLines->setChecked(true);
     chkShowYLines->setChecked(true);
     cmdImport =
-        Button(frameImportSetup, HistoryText::tr("Import..."), HistoryText::tr("Import transfer from INI-file"));
+        Button(frameImportSetup, HistoryText::tr("I&mport..."), HistoryText::tr("Import transfer from INI-file"));
     auto* column = new QVBoxLayout(frameImportSetup);
     for (QWidget* control : std::initializer_list<QWidget*>{cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
                                                             chkShowXLines, chkShowYLines})
@@ -180,12 +180,12 @@ void frmHistory::BuildLogView()
     lblCurrentStop = new QLabel(HistoryText::tr("Current stop:"), frameStatistics);
     txtCurrentStop =
         RangeBox(frameStatistics, HistoryText::tr("This shows the record at which the history graph stops."));
-    cmdSetStart = Button(frameStatistics, HistoryText::tr("Set start"),
+    cmdSetStart = Button(frameStatistics, HistoryText::tr("Set st&art"),
                          HistoryText::tr("Set history start to selected record in list."));
-    cmdSetStop = Button(frameStatistics, HistoryText::tr("Set stop"),
+    cmdSetStop = Button(frameStatistics, HistoryText::tr("Set st&op"),
                         HistoryText::tr("Set history stop to selected record in list."));
-    cmdExport =
-        Button(frameStatistics, HistoryText::tr("Export..."), HistoryText::tr("Export records in list as CSV - file."));
+    cmdExport = Button(frameStatistics, HistoryText::tr("&Export..."),
+                       HistoryText::tr("Export records in list as CSV - file."));
 
     auto* range = new QGridLayout;
     range->addWidget(lblCurrentStart, 0, 0);
@@ -216,9 +216,9 @@ void frmHistory::BuildIPView()
     txtStatisticsIP->setLineWrapMode(QPlainTextEdit::NoWrap);
     lblStatisticsIP->setBuddy(txtStatisticsIP);
     lblSortBy = new QLabel(HistoryText::tr("Sort by:"), frameStatisticsIP);
-    cmdSortByTime = Button(frameStatisticsIP, HistoryText::tr("Time"),
+    cmdSortByTime = Button(frameStatisticsIP, HistoryText::tr("&Time"),
                            HistoryText::tr("Click to sort list with IP addresses by time recorded."));
-    cmdSortByIP = Button(frameStatisticsIP, HistoryText::tr("IP address"),
+    cmdSortByIP = Button(frameStatisticsIP, HistoryText::tr("IP a&ddress"),
                          HistoryText::tr("Click to sort list with IP addresses by IP address."));
     auto* sort = new QHBoxLayout;
     sort->addStretch();

@@ -1,5 +1,6 @@
 #include "ui/history/period_view.h"
 
+#include "app/core/texts.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
@@ -25,8 +26,6 @@ constexpr int FollowIntervalMs = 5000;
 const QColor ReceivedColour(31, 119, 180);
 const QColor SentColour(255, 127, 14);
 
-QString Tr(const char* text) { return QCoreApplication::translate("PeriodView", text); }
-
 QString UnitSuffix()
 {
     static const char* const suffixes[] = {"bytes", "KBytes", "MBytes", "GBytes"};
@@ -47,8 +46,9 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     for (const PeriodKind kind : AllPeriodKinds)
         cboPeriod->addItem(PeriodKindTitle(kind), static_cast<int>(kind));
     cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Month));
-    cboPeriod->setToolTip(Tr("Total the records by this period (billing period: the periodic reset's)"));
-    auto* periodLabel = new QLabel(Tr("Totals by:"), this);
+    cboPeriod->setToolTip(
+        PeriodViewText::tr("Total the records by this period (billing period: the periodic reset's)"));
+    auto* periodLabel = new QLabel(PeriodViewText::tr("Totals by:"), this);
     periodLabel->setBuddy(cboPeriod);
     lblLimit = new QLabel(this);
 
@@ -57,11 +57,11 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     lvwPeriods->setUniformRowHeights(true);
     lvwPeriods->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwPeriods->header()->setStretchLastSection(false);
-    lvwPeriods->setToolTip(Tr("What the records counted in each period, newest first"));
+    lvwPeriods->setToolTip(PeriodViewText::tr("What the records counted in each period, newest first"));
 
     chart = new QCustomPlot(this);
     chart->setMinimumHeight(200);
-    chart->setToolTip(Tr("Received and sent per period"));
+    chart->setToolTip(PeriodViewText::tr("Received and sent per period"));
     // The legend in a row of its own above the bars, so that it never hides one.
     chart->axisRect()->insetLayout()->take(chart->legend);
     chart->plotLayout()->insertRow(0);
@@ -134,8 +134,10 @@ void PeriodView::refresh()
 void PeriodView::fillTable()
 {
     const QString unit = UnitSuffix();
-    lvwPeriods->setHeaderLabels({Tr("Period"), Tr("Received (%1)").arg(unit), Tr("Sent (%1)").arg(unit),
-                                 Tr("Both (%1)").arg(unit), Tr("Online time"), Tr("Records"), Tr("Limit")});
+    lvwPeriods->setHeaderLabels({PeriodViewText::tr("Period"), PeriodViewText::tr("Received (%1)").arg(unit),
+                                 PeriodViewText::tr("Sent (%1)").arg(unit), PeriodViewText::tr("Both (%1)").arg(unit),
+                                 PeriodViewText::tr("Online time"), PeriodViewText::tr("Records"),
+                                 PeriodViewText::tr("Limit")});
     const int selected = lvwPeriods->currentIndex().row();
     lvwPeriods->clear();
     QList<QTreeWidgetItem*> items;
@@ -156,9 +158,9 @@ void PeriodView::fillTable()
             bold.setBold(true);
             for (int c = 0; c < 7; ++c)
                 item->setFont(c, bold);
-            item->setToolTip(0, Tr("The current period, with the totals of this run not yet saved"));
+            item->setToolTip(0, PeriodViewText::tr("The current period, with the totals of this run not yet saved"));
             if (share)
-                limitText = Tr("Current period: %1 of the transfer limit").arg(shareText);
+                limitText = PeriodViewText::tr("Current period: %1 of the transfer limit").arg(shareText);
         }
         items.append(item);
     }
@@ -193,12 +195,12 @@ void PeriodView::fillChart()
             ticker->addTick(static_cast<double>(n + 1), report_.labels.at(order.at(n)));
     }
     auto* rcvdBars = new QCPBars(chart->xAxis, chart->yAxis);
-    rcvdBars->setName(Tr("Received"));
+    rcvdBars->setName(PeriodViewText::tr("Received"));
     rcvdBars->setBrush(ReceivedColour);
     rcvdBars->setPen(QPen(ReceivedColour.darker(130)));
     rcvdBars->setData(keys, received, true);
     auto* sentBars = new QCPBars(chart->xAxis, chart->yAxis);
-    sentBars->setName(Tr("Sent"));
+    sentBars->setName(PeriodViewText::tr("Sent"));
     sentBars->setBrush(SentColour);
     sentBars->setPen(QPen(SentColour.darker(130)));
     sentBars->setData(keys, sent, true);

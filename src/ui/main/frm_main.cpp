@@ -112,7 +112,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->setColumnStretch(2, 1);
 
     frameStatus = new QGroupBox(MainText::tr("Status:"), this);
-    lblAvailableConnections = new QLabel(MainText::tr("Available connection(s):"), frameStatus);
+    lblAvailableConnections = new QLabel(MainText::tr("&Available connection(s):"), frameStatus);
     cboConnections = new QComboBox(frameStatus);
     cboConnections->setEditable(false);
     cboConnections->setToolTip(MainText::tr("This shows the connections that have been detected"));

@@ -99,7 +99,7 @@ void ToggleMonitoringActive(bool switchOn)
             SetLabelColour(main->lblMonitoring, ColourBlack);
             SetTextIfChanged(main->cmdMonitor, MainText::tr("Stop &Monitoring"));
             if (tray)
-                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop Monitoring"));
+                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop &Monitoring"));
             // Told before the first poll, so the first poll's question does not cover it.
             if (RemoteAccessBackend* backend = GetRemoteAccessBackend(); backend && !MonitorState.MonitoringActive) {
                 QStringList lines;
@@ -127,7 +127,7 @@ void ToggleMonitoringActive(bool switchOn)
         SetLabelColour(main->lblMonitoring, ColourDarkRed);
         SetTextIfChanged(main->cmdMonitor, MainText::tr("Start &Monitoring"));
         if (tray) {
-            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Start Monitoring"));
+            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Start &Monitoring"));
             EnableTrayEntry(tray, TrayConnect, false);
             EnableTrayEntry(tray, TrayDisconnect, false);
             tray->ToggleSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);

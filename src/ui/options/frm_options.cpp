@@ -32,6 +32,15 @@ NumericField* makeField(QWidget* parent, const QString& name, NumericField::Kind
     return field;
 }
 
+// A caption as a screen reader says it: without the marker of its access key.
+QString Spoken(QString caption)
+{
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i) == QLatin1Char('&'))
+            caption.remove(i, 1); // "&&" leaves one '&', which the loop then steps over
+    return caption;
+}
+
 QComboBox* makeList(QWidget* parent, const QString& toolTip)
 {
     auto* list = new QComboBox(parent);
@@ -61,10 +70,10 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     columns->addLayout(left);
     columns->addLayout(right);
 
-    cmdOK = new QPushButton(OptionsText::tr("Ok"), this);
+    cmdOK = new QPushButton(OptionsText::tr("&Ok"), this);
     cmdOK->setToolTip(OptionsText::tr("Apply settings and close the options dialog"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(OptionsText::tr("Cancel"), this);
+    cmdCancel = new QPushButton(OptionsText::tr("&Cancel"), this);
     cmdCancel->setToolTip(OptionsText::tr("Discard any changes made to the settings and close the options dialog"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -86,13 +95,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 QGroupBox* frmOptions::buildWarningsFrame()
 {
     frameWarnings = new QGroupBox(OptionsText::tr("Transfer limit, warnings..."), this);
-    chkTransferLimit = makeCheckBox(frameWarnings, OptionsText::tr("Bytes:"),
+    chkTransferLimit = makeCheckBox(frameWarnings, OptionsText::tr("&Bytes:"),
                                     OptionsText::tr("Enable limitation of transfer (data in bytes)"));
     txtTransferLimit = makeField(
         frameWarnings, QStringLiteral("txtTransferLimit"), NumericField::Kind::Fixed, 12, 1000000,
         QStringLiteral("1000000"),
         OptionsText::tr("Set the limit (in bytes) the warning mechanisms become active (1048576 bytes = 1MB)"));
-    chkDurationLimit = makeCheckBox(frameWarnings, OptionsText::tr("Time (hh:mm):"),
+    chkDurationLimit = makeCheckBox(frameWarnings, OptionsText::tr("T&ime (hh:mm):"),
                                     OptionsText::tr("Enable limitation of duration (connection in time)"));
     txtDurationLimitHr = makeField(frameWarnings, QStringLiteral("txtDurationLimitHr"), NumericField::Kind::Int32, 4,
                                    600, QStringLiteral("600"),
@@ -103,9 +112,9 @@ QGroupBox* frmOptions::buildWarningsFrame()
                                     OptionsText::tr("Set the limit (in seconds) the warning mechanisms become active"));
     lblLimitAction = new QLabel(OptionsText::tr("Action if limit has been reached:"), frameWarnings);
     chkTransferLimitWarning = makeCheckBox(
-        frameWarnings, OptionsText::tr("Show a warning message"),
+        frameWarnings, OptionsText::tr("Show a &warning message"),
         OptionsText::tr("If enabled, a warning message is shown as soon as the transfer limit is reached"));
-    chkTransferLimitHangUp = makeCheckBox(frameWarnings, OptionsText::tr("Hang up connection"),
+    chkTransferLimitHangUp = makeCheckBox(frameWarnings, OptionsText::tr("&Hang up connection"),
                                           OptionsText::tr("If enabled, the current connection is being hang up "
                                                           "(disconnected) as soon as the transfer limit is reached"));
 
@@ -129,14 +138,14 @@ QGroupBox* frmOptions::buildTransferResetFrame()
 {
     frameTransferReset = new QGroupBox(OptionsText::tr("Transfer reset..."), this);
     chkTransferResetEnable =
-        makeCheckBox(frameTransferReset, OptionsText::tr("Reset transfer records every:"),
+        makeCheckBox(frameTransferReset, OptionsText::tr("Reset transfer records &every:"),
                      OptionsText::tr("Enable to reset the total (overall) transfers recorded at a specific period"));
     cboTransferReset =
         makeList(frameTransferReset, OptionsText::tr("Select when periodically to reset the recorded transfer..."));
     chkTransferResetBackup =
-        makeCheckBox(frameTransferReset, OptionsText::tr("Make backup of records"),
+        makeCheckBox(frameTransferReset, OptionsText::tr("Make bac&kup of records"),
                      OptionsText::tr("Enable to make a backup of all transfers recorded until reset"));
-    cmdResetValues = new QPushButton(OptionsText::tr("Reset recorded transfer now"), frameTransferReset);
+    cmdResetValues = new QPushButton(OptionsText::tr("Reset recorded transfer &now"), frameTransferReset);
     cmdResetValues->setToolTip(
         OptionsText::tr("Reset the recorded transfer to 0 (data recorded so far will be lost!)"));
 
@@ -152,10 +161,12 @@ QGroupBox* frmOptions::buildTransferFrame()
 {
     frameTransfer = new QGroupBox(OptionsText::tr("Show transfer in..."), this);
     cboUnitTransferCurrent = makeList(frameTransfer, OptionsText::tr("Select the unit of the (current) transfer"));
-    lblUnitTransferCurrent = new QLabel(OptionsText::tr("(current conn.)"), frameTransfer);
+    lblUnitTransferCurrent = new QLabel(OptionsText::tr("(cu&rrent conn.)"), frameTransfer);
+    lblUnitTransferCurrent->setBuddy(cboUnitTransferCurrent);
     cboUnitTransferTotal =
         makeList(frameTransfer, OptionsText::tr("Select the unit of the (overall, or total) transfer"));
-    lblUnitTransferTotal = new QLabel(OptionsText::tr("(total conn.)"), frameTransfer);
+    lblUnitTransferTotal = new QLabel(OptionsText::tr("(&total conn.)"), frameTransfer);
+    lblUnitTransferTotal->setBuddy(cboUnitTransferTotal);
 
     auto* grid = new QGridLayout(frameTransfer);
     grid->addWidget(cboUnitTransferCurrent, 0, 0);
@@ -169,10 +180,10 @@ QGroupBox* frmOptions::buildStartUpFrame()
 {
     frameStartUp = new QGroupBox(OptionsText::tr("StartUp behaviour..."), this);
     chkStartupRunMonitoring = makeCheckBox(
-        frameStartUp, OptionsText::tr("Run monitoring on startup"),
+        frameStartUp, OptionsText::tr("Run monitoring on &startup"),
         OptionsText::tr("If enabled, monitoring is being started immediately after the application has been started"));
     chkStartUpMinimise =
-        makeCheckBox(frameStartUp, OptionsText::tr("Minimise on startup"),
+        makeCheckBox(frameStartUp, OptionsText::tr("&Minimise on startup"),
                      OptionsText::tr("If enabled, the application is being minimised to systray after startup"));
 
     auto* box = new QVBoxLayout(frameStartUp);
@@ -190,10 +201,10 @@ QGroupBox* frmOptions::buildMiscFrame()
         OptionsText::tr("This is to setup the timer interval the applications checks for bytes sent/received. "
                         "This also controls the CPU usage."));
     chkLogIPAddress = makeCheckBox(
-        frameMisc, OptionsText::tr("Log IP addresses"),
+        frameMisc, OptionsText::tr("&Log IP addresses"),
         OptionsText::tr("If enabled, the IP addresses of the connections are recorded (next to transfer)"));
     chkTransferTicker =
-        makeCheckBox(frameMisc, OptionsText::tr("Show transfer ticker every:"),
+        makeCheckBox(frameMisc, OptionsText::tr("Show tr&ansfer ticker every:"),
                      OptionsText::tr("If enabled, a transfer ticker will be shown within a specific interval"));
     txtTransferTicker = makeField(
         frameMisc, QStringLiteral("txtTransferTicker"), NumericField::Kind::Int32, 4, 100, QStringLiteral("100"),
@@ -214,14 +225,15 @@ QGroupBox* frmOptions::buildMiscFrame()
 void frmOptions::nameFieldsAfterTheirLabels()
 {
     lblRefreshInterval->setBuddy(txtRefreshInterval);
-    txtTransferLimit->setAccessibleName(chkTransferLimit->text());
-    txtDurationLimitHr->setAccessibleName(chkDurationLimit->text() + OptionsText::tr(" hours"));
-    txtDurationLimitMin->setAccessibleName(chkDurationLimit->text() + OptionsText::tr(" minutes"));
-    txtTransferTicker->setAccessibleName(chkTransferTicker->text() + QLatin1Char(' ') + lblTransferTicker->text());
-    cboTransferReset->setAccessibleName(chkTransferResetEnable->text());
-    const QString units = frameTransfer->title().chopped(3) + QLatin1Char(' ');
-    cboUnitTransferCurrent->setAccessibleName(units + lblUnitTransferCurrent->text());
-    cboUnitTransferTotal->setAccessibleName(units + lblUnitTransferTotal->text());
+    txtTransferLimit->setAccessibleName(Spoken(chkTransferLimit->text()));
+    txtDurationLimitHr->setAccessibleName(Spoken(chkDurationLimit->text()) + OptionsText::tr(" hours"));
+    txtDurationLimitMin->setAccessibleName(Spoken(chkDurationLimit->text()) + OptionsText::tr(" minutes"));
+    txtTransferTicker->setAccessibleName(Spoken(chkTransferTicker->text()) + QLatin1Char(' ')
+                                         + lblTransferTicker->text());
+    cboTransferReset->setAccessibleName(Spoken(chkTransferResetEnable->text()));
+    const QString units = OptionsText::tr("Show transfer in") + QLatin1Char(' ');
+    cboUnitTransferCurrent->setAccessibleName(units + Spoken(lblUnitTransferCurrent->text()));
+    cboUnitTransferTotal->setAccessibleName(units + Spoken(lblUnitTransferTotal->text()));
 }
 
 void frmOptions::connectHandlers()

@@ -51,7 +51,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     setWindowTitle(StatsText::tr("Plaskit Nettal - Connection Statistics"));
 
     frameActiveConnection = new QGroupBox(StatsText::tr("Active connection statistics:"), this);
-    chkActiveConnection = new QCheckBox(StatsText::tr("Enable"), frameActiveConnection);
+    chkActiveConnection = new QCheckBox(StatsText::tr("&Enable"), frameActiveConnection);
     auto* fields = new QFormLayout;
     QWidget* a = frameActiveConnection;
     txtFrames = Field(a, fields, StatsText::tr("Fames (rcvd/sent):"));
@@ -76,7 +76,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     frameInternetState = new QGroupBox(StatsText::tr("Internet connected state:"), this);
     QWidget* s = frameInternetState;
     auto* stateLayout = new QVBoxLayout(frameInternetState);
-    chkInternetState = new QCheckBox(StatsText::tr("Enable"), s);
+    chkInternetState = new QCheckBox(StatsText::tr("E&nable"), s);
     stateLayout->addWidget(chkInternetState);
     chkConnected = Display(s, stateLayout, StatsText::tr("Computer is connected to the Internet"));
     chkConnectionConfigured = Display(s, stateLayout, StatsText::tr("An Internet connection is configured"));
@@ -96,7 +96,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     stateLayout->addStretch();
 
     lblTimeStamp = new QLabel(this);
-    cmdCancel = new QPushButton(StatsText::tr("Cancel"), this);
+    cmdCancel = new QPushButton(StatsText::tr("&Cancel"), this);
     cmdCancel->setToolTip(StatsText::tr("Close the statistics dialog"));
     cmdCancel->setDefault(true);
 

@@ -59,9 +59,9 @@ frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::m
     mnuPopUp = new QMenu;
     mnuPopUp->setTitle(TrayText::tr("PopUp"));
     const QString captions[7] = {
-        TrayText::tr("Show/Hide"), TrayText::tr("Start Monitoring"), QStringLiteral("-"),
-        TrayText::tr("Connect"),   TrayText::tr("Disconnect"),       QStringLiteral("-"),
-        TrayText::tr("Quit"),
+        TrayText::tr("&Show/Hide"), TrayText::tr("Start &Monitoring"), QStringLiteral("-"),
+        TrayText::tr("&Connect"),   TrayText::tr("&Disconnect"),       QStringLiteral("-"),
+        TrayText::tr("&Quit"),
     };
     for (int i = 0; i < 7; ++i) {
         // A "-" caption is a separator; styles would draw its text beside the line.

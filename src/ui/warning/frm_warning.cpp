@@ -37,11 +37,11 @@ frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setReadOnly(true);
 
-    cmdReset = new QPushButton(WarningText::tr("Reset"), this);
+    cmdReset = new QPushButton(WarningText::tr("&Reset"), this);
     cmdReset->setToolTip(WarningText::tr("Reset the overall transfer values"));
-    cmdDisconnect = new QPushButton(WarningText::tr("Disconnect"), this);
+    cmdDisconnect = new QPushButton(WarningText::tr("&Disconnect"), this);
     cmdDisconnect->setToolTip(WarningText::tr("Hang up (disconnect) the current active connection"));
-    cmdCancel = new QPushButton(WarningText::tr("Cancel"), this);
+    cmdCancel = new QPushButton(WarningText::tr("&Cancel"), this);
     cmdCancel->setToolTip(WarningText::tr("Ignore the message (and close this dialog)"));
     cmdCancel->setDefault(true);
 

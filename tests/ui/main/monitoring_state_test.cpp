@@ -80,7 +80,7 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: active"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(0, 0, 0));
     EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_TRUE(main->timUpdateStats->isActive());
     EXPECT_TRUE(MonitorState.MonitoringActive);
     EXPECT_TRUE(area.calls.empty()); // the icon waits for the next poll
@@ -157,7 +157,7 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
     EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start &Monitoring"));
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
     EXPECT_FALSE(trayEnabled(3));
     EXPECT_FALSE(trayEnabled(4));
     EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Not monitoring."));

@@ -25,7 +25,7 @@ TEST_F(OptionsDialogTest, StartsWithItsCaptionsAndTheDependentControlsOff)
     EXPECT_EQ(fresh.windowModality(), Qt::NonModal);
     EXPECT_EQ(fresh.frameWarnings->title(), QStringLiteral("Transfer limit, warnings..."));
     EXPECT_EQ(fresh.frameMisc->title(), QStringLiteral("Miscellanous..."));
-    EXPECT_EQ(fresh.cmdOK->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(fresh.cmdOK->text(), QStringLiteral("&Ok"));
     EXPECT_EQ(fresh.txtDurationLimitMin->text(), QStringLiteral("00"));
     EXPECT_EQ(fresh.txtTransferLimit->alignment(), Qt::AlignCenter);
 

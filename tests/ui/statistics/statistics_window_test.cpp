@@ -101,18 +101,18 @@ TEST_F(StatisticsWindow, TextsAtCreation)
     for (const QCheckBox* c : w.frameInternetState->findChildren<QCheckBox*>())
         captions << c->text();
     EXPECT_EQ(captions,
-              (Texts({"Enable", "Computer is connected to the Internet", "An Internet connection is configured",
+              (Texts({"E&nable", "Computer is connected to the Internet", "An Internet connection is configured",
                       "A modem is used to connect to the Internet", "A LAN is used to connect to the Internet",
                       "A proxy is used to connect to the Internet", "RAS is used to connect to the Internet",
                       "Computer is currently in offline mode", "The modem is currently busy"})));
-    EXPECT_EQ(w.chkActiveConnection->text(), QStringLiteral("Enable"));
+    EXPECT_EQ(w.chkActiveConnection->text(), QStringLiteral("&Enable"));
     EXPECT_FALSE(w.chkActiveConnection->isChecked());
     EXPECT_FALSE(w.chkInternetState->isChecked());
     EXPECT_EQ(w.txtHostName->text(), QStringLiteral("(not obtained)"));
     EXPECT_EQ(w.txtIPAddress->text(), QStringLiteral("(not obtained)"));
     EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("(not obtained)"));
     EXPECT_EQ(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
-    EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(w.cmdCancel->toolTip(), QStringLiteral("Close the statistics dialog"));
 }
 

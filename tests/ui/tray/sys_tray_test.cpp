@@ -171,7 +171,7 @@ TEST_F(SysTrayTest, RemoveDeletesTheIcon)
 TEST_F(SysTrayTest, TheMenuHasItsEntriesInOrderWithConnectAndDisconnectDisabled)
 {
     createTray(true);
-    const char* const captions[] = {"Show/Hide", "Start Monitoring", "-", "Connect", "Disconnect", "-", "Quit"};
+    const char* const captions[] = {"&Show/Hide", "Start &Monitoring", "-", "&Connect", "&Disconnect", "-", "&Quit"};
     ASSERT_EQ(tray->mnuPopUp->actions().size(), 7);
     for (int i = 0; i < 7; ++i) {
         QAction* entry = tray->mnuPopUpEntry(i);
@@ -221,10 +221,10 @@ TEST_F(SysTrayTest, MonitoringEntrySwitchesMonitoringAndItsCaption)
     createTray(true);
     tray->mnuPopUpEntry(1)->trigger();
     EXPECT_TRUE(MonitorState.MonitoringActive);
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
     tray->mnuPopUpEntry(1)->trigger();
     EXPECT_FALSE(MonitorState.MonitoringActive);
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start Monitoring"));
+    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
 }
 
 TEST_F(SysTrayTest, ConnectDialsOnlyTheOneEntryAndExplainsOtherwise)

@@ -47,10 +47,10 @@ TEST_F(WarningWindow, ShowsItsCaptionControlsAndDescription)
         QString caption;
         QString toolTip;
     } buttons[] = {
-        {window->cmdReset, QStringLiteral("Reset"), QStringLiteral("Reset the overall transfer values")},
-        {window->cmdDisconnect, QStringLiteral("Disconnect"),
+        {window->cmdReset, QStringLiteral("&Reset"), QStringLiteral("Reset the overall transfer values")},
+        {window->cmdDisconnect, QStringLiteral("&Disconnect"),
          QStringLiteral("Hang up (disconnect) the current active connection")},
-        {window->cmdCancel, QStringLiteral("Cancel"), QStringLiteral("Ignore the message (and close this dialog)")},
+        {window->cmdCancel, QStringLiteral("&Cancel"), QStringLiteral("Ignore the message (and close this dialog)")},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->text(), b.caption);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/recording_notification_area.h"
+#include "support/scripted_backend.h"
+#include "support/store_fixture.h"
+
+#include "ui/history/frm_history.h"
+#include "ui/main/frm_main.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/tray/frm_sys_tray.h"
+#include "ui/warning/frm_warning.h"
+
+#include <QTranslator>
+
+#include <memory>
+
+namespace nettal::test {
+
+// A translation that marks every text it is asked for: "⟦Sent⟧". A text shown without the
+// marks went past the translation.
+class MarkingTranslator final : public QTranslator {
+public:
+    static constexpr char16_t Open = u'\u27E6';
+    static constexpr char16_t Close = u'\u27E7';
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override;
+};
+
+// What of a text is left outside the marks (marks nest where a marked text is put into
+// another one); empty when all of it is marked or it holds no letter.
+QString UnmarkedLetters(const QString& text);
+
+// Every window of the program, created offscreen with the translation in force when the
+// test starts, its lists filled as at start-up, and the back end without connections.
+class WindowsFixture : public StoreFixture {
+protected:
+    void createWindows();
+    void TearDown() override;
+
+    RecordingNotificationArea area;
+    ScriptedBackend* backend = nullptr;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmOptions> options;
+    std::unique_ptr<frmHistory> history;
+    std::unique_ptr<frmStatistics> statistics;
+    std::unique_ptr<frmWarning> warning;
+    std::unique_ptr<frmSysTray> tray;
+};
+
+} // namespace nettal::test

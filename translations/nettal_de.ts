@@ -1,0 +1,1905 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Warning:</source>
+        <translation>Warnung:</translation>
+    </message>
+    <message>
+        <source>Invalid command-line switches detected:</source>
+        <translation>Ungültige Befehlszeilenschalter gefunden:</translation>
+    </message>
+    <message>
+        <source>Try /? or /h for help.</source>
+        <translation>Hilfe mit /? oder /h.</translation>
+    </message>
+    <message>
+        <source>Available command-line arguments:</source>
+        <translation>Verfügbare Befehlszeilenargumente:</translation>
+    </message>
+    <message>
+        <source>	- Show this help</source>
+        <translation>	- Diese Hilfe anzeigen</translation>
+    </message>
+    <message>
+        <source>	- Minmise after startup</source>
+        <translation>	- Nach dem Start minimieren</translation>
+    </message>
+    <message>
+        <source>	- Run after startup</source>
+        <translation>	- Nach dem Start ausführen</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [SWITCH]...
+Count the bytes sent and received and the time online of the connection that is up,
+keep the totals across connections and runs, warn at limits, live in the tray.
+
+  /?, /h, /help    show the list of switches in a message box
+  /m, /min         hide the main window after start-up (Nettal stays in the tray)
+  /r, /run         start monitoring after start-up
+      --report     print the totals per period of the settings file and exit:
+        --period=day|week|month|year|billing  the periods (default month;
+                     billing: the periodic reset&apos;s period, else calendar months)
+        --json     as JSON (version 1, bytes and milliseconds, ISO 8601 dates)
+        --csv      as CSV, like the history export
+      --status     print the state of monitoring in one line and exit, asked
+                     from the running Nettal over the session bus
+        --json     as one JSON object
+      --file=PATH  with --report or --status: read this settings file
+      --help       display this help and exit
+      --version    output version information and exit
+
+--report and --status open no window, need no display and write nothing.
+Exit status: 0 done, 1 a file could not be read or holds a damaged record,
+2 a wrong command line.
+Switches are case-insensitive, except /?.
+Settings and records: Nettal.ini in the program&apos;s folder when it is writable,
+otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).
+</source>
+        <translation>Aufruf: %1 [SCHALTER]...
+Zählt die gesendeten und empfangenen Bytes und die Online-Zeit der bestehenden Verbindung,
+führt die Summen über Verbindungen und Programmläufe hinweg, warnt bei Grenzwerten, lebt im Systembereich.
+
+  /?, /h, /help    die Liste der Schalter in einem Meldungsfenster zeigen
+  /m, /min         das Hauptfenster nach dem Start verbergen (Nettal bleibt im Systembereich)
+  /r, /run         die Überwachung nach dem Start beginnen
+      --report     die Summen je Zeitraum aus der Einstellungsdatei ausgeben und beenden:
+        --period=day|week|month|year|billing  die Zeiträume (Vorgabe month;
+                     billing: der Zeitraum des regelmäßigen Zurücksetzens, sonst Kalendermonate)
+        --json     als JSON (Version 1, Bytes und Millisekunden, Datumsangaben nach ISO 8601)
+        --csv      als CSV, wie der Export des Verlaufs
+      --status     den Zustand der Überwachung in einer Zeile ausgeben und beenden, erfragt
+                     beim laufenden Nettal über den Sitzungsbus
+        --json     als ein JSON-Objekt
+      --file=PATH  mit --report oder --status: diese Einstellungsdatei lesen
+      --help       diese Hilfe anzeigen und beenden
+      --version    Versionsinformation ausgeben und beenden
+
+--report und --status öffnen kein Fenster, brauchen keine Anzeige und schreiben nichts.
+Rückgabewert: 0 erledigt, 1 eine Datei ist nicht lesbar oder enthält eine beschädigte Aufzeichnung,
+2 eine falsche Befehlszeile.
+Groß- und Kleinschreibung der Schalter ist gleichgültig, außer bei /?.
+Einstellungen und Aufzeichnungen: Nettal.ini im Ordner des Programms, wenn er beschreibbar ist,
+sonst in $XDG_CONFIG_HOME/nettal (~/.config/nettal).
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineTool</name>
+    <message>
+        <source>option &apos;%1&apos; needs a value; try &apos;nettal --help&apos;</source>
+        <translation>Option &apos;%1&apos; braucht einen Wert; siehe &apos;nettal --help&apos;</translation>
+    </message>
+    <message>
+        <source>unknown period &apos;%1&apos; (day, week, month, year or billing)</source>
+        <translation>unbekannter Zeitraum &apos;%1&apos; (day, week, month, year oder billing)</translation>
+    </message>
+    <message>
+        <source>option &apos;--file&apos; needs a file name</source>
+        <translation>Option &apos;--file&apos; braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>unknown switch &apos;%1&apos;; try &apos;nettal --help&apos;</source>
+        <translation>unbekannter Schalter &apos;%1&apos;; siehe &apos;nettal --help&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--report&apos; and &apos;--status&apos; cannot be combined</source>
+        <translation>&apos;--report&apos; und &apos;--status&apos; lassen sich nicht verbinden</translation>
+    </message>
+    <message>
+        <source>&apos;--report&apos; or &apos;--status&apos; is needed; try &apos;nettal --help&apos;</source>
+        <translation>&apos;--report&apos; oder &apos;--status&apos; wird gebraucht; siehe &apos;nettal --help&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--json&apos; and &apos;--csv&apos; cannot be combined</source>
+        <translation>&apos;--json&apos; und &apos;--csv&apos; lassen sich nicht verbinden</translation>
+    </message>
+    <message>
+        <source>&apos;--status&apos; takes only &apos;--json&apos; and &apos;--file&apos;</source>
+        <translation>&apos;--status&apos; nimmt nur &apos;--json&apos; und &apos;--file&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>Index außerhalb des gültigen Bereichs</translation>
+    </message>
+    <message>
+        <source>Invalid procedure call or argument</source>
+        <translation>Ungültiger Prozeduraufruf oder ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Error %1 (%2)</source>
+        <translation>Fehler %1 (%2)</translation>
+    </message>
+    <message>
+        <source>occured in function &quot;%1&quot;.</source>
+        <translation>aufgetreten in Funktion &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Please contact the author for support.</source>
+        <translation>Bitte wenden Sie sich an den Autor.</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Speicher</translation>
+    </message>
+    <message>
+        <source>Internal error</source>
+        <translation>Interner Fehler</translation>
+    </message>
+    <message>
+        <source>Internal assertion failure!</source>
+        <translation>Interne Zusicherung verletzt!</translation>
+    </message>
+    <message>
+        <source>The function you&apos;ve requested is not (yet) implemented!</source>
+        <translation>Die gewünschte Funktion ist (noch) nicht verfügbar!</translation>
+    </message>
+    <message>
+        <source>Unhandled error.</source>
+        <translation>Unbehandelter Fehler.</translation>
+    </message>
+    <message>
+        <source>Error occured in: %1</source>
+        <translation>Fehler aufgetreten in: %1</translation>
+    </message>
+    <message>
+        <source>DateCalc: Assertion failure - Input is not of enum enDateCalc.</source>
+        <translation>DateCalc: Zusicherung verletzt - Eingabe ist nicht vom Aufzählungstyp enDateCalc.</translation>
+    </message>
+    <message>
+        <source>Path/File access error</source>
+        <translation>Fehler beim Zugriff auf Pfad/Datei</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>Buffer too small.</source>
+        <translation>Puffer zu klein.</translation>
+    </message>
+    <message>
+        <source>Please select less files.</source>
+        <translation>Bitte wählen Sie weniger Dateien.</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>Plaskit Nettal - History</source>
+        <translation>Plaskit Nettal - Verlauf</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Verlauf</translation>
+    </message>
+    <message>
+        <source>Show history graph</source>
+        <translation>Verlaufsdiagramm zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Statistics</source>
+        <translation>&amp;Statistik</translation>
+    </message>
+    <message>
+        <source>Show statistics overview</source>
+        <translation>Statistikübersicht zeigen</translation>
+    </message>
+    <message>
+        <source>Statistics (&amp;IP)</source>
+        <translation>Statistik (&amp;IP)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Close the history dialog</source>
+        <translation>Das Verlaufsfenster schließen</translation>
+    </message>
+    <message>
+        <source>Import/Setup:</source>
+        <translation>Import/Einstellung:</translation>
+    </message>
+    <message>
+        <source>Select the type (layout) of the chart</source>
+        <translation>Die Art (Darstellung) des Diagramms wählen</translation>
+    </message>
+    <message>
+        <source>Select the data type (representation) within the chart</source>
+        <translation>Die Datenart (Aufbereitung) im Diagramm wählen</translation>
+    </message>
+    <message>
+        <source>Select the transfer unit within the chart</source>
+        <translation>Die Übertragungseinheit im Diagramm wählen</translation>
+    </message>
+    <message>
+        <source>Select the type of data to show within the chart</source>
+        <translation>Die im Diagramm gezeigten Daten wählen</translation>
+    </message>
+    <message>
+        <source>Show &amp;X-lines</source>
+        <translation>&amp;X-Linien zeigen</translation>
+    </message>
+    <message>
+        <source>Show x-axis in detail (with more lines)</source>
+        <translation>X-Achse genauer zeigen (mit mehr Linien)</translation>
+    </message>
+    <message>
+        <source>Show &amp;Y-lines</source>
+        <translation>&amp;Y-Linien zeigen</translation>
+    </message>
+    <message>
+        <source>Show y-axis in detail (with more lines)</source>
+        <translation>Y-Achse genauer zeigen (mit mehr Linien)</translation>
+    </message>
+    <message>
+        <source>I&amp;mport...</source>
+        <translation>I&amp;mportieren...</translation>
+    </message>
+    <message>
+        <source>Import transfer from INI-file</source>
+        <translation>Übertragung aus einer INI-Datei importieren</translation>
+    </message>
+    <message>
+        <source>This shows the history (recorded so far) of the bytes sent/received or the duration</source>
+        <translation>Dies zeigt den (bisher aufgezeichneten) Verlauf der gesendeten/empfangenen Bytes oder der Dauer</translation>
+    </message>
+    <message>
+        <source>Complete log:</source>
+        <translation>Vollständiges Protokoll:</translation>
+    </message>
+    <message>
+        <source>This shows the complete list off all records within the INI file.</source>
+        <translation>Dies zeigt die vollständige Liste aller Aufzeichnungen der INI-Datei.</translation>
+    </message>
+    <message>
+        <source>Current start:</source>
+        <translation>Aktueller Start:</translation>
+    </message>
+    <message>
+        <source>This shows the record at which the history graph starts.</source>
+        <translation>Dies zeigt die Aufzeichnung, mit der das Verlaufsdiagramm beginnt.</translation>
+    </message>
+    <message>
+        <source>Current stop:</source>
+        <translation>Aktuelles Ende:</translation>
+    </message>
+    <message>
+        <source>This shows the record at which the history graph stops.</source>
+        <translation>Dies zeigt die Aufzeichnung, mit der das Verlaufsdiagramm endet.</translation>
+    </message>
+    <message>
+        <source>Set st&amp;art</source>
+        <translation>St&amp;art setzen</translation>
+    </message>
+    <message>
+        <source>Set history start to selected record in list.</source>
+        <translation>Den Beginn des Verlaufs auf die in der Liste gewählte Aufzeichnung setzen.</translation>
+    </message>
+    <message>
+        <source>Set st&amp;op</source>
+        <translation>Ende se&amp;tzen</translation>
+    </message>
+    <message>
+        <source>Set history stop to selected record in list.</source>
+        <translation>Das Ende des Verlaufs auf die in der Liste gewählte Aufzeichnung setzen.</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>Export records in list as CSV - file.</source>
+        <translation>Die Aufzeichnungen der Liste als CSV-Datei exportieren.</translation>
+    </message>
+    <message>
+        <source>This is a list with all different IP addresses that have been recorded:</source>
+        <translation>Dies ist eine Liste aller verschiedenen IP-Adressen, die aufgezeichnet wurden:</translation>
+    </message>
+    <message>
+        <source>This is a list with different IP addresses that have been recorded.</source>
+        <translation>Dies ist eine Liste der verschiedenen IP-Adressen, die aufgezeichnet wurden.</translation>
+    </message>
+    <message>
+        <source>Sort by:</source>
+        <translation>Sortieren nach:</translation>
+    </message>
+    <message>
+        <source>&amp;Time</source>
+        <translation>&amp;Zeit</translation>
+    </message>
+    <message>
+        <source>Click to sort list with IP addresses by time recorded.</source>
+        <translation>Klicken, um die Liste der IP-Adressen nach der Zeit der Aufzeichnung zu sortieren.</translation>
+    </message>
+    <message>
+        <source>IP a&amp;ddress</source>
+        <translation>IP-A&amp;dresse</translation>
+    </message>
+    <message>
+        <source>Click to sort list with IP addresses by IP address.</source>
+        <translation>Klicken, um die Liste der IP-Adressen nach IP-Adresse zu sortieren.</translation>
+    </message>
+    <message>
+        <source>Ok to import recorded transfers from the</source>
+        <translation>Aufgezeichnete Übertragungen aus der</translation>
+    </message>
+    <message>
+        <source>INI-file located in the application folder?</source>
+        <translation>INI-Datei im Programmordner importieren?</translation>
+    </message>
+    <message>
+        <source>(Press &quot;No&quot; to select another file.)</source>
+        <translation>(&quot;Nein&quot; drücken, um eine andere Datei zu wählen.)</translation>
+    </message>
+    <message>
+        <source>Error: The INI-File does not contain any recorded transfers.</source>
+        <translation>Fehler: Die INI-Datei enthält keine aufgezeichneten Übertragungen.</translation>
+    </message>
+    <message>
+        <source>Start value was greater than stop value.</source>
+        <translation>Der Startwert war größer als der Endwert.</translation>
+    </message>
+    <message>
+        <source>Stop value has been adjusted to start value.</source>
+        <translation>Der Endwert wurde an den Startwert angepasst.</translation>
+    </message>
+    <message>
+        <source>History diagram has been updated.</source>
+        <translation>Das Verlaufsdiagramm wurde aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Stop value was less than start value.</source>
+        <translation>Der Endwert war kleiner als der Startwert.</translation>
+    </message>
+    <message>
+        <source>Start value has been adjusted to stop value.</source>
+        <translation>Der Startwert wurde an den Endwert angepasst.</translation>
+    </message>
+    <message>
+        <source>CSV files *.csv|*.csv|All files *.*|*.*</source>
+        <translation>CSV-Dateien *.csv|*.csv|Alle Dateien *.*|*.*</translation>
+    </message>
+    <message>
+        <source>Export history as CSV...</source>
+        <translation>Verlauf als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Assertion failure in function &quot;cmdExport_Click&quot;.</source>
+        <translation>Zusicherung verletzt in Funktion &quot;cmdExport_Click&quot;.</translation>
+    </message>
+    <message>
+        <source>All records have been successfully exported.</source>
+        <translation>Alle Aufzeichnungen wurden erfolgreich exportiert.</translation>
+    </message>
+    <message>
+        <source>Data sent/received</source>
+        <translation>Daten gesendet/empfangen</translation>
+    </message>
+    <message>
+        <source>Data received</source>
+        <translation>Daten empfangen</translation>
+    </message>
+    <message>
+        <source>Data sent</source>
+        <translation>Daten gesendet</translation>
+    </message>
+    <message>
+        <source>Data total (received+sent)</source>
+        <translation>Daten gesamt (empfangen+gesendet)</translation>
+    </message>
+    <message>
+        <source>Duration of connections</source>
+        <translation>Dauer der Verbindungen</translation>
+    </message>
+    <message>
+        <source>transfer (bytes)</source>
+        <translation>Übertragung (Bytes)</translation>
+    </message>
+    <message>
+        <source>transfer (kilo-bytes)</source>
+        <translation>Übertragung (Kilobytes)</translation>
+    </message>
+    <message>
+        <source>transfer (mega-bytes)</source>
+        <translation>Übertragung (Megabytes)</translation>
+    </message>
+    <message>
+        <source>transfer (giga-bytes)</source>
+        <translation>Übertragung (Gigabytes)</translation>
+    </message>
+    <message>
+        <source>duration (milli-secs)</source>
+        <translation>Dauer (Millisekunden)</translation>
+    </message>
+    <message>
+        <source>duration (seconds)</source>
+        <translation>Dauer (Sekunden)</translation>
+    </message>
+    <message>
+        <source>duration (minutes)</source>
+        <translation>Dauer (Minuten)</translation>
+    </message>
+    <message>
+        <source>duration (hours)</source>
+        <translation>Dauer (Stunden)</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>empfangen</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>gesendet</translation>
+    </message>
+    <message>
+        <source>received+sent</source>
+        <translation>empfangen+gesendet</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>connections</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <source>The data imported seems to be corrupt.</source>
+        <translation>Die importierten Daten scheinen beschädigt zu sein.</translation>
+    </message>
+    <message>
+        <source>Therefore it cannot be plotted.</source>
+        <translation>Deshalb können sie nicht gezeichnet werden.</translation>
+    </message>
+    <message>
+        <source>duration (percent)</source>
+        <translation>Dauer (Prozent)</translation>
+    </message>
+    <message>
+        <source>transfer (percent)</source>
+        <translation>Übertragung (Prozent)</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Bytes sent</source>
+        <translation>Bytes gesendet</translation>
+    </message>
+    <message>
+        <source>Bytes rcvd</source>
+        <translation>Bytes empf.</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>(no date)</source>
+        <translation>(kein Datum)</translation>
+    </message>
+    <message>
+        <source>(no time)</source>
+        <translation>(keine Zeit)</translation>
+    </message>
+    <message>
+        <source>[no IP logged]</source>
+        <translation>[keine IP aufgezeichnet]</translation>
+    </message>
+    <message>
+        <source>%1.) %2/%3 (%4) S:%5; R:%6 (IP: %7)</source>
+        <translation>%1.) %2/%3 (%4) G:%5; E:%6 (IP: %7)</translation>
+    </message>
+    <message>
+        <source>This records data:</source>
+        <translation>Daten dieser Aufzeichnung:</translation>
+    </message>
+    <message>
+        <source>ID:  		</source>
+        <translation>Nr.:  		</translation>
+    </message>
+    <message>
+        <source>Date:		</source>
+        <translation>Datum:		</translation>
+    </message>
+    <message>
+        <source>Time:		</source>
+        <translation>Zeit:		</translation>
+    </message>
+    <message>
+        <source>Duration:  	</source>
+        <translation>Dauer:  	</translation>
+    </message>
+    <message>
+        <source>Bytes sent:	</source>
+        <translation>Bytes gesendet:	</translation>
+    </message>
+    <message>
+        <source>Bytes rcvd:	</source>
+        <translation>Bytes empf.:	</translation>
+    </message>
+    <message>
+        <source>IP address:	</source>
+        <translation>IP-Adresse:	</translation>
+    </message>
+    <message>
+        <source>[no IP addresses recorded]</source>
+        <translation>[keine IP-Adressen aufgezeichnet]</translation>
+    </message>
+    <message>
+        <source>plot as line</source>
+        <translation>als Linie zeichnen</translation>
+    </message>
+    <message>
+        <source>plot as bars</source>
+        <translation>als Balken zeichnen</translation>
+    </message>
+    <message>
+        <source>plot as area</source>
+        <translation>als Fläche zeichnen</translation>
+    </message>
+    <message>
+        <source>plot as step</source>
+        <translation>als Stufen zeichnen</translation>
+    </message>
+    <message>
+        <source>total transfer</source>
+        <translation>gesamte Übertragung</translation>
+    </message>
+    <message>
+        <source>differential transfer</source>
+        <translation>Übertragung je Verbindung</translation>
+    </message>
+    <message>
+        <source>percentual</source>
+        <translation>prozentual</translation>
+    </message>
+    <message>
+        <source>Rcvd and Sent</source>
+        <translation>Empfangen und gesendet</translation>
+    </message>
+    <message>
+        <source>Received only</source>
+        <translation>Nur empfangen</translation>
+    </message>
+    <message>
+        <source>Sent only</source>
+        <translation>Nur gesendet</translation>
+    </message>
+    <message>
+        <source>Total (rcvd+sent)</source>
+        <translation>Gesamt (empf.+ges.)</translation>
+    </message>
+    <message>
+        <source>By &amp;period</source>
+        <translation>&amp;Nach Zeitraum</translation>
+    </message>
+    <message>
+        <source>Show the totals per day, week, month, year or billing period</source>
+        <translation>Die Summen je Tag, Woche, Monat, Jahr oder Abrechnungszeitraum zeigen</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Warning: The INI-file lacks the &quot;DateStamp&quot; entries of records %1 (of %2).</source>
+        <translation>Warnung: Der INI-Datei fehlen die &quot;DateStamp&quot;-Einträge der Aufzeichnungen %1 (von %2).</translation>
+    </message>
+    <message>
+        <source>All records that are there have been imported under their own numbers.</source>
+        <translation>Alle vorhandenen Aufzeichnungen wurden unter ihren eigenen Nummern importiert.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Plaskit Nettal</source>
+        <translation>Plaskit Nettal</translation>
+    </message>
+    <message>
+        <source>Recorded transfers (amount and time):</source>
+        <translation>Aufgezeichnete Übertragungen (Menge und Zeit):</translation>
+    </message>
+    <message>
+        <source>Transer</source>
+        <translation>Übertragung</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Empfangen</translation>
+    </message>
+    <message>
+        <source>current (bytes):</source>
+        <translation>aktuell (Bytes):</translation>
+    </message>
+    <message>
+        <source>This shows the number of monitored bytes sent (current connection only)</source>
+        <translation>Dies zeigt die Zahl der überwachten gesendeten Bytes (nur aktuelle Verbindung)</translation>
+    </message>
+    <message>
+        <source>This shows the number of monitored bytes received (current connection only)</source>
+        <translation>Dies zeigt die Zahl der überwachten empfangenen Bytes (nur aktuelle Verbindung)</translation>
+    </message>
+    <message>
+        <source>total (bytes):</source>
+        <translation>gesamt (Bytes):</translation>
+    </message>
+    <message>
+        <source>This shows the number of monitored bytes sent since monitoring has been started (all connections)</source>
+        <translation>Dies zeigt die Zahl der gesendeten Bytes, seit die Überwachung gestartet wurde (alle Verbindungen)</translation>
+    </message>
+    <message>
+        <source>This shows the number of monitored bytes received since monitoring has been started (all connections)</source>
+        <translation>Dies zeigt die Zahl der empfangenen Bytes, seit die Überwachung gestartet wurde (alle Verbindungen)</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>hr:min:sec:ms</source>
+        <translation>Std:Min:Sek:ms</translation>
+    </message>
+    <message>
+        <source>This shows the duration of the active connection(s) since monitoring has been started (current connection only)</source>
+        <translation>Dies zeigt die Dauer der aktiven Verbindung(en), seit die Überwachung gestartet wurde (nur aktuelle Verbindung)</translation>
+    </message>
+    <message>
+        <source>This shows the duration of the active connection(s) since monitoring has been started (all connections)</source>
+        <translation>Dies zeigt die Dauer der aktiven Verbindung(en), seit die Überwachung gestartet wurde (alle Verbindungen)</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>&amp;Available connection(s):</source>
+        <translation>Verfügbare Verbindu&amp;ng(en):</translation>
+    </message>
+    <message>
+        <source>This shows the connections that have been detected</source>
+        <translation>Dies zeigt die gefundenen Verbindungen</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>Connect to the (currently) selected connection</source>
+        <translation>Mit der (zurzeit) gewählten Verbindung verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>Disconnect from all current connections</source>
+        <translation>Alle bestehenden Verbindungen trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Statistics...</source>
+        <translation>&amp;Statistik...</translation>
+    </message>
+    <message>
+        <source>Show statistics about the current connection</source>
+        <translation>Statistik der aktuellen Verbindung zeigen</translation>
+    </message>
+    <message>
+        <source>Active connection to:</source>
+        <translation>Aktive Verbindung mit:</translation>
+    </message>
+    <message>
+        <source>This shows the currently active connection (if any)</source>
+        <translation>Dies zeigt die zurzeit aktive Verbindung (falls vorhanden)</translation>
+    </message>
+    <message>
+        <source>Monitoring: inactive</source>
+        <translation>Überwachung: inaktiv</translation>
+    </message>
+    <message>
+        <source>This shows the status of the monitoring activity</source>
+        <translation>Dies zeigt den Zustand der Überwachung</translation>
+    </message>
+    <message>
+        <source>Start &amp;Monitoring</source>
+        <translation>Ü&amp;berwachung starten</translation>
+    </message>
+    <message>
+        <source>This toggles the monitoring on or off</source>
+        <translation>Dies schaltet die Überwachung ein oder aus</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen...</translation>
+    </message>
+    <message>
+        <source>This shows the options dialog to setup the application</source>
+        <translation>Dies zeigt das Optionen-Fenster zum Einrichten des Programms</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>Verl&amp;auf...</translation>
+    </message>
+    <message>
+        <source>This shows a history dialog to see past traffic</source>
+        <translation>Dies zeigt ein Verlaufsfenster mit dem bisherigen Datenverkehr</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>B&amp;eenden</translation>
+    </message>
+    <message>
+        <source>This quits the application (and stops monitoring)</source>
+        <translation>Dies beendet das Programm (und die Überwachung)</translation>
+    </message>
+    <message>
+        <source>Warning: Monitoring is still active.</source>
+        <translation>Warnung: Die Überwachung ist noch aktiv.</translation>
+    </message>
+    <message>
+        <source>Please de-activate monitoring before quit.</source>
+        <translation>Bitte beenden Sie die Überwachung vor dem Beenden.</translation>
+    </message>
+    <message>
+        <source>Error: No connections are setup to connect to.</source>
+        <translation>Fehler: Es sind keine Verbindungen zum Verbinden eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Error: No connection chosen to connect to.</source>
+        <translation>Fehler: Keine Verbindung zum Verbinden gewählt.</translation>
+    </message>
+    <message>
+        <source>(bytes):</source>
+        <translation>(Bytes):</translation>
+    </message>
+    <message>
+        <source>(KBytes):</source>
+        <translation>(KBytes):</translation>
+    </message>
+    <message>
+        <source>(MBytes):</source>
+        <translation>(MBytes):</translation>
+    </message>
+    <message>
+        <source>(GBytes):</source>
+        <translation>(GBytes):</translation>
+    </message>
+    <message>
+        <source>This shows the connections that have been detected
+Back end: %1</source>
+        <translation>Dies zeigt die gefundenen Verbindungen
+Dienst: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>Monitoring: active</source>
+        <translation>Überwachung: aktiv</translation>
+    </message>
+    <message>
+        <source>Stop &amp;Monitoring</source>
+        <translation>Ü&amp;berwachung beenden</translation>
+    </message>
+    <message>
+        <source>Warning: An active connection has been detected.</source>
+        <translation>Warnung: Eine aktive Verbindung wurde gefunden.</translation>
+    </message>
+    <message>
+        <source>If monitoring is stopped the transfer of this connection</source>
+        <translation>Wird die Überwachung beendet, wird die Übertragung dieser Verbindung</translation>
+    </message>
+    <message>
+        <source>will no longer be recorded.</source>
+        <translation>nicht mehr aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Press OK to stop monitoring now.</source>
+        <translation>OK drücken, um die Überwachung jetzt zu beenden.</translation>
+    </message>
+    <message>
+        <source>current </source>
+        <translation>aktuell </translation>
+    </message>
+    <message>
+        <source>total </source>
+        <translation>gesamt </translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Nettal</source>
+        <translation>Nettal</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <source>Another %1 bytes transferred (%2MB were setup).</source>
+        <translation>Weitere %1 Bytes übertragen (%2 MB waren eingestellt).</translation>
+    </message>
+    <message>
+        <source>%1 bytes transferred in total.</source>
+        <translation>%1 Bytes insgesamt übertragen.</translation>
+    </message>
+    <message>
+        <source>Nettal - transfer ticker</source>
+        <translation>Nettal - Übertragungsmeldung</translation>
+    </message>
+    <message>
+        <source>Winsock.dll is not responding.</source>
+        <translation>Winsock.dll antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>Windows Sockets version %1.%2 is not supported by winsock.dll</source>
+        <translation>Windows Sockets Version %1.%2 wird von winsock.dll nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>This application requires a minimum of %1 supported sockets.</source>
+        <translation>Dieses Programm benötigt mindestens %1 unterstützte Sockets.</translation>
+    </message>
+    <message>
+        <source>Socket error %1 occurred in Cleanup.</source>
+        <translation>Socket-Fehler %1 beim Aufräumen.</translation>
+    </message>
+    <message>
+        <source>Windows sockets error %1</source>
+        <translation>Windows-Sockets-Fehler %1</translation>
+    </message>
+    <message>
+        <source>Are you really sure you want to reset the (overall) values?</source>
+        <translation>Wollen Sie die (Gesamt-)Werte wirklich zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>The criteria to reset the transfer records has been reached.</source>
+        <translation>Die Bedingung zum Zurücksetzen der Übertragungsaufzeichnung ist erreicht.</translation>
+    </message>
+    <message>
+        <source>However - An error occured while trying to create the backup-file.</source>
+        <translation>Jedoch - Beim Anlegen der Sicherungsdatei ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Do you want to reset the transfers recorded anyway?</source>
+        <translation>Wollen Sie die aufgezeichneten Übertragungen trotzdem zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Monitoring has been started and an active connection with transfer has been detected.</source>
+        <translation>Die Überwachung wurde gestartet und eine aktive Verbindung mit Übertragung wurde gefunden.</translation>
+    </message>
+    <message>
+        <source>If you have already monitored this online-session with Nettal then</source>
+        <translation>Wenn Sie diese Online-Sitzung bereits mit Nettal überwacht haben,</translation>
+    </message>
+    <message>
+        <source>this may result in an unwanted offset of the recorded transfer.</source>
+        <translation>kann dies zu einem unerwünschten Versatz der aufgezeichneten Übertragung führen.</translation>
+    </message>
+    <message>
+        <source>Do you want to use (record) the this online-session (%1 bytes)?</source>
+        <translation>Wollen Sie diese Online-Sitzung (%1 Bytes) übernehmen (aufzeichnen)?</translation>
+    </message>
+    <message>
+        <source>(Press NO if you restarted Nettal.)</source>
+        <translation>(NEIN drücken, wenn Sie Nettal neu gestartet haben.)</translation>
+    </message>
+    <message>
+        <source>Error: Invalid DialIn entry provided.</source>
+        <translation>Fehler: Ungültiger Einwahleintrag angegeben.</translation>
+    </message>
+    <message>
+        <source>Error: Re-initialisation of RAS failed.</source>
+        <translation>Fehler: Neuinitialisierung von RAS fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>DialIn process may have failed.</source>
+        <translation>Die Einwahl ist möglicherweise fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>Error obtaining error message from system.</source>
+        <translation>Fehler beim Abrufen der Fehlermeldung vom System.</translation>
+    </message>
+    <message>
+        <source>Error: %1 failed with %2:</source>
+        <translation>Fehler: %1 scheiterte mit %2:</translation>
+    </message>
+    <message>
+        <source>Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: %1.</source>
+        <translation>Warnung: Interfaces= im Abschnitt RemoteAccess nennt Schnittstellen, die es nicht gibt: %1.</translation>
+    </message>
+    <message>
+        <source>Nothing is counted for them until they appear.</source>
+        <translation>Für sie wird nichts gezählt, bis sie erscheinen.</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Kilo-Bytes</source>
+        <translation>Kilobytes</translation>
+    </message>
+    <message>
+        <source>Mega-Bytes</source>
+        <translation>Megabytes</translation>
+    </message>
+    <message>
+        <source>Giga-Bytes</source>
+        <translation>Gigabytes</translation>
+    </message>
+    <message>
+        <source>Milli-Seconds</source>
+        <translation>Millisekunden</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>middle of day</source>
+        <translation>Mitte des Tages</translation>
+    </message>
+    <message>
+        <source>middle of week</source>
+        <translation>Mitte der Woche</translation>
+    </message>
+    <message>
+        <source>middle of month</source>
+        <translation>Mitte des Monats</translation>
+    </message>
+    <message>
+        <source>middle of 1/4 year</source>
+        <translation>Mitte des Quartals</translation>
+    </message>
+    <message>
+        <source>middle of 1/2 year</source>
+        <translation>Mitte des Halbjahrs</translation>
+    </message>
+    <message>
+        <source>middle of year</source>
+        <translation>Mitte des Jahres</translation>
+    </message>
+    <message>
+        <source>end of day</source>
+        <translation>Ende des Tages</translation>
+    </message>
+    <message>
+        <source>end of week</source>
+        <translation>Ende der Woche</translation>
+    </message>
+    <message>
+        <source>end of month</source>
+        <translation>Ende des Monats</translation>
+    </message>
+    <message>
+        <source>end of 1/4 year</source>
+        <translation>Ende des Quartals</translation>
+    </message>
+    <message>
+        <source>end of 1/2 year</source>
+        <translation>Ende des Halbjahrs</translation>
+    </message>
+    <message>
+        <source>end of year</source>
+        <translation>Ende des Jahres</translation>
+    </message>
+    <message>
+        <source>Plaskit Nettal - Options</source>
+        <translation>Plaskit Nettal - Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Apply settings and close the options dialog</source>
+        <translation>Einstellungen übernehmen und das Optionen-Fenster schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Discard any changes made to the settings and close the options dialog</source>
+        <translation>Alle Änderungen an den Einstellungen verwerfen und das Optionen-Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Transfer limit, warnings...</source>
+        <translation>Übertragungsgrenze, Warnungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Bytes:</source>
+        <translation>&amp;Bytes:</translation>
+    </message>
+    <message>
+        <source>Enable limitation of transfer (data in bytes)</source>
+        <translation>Begrenzung der Übertragung einschalten (Daten in Bytes)</translation>
+    </message>
+    <message>
+        <source>Set the limit (in bytes) the warning mechanisms become active (1048576 bytes = 1MB)</source>
+        <translation>Die Grenze (in Bytes) einstellen, ab der die Warnungen wirken (1048576 Bytes = 1 MB)</translation>
+    </message>
+    <message>
+        <source>T&amp;ime (hh:mm):</source>
+        <translation>&amp;Zeit (hh:mm):</translation>
+    </message>
+    <message>
+        <source>Enable limitation of duration (connection in time)</source>
+        <translation>Begrenzung der Dauer einschalten (Verbindung in Zeit)</translation>
+    </message>
+    <message>
+        <source>Set the limit (in hours) the warning mechanisms become active</source>
+        <translation>Die Grenze (in Stunden) einstellen, ab der die Warnungen wirken</translation>
+    </message>
+    <message>
+        <source>Set the limit (in seconds) the warning mechanisms become active</source>
+        <translation>Die Grenze (in Sekunden) einstellen, ab der die Warnungen wirken</translation>
+    </message>
+    <message>
+        <source>Action if limit has been reached:</source>
+        <translation>Aktion bei Erreichen der Grenze:</translation>
+    </message>
+    <message>
+        <source>Show a &amp;warning message</source>
+        <translation>&amp;Warnmeldung zeigen</translation>
+    </message>
+    <message>
+        <source>If enabled, a warning message is shown as soon as the transfer limit is reached</source>
+        <translation>Wenn eingeschaltet, erscheint eine Warnmeldung, sobald die Übertragungsgrenze erreicht ist</translation>
+    </message>
+    <message>
+        <source>&amp;Hang up connection</source>
+        <translation>Verbindung &amp;trennen</translation>
+    </message>
+    <message>
+        <source>If enabled, the current connection is being hang up (disconnected) as soon as the transfer limit is reached</source>
+        <translation>Wenn eingeschaltet, wird die aktuelle Verbindung getrennt, sobald die Übertragungsgrenze erreicht ist</translation>
+    </message>
+    <message>
+        <source>Transfer reset...</source>
+        <translation>Zurücksetzen...</translation>
+    </message>
+    <message>
+        <source>Reset transfer records &amp;every:</source>
+        <translation>Aufzeichnung &amp;regelmäßig zurücksetzen:</translation>
+    </message>
+    <message>
+        <source>Enable to reset the total (overall) transfers recorded at a specific period</source>
+        <translation>Einschalten, um die aufgezeichneten (Gesamt-)Übertragungen in einem festen Abstand zurückzusetzen</translation>
+    </message>
+    <message>
+        <source>Select when periodically to reset the recorded transfer...</source>
+        <translation>Wählen, wann die aufgezeichnete Übertragung regelmäßig zurückgesetzt wird...</translation>
+    </message>
+    <message>
+        <source>Make bac&amp;kup of records</source>
+        <translation>&amp;Sicherung der Aufzeichnung anlegen</translation>
+    </message>
+    <message>
+        <source>Enable to make a backup of all transfers recorded until reset</source>
+        <translation>Einschalten, um vor dem Zurücksetzen alle aufgezeichneten Übertragungen zu sichern</translation>
+    </message>
+    <message>
+        <source>Reset recorded transfer &amp;now</source>
+        <translation>Aufzeichnung &amp;jetzt zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset the recorded transfer to 0 (data recorded so far will be lost!)</source>
+        <translation>Die aufgezeichnete Übertragung auf 0 setzen (die bisher aufgezeichneten Daten gehen verloren!)</translation>
+    </message>
+    <message>
+        <source>Show transfer in...</source>
+        <translation>Übertragung zeigen in...</translation>
+    </message>
+    <message>
+        <source>Select the unit of the (current) transfer</source>
+        <translation>Die Einheit der (aktuellen) Übertragung wählen</translation>
+    </message>
+    <message>
+        <source>(cu&amp;rrent conn.)</source>
+        <translation>(a&amp;ktuelle Verb.)</translation>
+    </message>
+    <message>
+        <source>Select the unit of the (overall, or total) transfer</source>
+        <translation>Die Einheit der (gesamten) Übertragung wählen</translation>
+    </message>
+    <message>
+        <source>(&amp;total conn.)</source>
+        <translation>(&amp;gesamte Verb.)</translation>
+    </message>
+    <message>
+        <source>StartUp behaviour...</source>
+        <translation>Verhalten beim Start...</translation>
+    </message>
+    <message>
+        <source>Run monitoring on &amp;startup</source>
+        <translation>Überwachung beim Start &amp;einschalten</translation>
+    </message>
+    <message>
+        <source>If enabled, monitoring is being started immediately after the application has been started</source>
+        <translation>Wenn eingeschaltet, beginnt die Überwachung sofort nach dem Start des Programms</translation>
+    </message>
+    <message>
+        <source>&amp;Minimise on startup</source>
+        <translation>Beim Start &amp;minimieren</translation>
+    </message>
+    <message>
+        <source>If enabled, the application is being minimised to systray after startup</source>
+        <translation>Wenn eingeschaltet, wird das Programm nach dem Start in den Systembereich minimiert</translation>
+    </message>
+    <message>
+        <source>Miscellanous...</source>
+        <translation>Verschiedenes...</translation>
+    </message>
+    <message>
+        <source>Refresh-interval (ms):</source>
+        <translation>Abfrageabstand (ms):</translation>
+    </message>
+    <message>
+        <source>This is to setup the timer interval the applications checks for bytes sent/received. This also controls the CPU usage.</source>
+        <translation>Hier wird der Abstand eingestellt, in dem das Programm die gesendeten/empfangenen Bytes abfragt. Er bestimmt auch die CPU-Last.</translation>
+    </message>
+    <message>
+        <source>&amp;Log IP addresses</source>
+        <translation>&amp;IP-Adressen aufzeichnen</translation>
+    </message>
+    <message>
+        <source>If enabled, the IP addresses of the connections are recorded (next to transfer)</source>
+        <translation>Wenn eingeschaltet, werden die IP-Adressen der Verbindungen (neben der Übertragung) aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>Show tr&amp;ansfer ticker every:</source>
+        <translation>Übertragungsmeldung &amp;alle:</translation>
+    </message>
+    <message>
+        <source>If enabled, a transfer ticker will be shown within a specific interval</source>
+        <translation>Wenn eingeschaltet, erscheint in einem festen Abstand eine Übertragungsmeldung</translation>
+    </message>
+    <message>
+        <source>This is to setup the interval when a transfer ticker will be shown (in mega-bytes)</source>
+        <translation>Hier wird der Abstand eingestellt, in dem eine Übertragungsmeldung erscheint (in Megabytes)</translation>
+    </message>
+    <message>
+        <source>MB (ME/2K/XP only)</source>
+        <translation>MB (nur ME/2K/XP)</translation>
+    </message>
+    <message>
+        <source> hours</source>
+        <translation> Stunden</translation>
+    </message>
+    <message>
+        <source> minutes</source>
+        <translation> Minuten</translation>
+    </message>
+    <message>
+        <source>Show transfer in</source>
+        <translation>Übertragung zeigen in</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodKind</name>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Billing period</source>
+        <translation>Abrechnungszeitraum</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodReport</name>
+    <message>
+        <source>Usage by %1 of %2</source>
+        <translation>Verbrauch je %1 aus %2</translation>
+    </message>
+    <message>
+        <source>, with the totals not yet saved</source>
+        <translation>, mit den noch nicht gespeicherten Summen</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Empfangen</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Online time</source>
+        <translation>Online-Zeit</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Aufzeichnungen</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Grenze</translation>
+    </message>
+    <message>
+        <source>* current period; Limit: its share of the transfer limit of %1 bytes
+</source>
+        <translation>* aktueller Zeitraum; Grenze: sein Anteil an der Übertragungsgrenze von %1 Bytes
+</translation>
+    </message>
+    <message>
+        <source>* current period
+</source>
+        <translation>* aktueller Zeitraum
+</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodTotals</name>
+    <message>
+        <source>(no date)</source>
+        <translation>(kein Datum)</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodView</name>
+    <message>
+        <source>Total the records by this period (billing period: the periodic reset&apos;s)</source>
+        <translation>Die Aufzeichnungen je Zeitraum summieren (Abrechnungszeitraum: der des regelmäßigen Zurücksetzens)</translation>
+    </message>
+    <message>
+        <source>Totals by:</source>
+        <translation>Summen je:</translation>
+    </message>
+    <message>
+        <source>What the records counted in each period, newest first</source>
+        <translation>Was die Aufzeichnungen in jedem Zeitraum gezählt haben, neueste zuerst</translation>
+    </message>
+    <message>
+        <source>Received and sent per period</source>
+        <translation>Empfangen und gesendet je Zeitraum</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Received (%1)</source>
+        <translation>Empfangen (%1)</translation>
+    </message>
+    <message>
+        <source>Sent (%1)</source>
+        <translation>Gesendet (%1)</translation>
+    </message>
+    <message>
+        <source>Both (%1)</source>
+        <translation>Beide (%1)</translation>
+    </message>
+    <message>
+        <source>Online time</source>
+        <translation>Online-Zeit</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Aufzeichnungen</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Grenze</translation>
+    </message>
+    <message>
+        <source>The current period, with the totals of this run not yet saved</source>
+        <translation>Der aktuelle Zeitraum, mit den noch nicht gespeicherten Summen dieses Laufs</translation>
+    </message>
+    <message>
+        <source>Current period: %1 of the transfer limit</source>
+        <translation>Aktueller Zeitraum: %1 der Übertragungsgrenze</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Empfangen</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Warning: The settings file cannot be read:</source>
+        <translation>Warnung: Die Einstellungsdatei kann nicht gelesen werden:</translation>
+    </message>
+    <message>
+        <source>Nettal runs with its start values and writes nothing to that file.</source>
+        <translation>Nettal läuft mit seinen Startwerten und schreibt nichts in diese Datei.</translation>
+    </message>
+    <message>
+        <source>Warning: Another instance of Plaskit Nettal seems to be running.</source>
+        <translation>Warnung: Eine andere Instanz von Plaskit Nettal scheint zu laufen.</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to start another instance?</source>
+        <translation>Wollen Sie wirklich eine weitere Instanz starten?</translation>
+    </message>
+    <message>
+        <source>(This could cause the protocol file to become corrupt!)</source>
+        <translation>(Dadurch könnte die Protokolldatei beschädigt werden!)</translation>
+    </message>
+    <message>
+        <source>Warning: Unable to set &quot;IsLocked&quot;-flag in INI-file!</source>
+        <translation>Warnung: Das &quot;IsLocked&quot;-Kennzeichen in der INI-Datei kann nicht gesetzt werden!</translation>
+    </message>
+    <message>
+        <source>Error: The following errors occured during initialisation:</source>
+        <translation>Fehler: Bei der Initialisierung sind folgende Fehler aufgetreten:</translation>
+    </message>
+    <message>
+        <source>- Obtaining available connections failed.</source>
+        <translation>- Das Abrufen der verfügbaren Verbindungen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>  (No RAS connections seem to be setup on this system.)</source>
+        <translation>  (Auf diesem System scheinen keine RAS-Verbindungen eingerichtet zu sein.)</translation>
+    </message>
+    <message>
+        <source>- Enumerating RAS connections failed.</source>
+        <translation>- Das Aufzählen der RAS-Verbindungen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>  (OS may not support function needed to operate.)</source>
+        <translation>  (Das Betriebssystem unterstützt eine benötigte Funktion möglicherweise nicht.)</translation>
+    </message>
+    <message>
+        <source>A lot of functionality will not work therefore.</source>
+        <translation>Viele Funktionen werden deshalb nicht arbeiten.</translation>
+    </message>
+    <message>
+        <source>The program maybe in an inoperatable state.</source>
+        <translation>Das Programm ist möglicherweise nicht betriebsfähig.</translation>
+    </message>
+    <message>
+        <source>Press OK to shutdown the application or Cancel to run anyway.</source>
+        <translation>OK drücken, um das Programm zu beenden, oder Abbrechen, um es trotzdem auszuführen.</translation>
+    </message>
+    <message>
+        <source>Warning: Old settings could not be loaded.</source>
+        <translation>Warnung: Die alten Einstellungen konnten nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Assuming first run.</source>
+        <translation>Erster Start wird angenommen.</translation>
+    </message>
+    <message>
+        <source>Warning: State could not be saved.</source>
+        <translation>Warnung: Der Zustand konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>no file to write</source>
+        <translation>keine Datei zum Schreiben</translation>
+    </message>
+    <message>
+        <source>Warning: Unable to unset &quot;IsLocked&quot;-flag in INI-file!</source>
+        <translation>Warnung: Das &quot;IsLocked&quot;-Kennzeichen in der INI-Datei kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Error: The remote-access service could not be started.</source>
+        <translation>Fehler: Der Fernzugriffsdienst konnte nicht gestartet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Statistics</name>
+    <message>
+        <source>Plaskit Nettal - Connection Statistics</source>
+        <translation>Plaskit Nettal - Verbindungsstatistik</translation>
+    </message>
+    <message>
+        <source>Active connection statistics:</source>
+        <translation>Statistik der aktiven Verbindung:</translation>
+    </message>
+    <message>
+        <source>&amp;Enable</source>
+        <translation>&amp;Einschalten</translation>
+    </message>
+    <message>
+        <source>Fames (rcvd/sent):</source>
+        <translation>Rahmen (empf./ges.):</translation>
+    </message>
+    <message>
+        <source>Bitrate (bps):</source>
+        <translation>Bitrate (bit/s):</translation>
+    </message>
+    <message>
+        <source>CRC errors:</source>
+        <translation>CRC-Fehler:</translation>
+    </message>
+    <message>
+        <source>Timeout errors:</source>
+        <translation>Zeitüberschreitungen:</translation>
+    </message>
+    <message>
+        <source>Alignment errors:</source>
+        <translation>Ausrichtungsfehler:</translation>
+    </message>
+    <message>
+        <source>HW overrun errors:</source>
+        <translation>HW-Überlauffehler:</translation>
+    </message>
+    <message>
+        <source>Framing errors:</source>
+        <translation>Rahmenfehler:</translation>
+    </message>
+    <message>
+        <source>Buffer overrun errors:</source>
+        <translation>Pufferüberlauffehler:</translation>
+    </message>
+    <message>
+        <source>Compression ration (in):</source>
+        <translation>Kompressionsrate (ein):</translation>
+    </message>
+    <message>
+        <source>Compression ratio (out):</source>
+        <translation>Kompressionsrate (aus):</translation>
+    </message>
+    <message>
+        <source>Connect duration (ms):</source>
+        <translation>Verbindungsdauer (ms):</translation>
+    </message>
+    <message>
+        <source>Hostname:</source>
+        <translation>Rechnername:</translation>
+    </message>
+    <message>
+        <source>IP-adress(es):</source>
+        <translation>IP-Adresse(n):</translation>
+    </message>
+    <message>
+        <source>Aver. throughput (bps):</source>
+        <translation>Mittl. Durchsatz (bit/s):</translation>
+    </message>
+    <message>
+        <source>Internet connected state:</source>
+        <translation>Zustand der Internetverbindung:</translation>
+    </message>
+    <message>
+        <source>E&amp;nable</source>
+        <translation>Ei&amp;nschalten</translation>
+    </message>
+    <message>
+        <source>Computer is connected to the Internet</source>
+        <translation>Computer ist mit dem Internet verbunden</translation>
+    </message>
+    <message>
+        <source>An Internet connection is configured</source>
+        <translation>Eine Internetverbindung ist eingerichtet</translation>
+    </message>
+    <message>
+        <source>A modem is used to connect to the Internet</source>
+        <translation>Ein Modem verbindet mit dem Internet</translation>
+    </message>
+    <message>
+        <source>A LAN is used to connect to the Internet</source>
+        <translation>Ein LAN verbindet mit dem Internet</translation>
+    </message>
+    <message>
+        <source>A proxy is used to connect to the Internet</source>
+        <translation>Ein Proxy verbindet mit dem Internet</translation>
+    </message>
+    <message>
+        <source>RAS is used to connect to the Internet</source>
+        <translation>RAS verbindet mit dem Internet</translation>
+    </message>
+    <message>
+        <source>Computer is currently in offline mode</source>
+        <translation>Computer ist zurzeit offline</translation>
+    </message>
+    <message>
+        <source>The modem is currently busy</source>
+        <translation>Das Modem ist zurzeit belegt</translation>
+    </message>
+    <message>
+        <source>Name of current Connection to the Internet:</source>
+        <translation>Name der aktuellen Internetverbindung:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Close the statistics dialog</source>
+        <translation>Das Statistikfenster schließen</translation>
+    </message>
+    <message>
+        <source>Updated at: </source>
+        <translation>Aktualisiert um: </translation>
+    </message>
+    <message>
+        <source>Updated at: (Not yet obtained.)</source>
+        <translation>Aktualisiert um: (Noch nicht abgerufen.)</translation>
+    </message>
+    <message>
+        <source>(not obtained)</source>
+        <translation>(nicht abgerufen)</translation>
+    </message>
+</context>
+<context>
+    <name>StatusSnapshot</name>
+    <message>
+        <source>not running</source>
+        <translation>läuft nicht</translation>
+    </message>
+    <message>
+        <source>monitoring</source>
+        <translation>Überwachung</translation>
+    </message>
+    <message>
+        <source>not monitoring</source>
+        <translation>keine Überwachung</translation>
+    </message>
+    <message>
+        <source>%1 up: %2 in, %3 out, %4</source>
+        <translation>%1 verbunden: %2 empfangen, %3 gesendet, %4</translation>
+    </message>
+    <message>
+        <source>connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>no connection</source>
+        <translation>keine Verbindung</translation>
+    </message>
+    <message>
+        <source>total %1 in, %2 out, %3</source>
+        <translation>gesamt %1 empfangen, %2 gesendet, %3</translation>
+    </message>
+    <message>
+        <source>limit reached</source>
+        <translation>Grenze erreicht</translation>
+    </message>
+    <message>
+        <source>under the limit</source>
+        <translation>unter der Grenze</translation>
+    </message>
+    <message>
+        <source> (%1% of %2)</source>
+        <translation> (%1 % von %2)</translation>
+    </message>
+</context>
+<context>
+    <name>Store</name>
+    <message>
+        <source>Error: INI file exists as directory.</source>
+        <translation>Fehler: Die INI-Datei ist ein Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>INI files *.ini|*.ini|All files *.*|*.*</source>
+        <translation>INI-Dateien *.ini|*.ini|Alle Dateien *.*|*.*</translation>
+    </message>
+    <message>
+        <source>Import history...</source>
+        <translation>Verlauf importieren...</translation>
+    </message>
+    <message>
+        <source>Assertion failure in function &quot;ShowIniFileDialog&quot;.</source>
+        <translation>Zusicherung verletzt in Funktion &quot;ShowIniFileDialog&quot;.</translation>
+    </message>
+    <message>
+        <source>it is damaged or incomplete</source>
+        <translation>es ist beschädigt oder unvollständig</translation>
+    </message>
+    <message>
+        <source>it does not name the settings file and period it was written for</source>
+        <translation>es nennt weder die Einstellungsdatei noch den Zeitraum, für die es geschrieben wurde</translation>
+    </message>
+    <message>
+        <source>it was written for another settings file, %1</source>
+        <translation>es wurde für eine andere Einstellungsdatei geschrieben, %1</translation>
+    </message>
+    <message>
+        <source>its totals count from the reset of %1, but the totals were reset on %2</source>
+        <translation>seine Summen zählen ab dem Zurücksetzen am %1, die Summen wurden aber am %2 zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>the settings file does not hold the record it continues (record %1, %2)</source>
+        <translation>die Einstellungsdatei enthält die Aufzeichnung nicht, die es fortsetzt (Aufzeichnung %1, %2)</translation>
+    </message>
+    <message>
+        <source>the settings file holds records written after it</source>
+        <translation>die Einstellungsdatei enthält später geschriebene Aufzeichnungen</translation>
+    </message>
+    <message>
+        <source>The clock was set back: the journal is dated %1, the newest record %2.</source>
+        <translation>Die Uhr wurde zurückgestellt: das Protokoll ist vom %1, die neueste Aufzeichnung vom %2.</translation>
+    </message>
+    <message>
+        <source>The journal is dated %1, later than now: the clock was set back since;</source>
+        <translation>Das Protokoll ist vom %1, später als jetzt: die Uhr wurde seitdem zurückgestellt;</translation>
+    </message>
+    <message>
+        <source>its record is dated now.</source>
+        <translation>seine Aufzeichnung trägt das jetzige Datum.</translation>
+    </message>
+    <message>
+        <source>The totals were reset on %1; the settings file knows it now.</source>
+        <translation>Die Summen wurden am %1 zurückgesetzt; die Einstellungsdatei weiß es jetzt.</translation>
+    </message>
+    <message>
+        <source>The last run of Nettal did not end properly.</source>
+        <translation>Der letzte Lauf von Nettal endete nicht ordnungsgemäß.</translation>
+    </message>
+    <message>
+        <source>The last run of Nettal ended without saving its state.</source>
+        <translation>Der letzte Lauf von Nettal endete, ohne seinen Zustand zu speichern.</translation>
+    </message>
+    <message>
+        <source>The totals counted up to %1 have been recovered:</source>
+        <translation>Die bis %1 gezählten Summen wurden wiederhergestellt:</translation>
+    </message>
+    <message>
+        <source>sent %1 bytes, received %2 bytes, online %3.</source>
+        <translation>gesendet %1 Bytes, empfangen %2 Bytes, online %3.</translation>
+    </message>
+    <message>
+        <source>They could not be written to the settings file yet;</source>
+        <translation>Sie konnten noch nicht in die Einstellungsdatei geschrieben werden;</translation>
+    </message>
+    <message>
+        <source>the crash journal keeps them until they can.</source>
+        <translation>das Absturzprotokoll bewahrt sie auf, bis es gelingt.</translation>
+    </message>
+    <message>
+        <source>A crash journal was found but not applied:</source>
+        <translation>Ein Absturzprotokoll wurde gefunden, aber nicht übernommen:</translation>
+    </message>
+    <message>
+        <source>It has been kept as %1.</source>
+        <translation>Es wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The totals are those of the newest record of the settings file.</source>
+        <translation>Die Summen sind die der neuesten Aufzeichnung der Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>The crash journal %1 is written by another Nettal that runs (process %2);</source>
+        <translation>Das Absturzprotokoll %1 wird von einem anderen laufenden Nettal geschrieben (Prozess %2);</translation>
+    </message>
+    <message>
+        <source>it was left alone, and this run keeps no crash journal.</source>
+        <translation>es blieb unberührt, und dieser Lauf führt kein Absturzprotokoll.</translation>
+    </message>
+    <message>
+        <source>Nothing had to be recovered: the settings file holds the totals it counted.</source>
+        <translation>Nichts musste wiederhergestellt werden: die Einstellungsdatei enthält die gezählten Summen.</translation>
+    </message>
+    <message>
+        <source>Warning: The totals of the newest record (%1) are too large to hold:</source>
+        <translation>Warnung: Die Summen der neuesten Aufzeichnung (%1) sind zu groß:</translation>
+    </message>
+    <message>
+        <source>sent %1, received %2, online %3 ms.</source>
+        <translation>gesendet %1, empfangen %2, online %3 ms.</translation>
+    </message>
+    <message>
+        <source>Counting goes on from sent %1, received %2, online %3 ms;</source>
+        <translation>Die Zählung geht weiter ab gesendet %1, empfangen %2, online %3 ms;</translation>
+    </message>
+    <message>
+        <source>the record stays in the settings file as it is.</source>
+        <translation>die Aufzeichnung bleibt unverändert in der Einstellungsdatei.</translation>
+    </message>
+</context>
+<context>
+    <name>Tray</name>
+    <message>
+        <source>Stop &amp;Monitoring</source>
+        <translation>Ü&amp;berwachung beenden</translation>
+    </message>
+    <message>
+        <source>Start &amp;Monitoring</source>
+        <translation>Ü&amp;berwachung starten</translation>
+    </message>
+    <message>
+        <source>Plaskit Nettal: Active connection.</source>
+        <translation>Plaskit Nettal: Aktive Verbindung.</translation>
+    </message>
+    <message>
+        <source>Plaskit Nettal: No active connection.</source>
+        <translation>Plaskit Nettal: Keine aktive Verbindung.</translation>
+    </message>
+    <message>
+        <source>Plaskit Nettal: Not monitoring.</source>
+        <translation>Plaskit Nettal: Keine Überwachung.</translation>
+    </message>
+    <message>
+        <source>PopUp</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>&amp;Show/Hide</source>
+        <translation>&amp;Anzeigen/Verbergen</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>B&amp;eenden</translation>
+    </message>
+    <message>
+        <source>Error: No connections are setup to connect to.</source>
+        <translation>Fehler: Es sind keine Verbindungen zum Verbinden eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Multiple connections possible.</source>
+        <translation>Mehrere Verbindungen möglich.</translation>
+    </message>
+    <message>
+        <source>Please use main dialog to select which</source>
+        <translation>Bitte wählen Sie im Hauptfenster,</translation>
+    </message>
+    <message>
+        <source>connection shall be established.</source>
+        <translation>welche Verbindung hergestellt werden soll.</translation>
+    </message>
+    <message>
+        <source>Nettal cannot write %1 (%2). The totals are kept in memory meanwhile and saved at Quit.</source>
+        <translation>Nettal kann %1 nicht schreiben (%2). Die Summen bleiben bis dahin im Speicher und werden beim Beenden gespeichert.</translation>
+    </message>
+    <message>
+        <source>Nettal - cannot write</source>
+        <translation>Nettal - Schreiben nicht möglich</translation>
+    </message>
+</context>
+<context>
+    <name>Warning</name>
+    <message>
+        <source>The transfer limit that has been setup has been reached. </source>
+        <translation>Die eingestellte Übertragungsgrenze wurde erreicht. </translation>
+    </message>
+    <message>
+        <source>If &quot;HangUp&quot; was selected the connection has been automatically disconnected.</source>
+        <translation>Wenn &quot;Trennen&quot; gewählt war, wurde die Verbindung automatisch getrennt.</translation>
+    </message>
+    <message>
+        <source>If you want to disconnect manually now press the &quot;Disconnect&quot; button. </source>
+        <translation>Um jetzt von Hand zu trennen, drücken Sie die Schaltfläche &quot;Trennen&quot;. </translation>
+    </message>
+    <message>
+        <source>If you want to reset the overall transfer now press the &quot;Reset&quot; button.</source>
+        <translation>Um die Gesamtübertragung jetzt zurückzusetzen, drücken Sie die Schaltfläche &quot;Zurücksetzen&quot;.</translation>
+    </message>
+    <message>
+        <source>Plaskit Nettal - Transfer warning</source>
+        <translation>Plaskit Nettal - Übertragungswarnung</translation>
+    </message>
+    <message>
+        <source>Transfer limit reached!</source>
+        <translation>Übertragungsgrenze erreicht!</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset the overall transfer values</source>
+        <translation>Die Gesamtwerte der Übertragung zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>Hang up (disconnect) the current active connection</source>
+        <translation>Die aktuell aktive Verbindung trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Ignore the message (and close this dialog)</source>
+        <translation>Die Meldung übergehen (und dieses Fenster schließen)</translation>
+    </message>
+</context>
+</TS>
