@@ -1344,10 +1344,6 @@ Dienst: %1</translation>
         <translation>Die Aufzeichnungen je Zeitraum summieren (Abrechnungszeitraum: der des regelmäßigen Zurücksetzens)</translation>
     </message>
     <message>
-        <source>Totals by:</source>
-        <translation>Summen je:</translation>
-    </message>
-    <message>
         <source>What the records counted in each period, newest first</source>
         <translation>Was die Aufzeichnungen in jedem Zeitraum gezählt haben, neueste zuerst</translation>
     </message>
@@ -1398,6 +1394,10 @@ Dienst: %1</translation>
     <message>
         <source>Sent</source>
         <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Totals &amp;by:</source>
+        <translation>Summen &amp;je:</translation>
     </message>
 </context>
 <context>

@@ -48,7 +48,7 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Month));
     cboPeriod->setToolTip(
         PeriodViewText::tr("Total the records by this period (billing period: the periodic reset's)"));
-    auto* periodLabel = new QLabel(PeriodViewText::tr("Totals by:"), this);
+    auto* periodLabel = new QLabel(PeriodViewText::tr("Totals &by:"), this);
     periodLabel->setBuddy(cboPeriod);
     lblLimit = new QLabel(this);
 

@@ -5,6 +5,9 @@
 
 #include "app/translations.h"
 #include "monitor/ras_layer.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
 #include "store/transfer_records.h"
 #include "ui/history/csv_export.h"
 #include "ui/main/mdl_gui.h"
@@ -127,6 +130,22 @@ TEST_F(GermanWindows, TheCsvExportIsTheSameInEveryLanguage)
     EXPECT_EQ(german, HistoryCsv(entries));
     EXPECT_TRUE(
         german.startsWith("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n"));
+}
+
+TEST_F(GermanWindows, TheSettingsFileIsTheSameInEveryLanguage)
+{
+    const auto save = [this](const QString& name) {
+        IniFileName = folder() + name;
+        MonitorState.BytesSentTotal = Fixed64::fromInt(1234);
+        MonitorState.BytesRcvdTotal = Fixed64::fromInt(5678);
+        EXPECT_TRUE(SaveSettings());
+        EXPECT_TRUE(SaveState());
+        return readFile(IniFileName);
+    };
+    const QByteArray german = save(QStringLiteral("/german.ini"));
+    RemoveTranslations();
+    EXPECT_EQ(german, save(QStringLiteral("/english.ini")));
+    EXPECT_TRUE(german.contains("[Settings]\r\n"));
 }
 
 // The source texts show where the language is English or has no translation.
