@@ -56,7 +56,9 @@ public:
     virtual int state(std::uint32_t id, LinkState& state) = 0;
     virtual int statistics(std::uint32_t id, LinkCounters& counters) = 0;
     virtual int dialParams(const std::string& entry, DialCredentials& credentials) = 0;
-    // Blocks until connected or failed; id receives the connection (0 when none came up).
+    // Returns once connected or failed; id receives the connection (0 when none came up). A
+    // back end that waits runs the event loop meanwhile (event_loop_wait.h), so the calls may
+    // be entered again from a poll or a second Connect during a dial.
     virtual int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) = 0;
     virtual int hangUp(std::uint32_t id) = 0;
     // What the service itself said about the last dial that failed (pppd's last message), for

@@ -7,8 +7,9 @@
 // privileged option, so a user in group dip may dial any peer pppd lets them call. pppd
 // returns once the link is up (status 0) or has failed, and its status becomes the
 // remote-access code, its last message the dial's failure text. The window is never blocked:
-// the dial waits in a local event loop while polls, the window and the tray go on. A pppd
-// that stays in the foreground (`nodetach` in the peer) has dialled once its link is up.
+// the dial waits in a local event loop while polls, the window and the tray go on (a second
+// dial meanwhile answers 756; after dialTimeLimitMs pppd is ended and the dial answers 638). A
+// pppd that stays in the foreground (`nodetach` in the peer) has dialled once its link is up.
 // Links: every pppd running on the machine (see running_links.h), so links started with
 // `pon NAME` or at boot are listed and counted as well.
 // State: connected when the link's interface is up, dialling before it has one.
