@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <unistd.h>
@@ -24,6 +25,13 @@ void Complain(const QString& line) { std::fprintf(stderr, "nettal: %s\n", line.t
 
 std::optional<StatusSnapshot> AskRunningInstance()
 {
+    // Without a bus address the bus library would start a bus of its own (autolaunch): a
+    // question must not leave a daemon behind. The standard per-user socket is used as is.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus")))
+            return std::nullopt;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return std::nullopt;
