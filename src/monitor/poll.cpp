@@ -8,6 +8,7 @@
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
 #include "monitor/ras/ras_error_codes.h"
+#include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
@@ -213,8 +214,10 @@ void timUpdateStats_Timer()
         struct Release {
             ~Release() { pollRunning = false; }
         } release;
+        // The pass counts at its start; a box it shows may hold it up for any time.
+        const std::int64_t countedAtMs = platform().clock->monotonicMs();
         UpdateStats();
-        UpdateCrashJournal();
+        UpdateCrashJournal(countedAtMs);
     });
 }
 

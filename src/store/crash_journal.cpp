@@ -334,22 +334,27 @@ bool WriterRuns(const JournalEntry& entry)
 
 void UpdateCrashJournal()
 {
+    // On the monotonic clock: a wall clock set back must not stall the journal, and reading it
+    // costs far less than the local time.
+    UpdateCrashJournal(platform().clock->monotonicMs());
+}
+
+void UpdateCrashJournal(std::int64_t countedAtMs)
+{
     Guarded("UpdateCrashJournal", [&] {
         Written& w = written();
         if (w.disabled || !Unwritten())
             return;
-        // On the monotonic clock: a wall clock set back must not stall the journal, and
-        // reading it costs far less than the local time.
         const std::int64_t nowMs = platform().clock->monotonicMs();
-        w.countedAtMs = nowMs;
+        w.countedAtMs = countedAtMs;
         if (!w.atMs) {
-            Write(Current(), nowMs);
+            Write(Current(), countedAtMs);
             return;
         }
         const std::int64_t pollMs = WithinRange(SettingKey::RefreshInterval, Settings.RefreshInterval);
         // The next poll would come too late: write the figures of this one now.
         if (nowMs - *w.atMs + pollMs > JournalIntervalMs)
-            Write(Current(), nowMs);
+            Write(Current(), countedAtMs);
         else
             ArmTimer(*w.atMs + JournalIntervalMs);
     });

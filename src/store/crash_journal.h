@@ -54,6 +54,10 @@ bool WriterRuns(const JournalEntry& entry);
 // written and the next poll would come later than JournalIntervalMs after the last write;
 // otherwise its own timer writes them when that time is up.
 void UpdateCrashJournal();
+// The same for a poll that counted its figures at countedAtMs (monotonic): a pass held up by a
+// box (the first poll's question) counted only the traffic up to its start, so the interval runs
+// from there, and the traffic of the wait, counted by the next pass, is written at once.
+void UpdateCrashJournal(std::int64_t countedAtMs);
 // The journal's timer: writes the values not written yet once JournalIntervalMs have passed
 // since the last write. The program's timer calls it; tests and benchmarks call it directly.
 void CrashJournalTimerDue();

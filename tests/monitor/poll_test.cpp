@@ -4,6 +4,7 @@
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "monitor_fixture.h"
+#include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 
@@ -277,6 +278,38 @@ TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
     boxes.onShow = nullptr;
     poll();
     EXPECT_EQ(backend->connectionsCalls, 2);
+}
+
+// The first poll's question may stay open for as long as the user is away; the line carries on
+// meanwhile, and the pass after the answer counts all of it. A kill right then must not lose
+// it: the journal holds it after that pass, not up to 10 s later.
+TEST_F(Poll, TrafficCountedAfterTheQuestionWasOpenReachesTheJournalAtOnce)
+{
+    Settings.RefreshInterval = 1000;
+    StartCrashJournal();
+    MonitorState.FirstPoll = true;
+    auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 100, 1000, 1000);
+    boxes.answerNext(MsgAnswer::Yes);
+    boxes.onShow = [&](const ShownBox&) { clock.advanceMs(60000); };
+    poll();
+    boxes.onShow = nullptr;
+    std::optional<JournalEntry> entry = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->rcvd, Fixed64::fromInt(1000));
+
+    clock.advanceMs(1000);
+    setCounters(l, 6200, 62000, 62000); // the minute of the open box
+    poll();
+    entry = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->rcvd, Fixed64::fromInt(62000));
+    EXPECT_EQ(entry->duration, Fixed64::fromInt(62000));
+
+    // Then the usual pace again: the next second waits for the interval.
+    clock.advanceMs(1000);
+    setCounters(l, 6300, 63000, 63000);
+    poll();
+    EXPECT_EQ(ParseJournal(readFile(JournalPath()))->rcvd, Fixed64::fromInt(62000));
 }
 
 TEST_F(Poll, RemoteAccessFailuresAreShownAndSwitchMonitoringOff)
