@@ -585,6 +585,9 @@ QStringList RecoveryMessage(bool lastRunEndedBadly, const JournalRecovery& recov
         if (!lines.isEmpty())
             lines << QString();
         lines << StoreText::tr("A crash journal was found but not applied:") << recovery.reason + QLatin1Char('.');
+        if (e.moment.isValid())
+            lines << StoreText::tr("It holds the totals counted up to %1: sent %2 bytes, received %3 bytes, online %4.")
+                         .arg(MomentText(e.moment), Whole(e.sent), Whole(e.rcvd), HoursMinutesSeconds(e.duration));
         if (!recovery.keptAs.isEmpty())
             lines << StoreText::tr("It has been kept as %1.").arg(recovery.keptAs);
         lines << StoreText::tr("The totals are those of the newest record of the settings file.");

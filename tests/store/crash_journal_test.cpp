@@ -203,36 +203,47 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
         {"saved after it was written (a kill after the shutdown's save)", JournalText(savedAlready),
          Outcome::AlreadySaved, "Nothing had to be recovered", 40, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        restart();
-        for (const QString& name : keptAside())
-            QFile::remove(folder() + QLatin1Char('/') + name);
-        writeIni(file);
-        writeFile(JournalPath(), c.journal);
-        ASSERT_TRUE(LoadState());
-        testing::internal::CaptureStderr();
-        const JournalRecovery recovery = RecoverCrashJournal();
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(recovery.outcome, c.outcome);
-        const QString told = RecoveryMessage(true, recovery).join(QLatin1Char('\n'));
-        EXPECT_TRUE(told.startsWith(QStringLiteral("The last run of Nettal did not end properly.")))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
-        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(c.sent));
-        ClearProfileCache();
-        EXPECT_EQ(GetNumRecords(), c.records);
-        EXPECT_FALSE(QFile::exists(JournalPath()));
-        if (c.outcome == Outcome::KeptAside) {
-            ASSERT_EQ(keptAside().size(), 1);
-            EXPECT_TRUE(told.contains(QStringLiteral("It has been kept as ") + folder() + QLatin1Char('/')
-                                      + keptAside().front()));
-            EXPECT_EQ(readFile(folder() + QLatin1Char('/') + keptAside().front()), c.journal);
-            EXPECT_EQ(readIni(), file);
-        } else {
-            EXPECT_TRUE(keptAside().isEmpty());
+    for (const mode_t mask : {mode_t{022}, mode_t{077}})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", umask 0" << std::oct << mask);
+            const mode_t oldMask = ::umask(mask);
+            restart();
+            for (const QString& name : keptAside())
+                QFile::remove(folder() + QLatin1Char('/') + name);
+            QFile::remove(iniPath());
+            writeIni(file);
+            writeFile(JournalPath(), c.journal);
+            ASSERT_TRUE(LoadState());
+            testing::internal::CaptureStderr();
+            const JournalRecovery recovery = RecoverCrashJournal();
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(recovery.outcome, c.outcome);
+            const QString told = RecoveryMessage(true, recovery).join(QLatin1Char('\n'));
+            EXPECT_TRUE(told.startsWith(QStringLiteral("The last run of Nettal did not end properly.")))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+            EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(c.sent));
+            ClearProfileCache();
+            EXPECT_EQ(GetNumRecords(), c.records);
+            EXPECT_FALSE(QFile::exists(JournalPath()));
+            if (c.outcome == Outcome::KeptAside) {
+                ASSERT_EQ(keptAside().size(), 1);
+                EXPECT_TRUE(told.contains(QStringLiteral("It has been kept as ") + folder() + QLatin1Char('/')
+                                          + keptAside().front()));
+                EXPECT_EQ(readFile(folder() + QLatin1Char('/') + keptAside().front()), c.journal);
+                EXPECT_EQ(readIni(), file);
+                EXPECT_EQ(told.contains(QStringLiteral("It holds the totals counted up to")),
+                          ParseJournal(c.journal).has_value())
+                    << told.toStdString();
+            } else {
+                EXPECT_TRUE(keptAside().isEmpty());
+            }
+            // Whatever was written, the settings file keeps the mode it had.
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+            ::umask(oldMask);
         }
-    }
     // The record of a journal dated in the future is dated now, so the next one is not older.
     restart();
     writeIni(file);
