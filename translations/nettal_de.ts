@@ -1728,6 +1728,10 @@ Dienst: %1</translation>
         <translation>Der letzte Lauf von Nettal endete, ohne seinen Zustand zu speichern.</translation>
     </message>
     <message>
+        <source>It holds the totals counted up to %1: sent %2 bytes, received %3 bytes, online %4.</source>
+        <translation>Es enthält die bis %1 gezählten Summen: gesendet %2 Bytes, empfangen %3 Bytes, online %4.</translation>
+    </message>
+    <message>
         <source>The totals counted up to %1 have been recovered:</source>
         <translation>Die bis %1 gezählten Summen wurden wiederhergestellt:</translation>
     </message>
