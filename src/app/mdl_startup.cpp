@@ -182,12 +182,17 @@ void Main()
 
         if (InitApplication()) {
             frmMain* main = forms().main;
-            main->show();
-            main->raise();
-            main->activateWindow();
+            // A window shown and minimised at once is left open by some window managers: it
+            // starts minimised (or hidden) instead.
+            const bool minimise = Settings.StartUpMinimise != 0 || ArgMinimise;
+            if (!minimise) {
+                main->show();
+                main->raise();
+                main->activateWindow();
+            }
             if (Settings.StartUpRunMonitoring != 0 || ArgRun)
                 ToggleMonitoringActive(true);
-            if (Settings.StartUpMinimise != 0 || ArgMinimise)
+            if (minimise)
                 ToggleFormVisibility(main, false);
         } else if (!endWithoutSaving) {
             forms().main->Unload(UnloadMode::AppUnload);
@@ -199,7 +204,7 @@ bool InitApplication()
 {
     bool result = false;
     Guarded("InitApplication", [&] {
-        InstallRemoteAccessBackend();
+        const bool backendFailureTold = !InstallRemoteAccessBackend();
         const bool entriesFailure = !PreInitGUI();
         if (endWithoutSaving)
             return;
@@ -212,10 +217,12 @@ bool InitApplication()
         forms().sysTray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         std::int32_t size = 0;
         std::int32_t count = 0;
-        const bool enumerationFailure = InitRas(size, count) != 0;
+        // Without a back end every enumeration fails with 711: after the box that told why,
+        // neither that code nor the initialisation summary would say more.
+        const bool enumerationFailure = !backendFailureTold && InitRas(size, count) != 0;
         // A service that failed to answer has said so in its own box: the program runs on, and
         // its list fills once the service answers.
-        if (!entriesFailure || RasEntriesResult != 0) {
+        if (!entriesFailure || RasEntriesResult != 0 || backendFailureTold) {
             result = true;
             return;
         }

@@ -16,13 +16,14 @@ BackendFactory factoryOverride;
 
 void SetBackendFactory(BackendFactory factory) { factoryOverride = std::move(factory); }
 
-void InstallRemoteAccessBackend()
+bool InstallRemoteAccessBackend()
 {
     QString error;
     const QString folder = platform().programFolder->path();
     std::unique_ptr<RemoteAccessBackend> backend =
         factoryOverride ? factoryOverride(folder, error) : CreateRemoteAccessBackend(folder, error);
-    if (!backend && !error.isEmpty())
+    const bool reported = !backend && !error.isEmpty();
+    if (reported)
         platform().messageBoxes->show({StartText::tr("Error: The remote-access service could not be started."), error},
                                       MsgButtons::Ok, MsgIcon::Exclamation);
     SetRemoteAccessBackend(std::move(backend));
@@ -30,6 +31,7 @@ void InstallRemoteAccessBackend()
     // end for its own form first.
     if (!platform().internetState)
         platform().internetState = &SystemInternetState();
+    return !reported;
 }
 
 } // namespace nettal

@@ -17,7 +17,8 @@ void SetBackendFactory(BackendFactory factory);
 
 // Chooses the remote-access back end from the settings file and installs it under the
 // shim; a back end that cannot start is reported and the program runs on with no entries.
-// Installs the system's Internet connected state when none is installed.
-void InstallRemoteAccessBackend();
+// Installs the system's Internet connected state when none is installed. False when a back
+// end could not start and the user has been told why.
+bool InstallRemoteAccessBackend();
 
 } // namespace nettal

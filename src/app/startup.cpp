@@ -6,6 +6,7 @@
 #include "app/command_line_tool.h"
 #include "app/first_paint_probe.h"
 #include "app/mdl_startup.h"
+#include "app/platform_start.h"
 #include "app/qt_message_boxes.h"
 #include "app/single_instance.h"
 #include "app/status_service.h"
@@ -67,7 +68,9 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
     }
     if (const auto tool = RunCommandLineTool(argc, argv))
         return *tool;
+    PlatformStartWatch platformStart;
     QApplication app(argc, argv);
+    platformStart.started();
     InstallTranslations(UserUiLanguages());
     ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.

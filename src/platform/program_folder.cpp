@@ -4,20 +4,38 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 namespace nettal {
+
+bool IsPortableFolder(const QString& executableFolder)
+{
+    if (executableFolder.isEmpty())
+        return false;
+    const QDir folder(executableFolder);
+    for (const char* sign : {"Nettal.ini", "nettal.portable", "CMakeCache.txt"})
+        if (QFileInfo::exists(folder.filePath(QLatin1String(sign))))
+            return true;
+    return false;
+}
+
+QString ConfigProgramFolder(const QString& xdgConfigHome, const QString& home)
+{
+    const QString config = xdgConfigHome.isEmpty() || !QDir::isAbsolutePath(xdgConfigHome)
+        ? home + QStringLiteral("/.config")
+        : xdgConfigHome;
+    return QDir::cleanPath(config + QStringLiteral("/nettal"));
+}
+
+QString ChooseProgramFolder(const QString& executableFolder, const QString& xdgConfigHome, const QString& home)
+{
+    return IsPortableFolder(executableFolder) ? executableFolder : ConfigProgramFolder(xdgConfigHome, home);
+}
 
 QString SystemProgramFolder::path() const
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty() && ::access(QFile::encodeName(appDir).constData(), W_OK) == 0)
-        return appDir;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString folder = config + QStringLiteral("/nettal");
-    QDir().mkpath(folder);
+    const QString folder = ChooseProgramFolder(appDir, qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    if (folder != appDir)
+        QDir().mkpath(folder);
     return folder;
 }
 

@@ -13,8 +13,21 @@ public:
     virtual QString path() const = 0;
 };
 
-// The executable's folder when the user may write there (portable use, the build tree),
-// else $XDG_CONFIG_HOME/nettal (default ~/.config/nettal), created on demand.
+// A copy of the program that keeps its files beside the executable: a build tree (its
+// CMakeCache.txt), a folder where Nettal.ini already stands (users of older versions keep
+// their file where it is), or one holding the marker file "nettal.portable".
+bool IsPortableFolder(const QString& executableFolder);
+
+// The folder an installed program keeps its files in: $XDG_CONFIG_HOME/nettal, where an unset
+// or relative XDG_CONFIG_HOME means ~/.config.
+QString ConfigProgramFolder(const QString& xdgConfigHome, const QString& home);
+
+// The executable's folder for a portable copy, otherwise the configuration folder. Whether
+// the executable's folder is writable does not count: ~/.local/bin is, and is no place for
+// settings.
+QString ChooseProgramFolder(const QString& executableFolder, const QString& xdgConfigHome, const QString& home);
+
+// ChooseProgramFolder for this process; the configuration folder is created on demand.
 class SystemProgramFolder final : public ProgramFolder {
 public:
     QString path() const override;

@@ -1,5 +1,6 @@
 #include "ui/window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -50,6 +51,26 @@ void ShowDialogOver(QWidget* dialog, QWidget* owner)
         dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+
+void ShowUnasked(QWidget* window, QWidget* owner)
+{
+    const bool ownWindowActive = QApplication::activeWindow() != nullptr;
+    if (ownWindowActive) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        ShowDialogOver(window, owner);
+        return;
+    }
+    // Someone types in another program: the window appears in front, the keyboard stays
+    // where it is.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (!window->isVisible())
+        Centre(window, owner);
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
 }
 
 } // namespace nettal

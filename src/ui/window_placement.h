@@ -9,4 +9,9 @@ namespace nettal {
 // is only raised, where the user left it.
 void ShowDialogOver(QWidget* dialog, QWidget* owner);
 
+// Shows a window the program opens on its own, not at the user's request: like
+// ShowDialogOver while one of the program's windows is active, otherwise in front without
+// taking the keyboard focus from the program the user works in.
+void ShowUnasked(QWidget* window, QWidget* owner);
+
 } // namespace nettal

@@ -90,7 +90,10 @@ void frmWarning::Form_Initialize()
 void frmWarning::ShowWarning()
 {
     Guarded("ShowWarning", [&] {
-        ShowDialogOver(this, parentWidget());
+        // Every poll over the limit asks again: an open warning stays as the user left it.
+        if (isVisible())
+            return;
+        ShowUnasked(this, parentWidget());
         cmdCancel->setFocus();
     });
 }

@@ -16,7 +16,8 @@ class frmWarning : public QDialog {
 public:
     explicit frmWarning(QWidget* parent = nullptr);
 
-    // Show modeless, bring to the front and give it the focus.
+    // Shows it modeless in front; it takes the focus only from the program's own windows.
+    // An open warning is left as it is.
     void ShowWarning();
 
     void cmdCancel_Click();

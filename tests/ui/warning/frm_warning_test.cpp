@@ -125,6 +125,29 @@ TEST_F(WarningWindow, OpensCentredOverItsOwner)
     EXPECT_EQ(dialog.pos(), moved);
 }
 
+// Every poll over the limit asks for the warning again: an open one keeps its place, its
+// state and the focus where the user put them.
+TEST_F(WarningWindow, RepeatedPollsLeaveAnOpenWarningAsItIs)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    window->ShowWarning();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QPoint moved = window->pos() + QPoint(30, 10);
+    window->move(moved);
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    for (int poll = 0; poll < 3; ++poll) {
+        window->ShowWarning();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+    EXPECT_EQ(window->pos(), moved);
+    window->showMinimized();
+    window->ShowWarning();
+    EXPECT_TRUE(window->isMinimized());
+}
+
 TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
 {
     window->ShowWarning();
