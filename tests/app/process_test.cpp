@@ -27,6 +27,9 @@ protected:
         binary = dir.path() + QStringLiteral("/nettal");
         ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_BINARY), binary));
         QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A portable copy: its settings stay in the temporary folder beside it.
+        QFile marker(dir.path() + QStringLiteral("/nettal.portable"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
     void TearDown() override
     {
