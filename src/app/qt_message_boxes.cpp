@@ -1,6 +1,7 @@
 #include "app/qt_message_boxes.h"
 
 #include "app/core/texts.h"
+#include "ui/window_placement.h"
 
 #include <QMessageBox>
 
@@ -45,15 +46,23 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> CreateMessageBox(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
+{
+    // A child of the window that asked opens centred over it and stays in front of it.
+    auto box = std::make_unique<QMessageBox>(toQt(icon), BoxText::tr("Nettal"), lines.join(QLatin1Char('\n')),
+                                             toQt(buttons), AskingWindow());
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 MsgAnswer QtMessageBoxes::show(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 {
     if (dismissing_)
         return escapeAnswer(buttons);
-    QMessageBox box(toQt(icon), BoxText::tr("Nettal"), lines.join(QLatin1Char('\n')), toQt(buttons));
-    box.setTextFormat(Qt::PlainText);
-    open_.append(&box);
-    const int result = box.exec();
-    open_.removeAll(&box);
+    const std::unique_ptr<QMessageBox> box = CreateMessageBox(lines, buttons, icon);
+    open_.append(box.get());
+    const int result = box->exec();
+    open_.removeAll(box.get());
     if (dismissing_)
         return escapeAnswer(buttons);
     switch (result) {

@@ -19,6 +19,7 @@
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
 #include "ui/tray/frm_sys_tray.h"
+#include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -76,6 +77,7 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFirstPaintProbe(app);
+    InstallScreenFit(&app);
 
     installCorePlatform();
     QtMessageBoxes boxes;

@@ -1,6 +1,7 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -16,6 +17,17 @@ QRect AvailableArea(const QWidget* owner)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+// The window frame around the client area: the real one once shown, before that a title bar
+// and borders as most window managers draw them.
+QSize FrameExtra(const QWidget* window)
+{
+    const QSize real = window->frameGeometry().size() - window->geometry().size();
+    if (window->isVisible() && !real.isEmpty())
+        return real;
+    const int line = window->fontMetrics().height();
+    return QSize(line / 2, 2 * line);
 }
 
 void Centre(QWidget* dialog, const QWidget* owner)
@@ -41,10 +53,80 @@ void Centre(QWidget* dialog, const QWidget* owner)
 
 } // namespace
 
+void FitToScreen(QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    if (!area.isValid())
+        return;
+    const QSize frame = FrameExtra(window);
+    const QSize room = (area.size() - frame).expandedTo(window->minimumSize());
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    QRect placed(window->pos(), window->size() + frame);
+    placed.moveRight(qMin(placed.right(), area.right()));
+    placed.moveBottom(qMin(placed.bottom(), area.bottom()));
+    placed.moveLeft(qMax(placed.left(), area.left()));
+    placed.moveTop(qMax(placed.top(), area.top()));
+    if (placed.topLeft() != window->pos())
+        window->move(placed.topLeft());
+}
+
+QSize FirstSizeOnScreen(const QWidget* window, const QSize& content)
+{
+    const QRect area = AvailableArea(window);
+    if (!area.isValid())
+        return content;
+    const QSize room = (area.size() - FrameExtra(window)).expandedTo(window->minimumSize());
+    // Two thirds of the screen leave the chart room without hiding everything else.
+    const QSize comfortable(area.width() * 2 / 3, area.height() * 2 / 3);
+    return content.expandedTo(comfortable).boundedTo(room).expandedTo(window->minimumSize());
+}
+
+void CentreOver(QWidget* window, const QWidget* owner) { Centre(window, owner); }
+
+QWidget* AskingWindow()
+{
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+namespace {
+
+// Fits every top-level window to its screen as it is shown, before the window system maps it.
+class ScreenFit final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = window->windowType();
+            if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && !window->isMinimized())
+                FitToScreen(window);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallScreenFit(QCoreApplication* application)
+{
+    static ScreenFit* installed = nullptr;
+    if (installed)
+        return;
+    installed = new ScreenFit(application);
+    application->installEventFilter(installed);
+}
+
 void ShowDialogOver(QWidget* dialog, QWidget* owner)
 {
-    if (!dialog->isVisible())
+    if (!dialog->isVisible()) {
+        FitToScreen(dialog);
         Centre(dialog, owner);
+    }
     if (dialog->isMinimized())
         dialog->showNormal();
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+class QCoreApplication;
+class QSize;
 class QWidget;
 
 namespace nettal {
@@ -8,6 +10,26 @@ namespace nettal {
 // centred over its owner (over the owner's screen when the owner is hidden); one already open
 // is only raised, where the user left it.
 void ShowDialogOver(QWidget* dialog, QWidget* owner);
+
+// Keeps a top-level window on the available area of its screen: a window larger than the
+// area is made smaller (not below its minimum size), then moved inside, title bar first.
+void FitToScreen(QWidget* window);
+
+// Fits every top-level window of the program to its screen each time it is shown, message
+// boxes and file dialogs included. Installed once; the filter belongs to the application.
+void InstallScreenFit(QCoreApplication* application);
+
+// The size a window first opens with: its content's size, grown to a comfortable share of its
+// screen, and never larger than the screen's available area less the window frame.
+QSize FirstSizeOnScreen(const QWidget* window, const QSize& content);
+
+// Centres a window over its owner while the owner is shown, otherwise on the owner's screen
+// (the primary screen without an owner), kept within the screen.
+void CentreOver(QWidget* window, const QWidget* owner);
+
+// The window a message box or file dialog belongs to: the program's active window, else
+// none (a box from the tray with no window shown opens centred on the screen).
+QWidget* AskingWindow();
 
 // Shows a window the program opens on its own, not at the user's request: like
 // ShowDialogOver while one of the program's windows is active, otherwise in front without

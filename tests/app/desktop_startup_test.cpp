@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/mdl_startup.h"
+#include "app/qt_message_boxes.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"
@@ -12,11 +13,19 @@
 #include "ui/forms.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/mdl_gui.h"
+#include "ui/history/frm_history.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/warning/frm_warning.h"
 #include "ui/tray/notification_area.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUuid>
@@ -155,6 +164,60 @@ TEST(DesktopStartUpProcess, WithoutADisplayOneLineAndAFailureStatus)
                       + QLatin1Char('\n'));
         EXPECT_TRUE(nettal.readAllStandardOutput().isEmpty());
     }
+}
+
+// A screen reader hears each top-level window as a frame or a dialog, by its caption.
+TEST_F(DesktopStartUpTest, EveryWindowIsAnnouncedAsAFrameOrADialog)
+{
+    frmMain main;
+    const struct {
+        QWidget* window;
+        QAccessible::Role role;
+    } windows[] = {
+        {&main, QAccessible::Window},
+        {new frmHistory(&main), QAccessible::Window},
+        {new frmOptions(&main), QAccessible::Dialog},
+        {new frmStatistics(&main), QAccessible::Dialog},
+        {new frmWarning(&main), QAccessible::Dialog},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window->windowTitle().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.window);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), w.role);
+        EXPECT_EQ(face->text(QAccessible::Name), w.window->windowTitle());
+    }
+}
+
+// A box is a child of the window that asked and opens over it; with no window of the program
+// active (a box from the tray) it has no owner and opens at the centre of the screen.
+TEST(MessageBoxOwner, ABoxOpensOverTheWindowThatAskedOrAtTheScreenCentre)
+{
+    QWidget asking;
+    asking.resize(500, 300);
+    asking.move(40, 30);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    const auto centreOffset = [](const QWidget& box, const QPoint& centre) {
+        return (box.frameGeometry().center() - centre).manhattanLength();
+    };
+    {
+        const std::unique_ptr<QMessageBox> box =
+            CreateMessageBox({QStringLiteral("Over its window")}, MsgButtons::Ok, MsgIcon::Information);
+        EXPECT_EQ(box->parentWidget(), &asking);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        EXPECT_LE(centreOffset(*box, asking.frameGeometry().center()), 4);
+    }
+    asking.hide();
+    QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+    const std::unique_ptr<QMessageBox> box =
+        CreateMessageBox({QStringLiteral("From the tray")}, MsgButtons::YesNo, MsgIcon::Question);
+    EXPECT_EQ(box->parentWidget(), nullptr);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    EXPECT_LE(centreOffset(*box, box->screen()->availableGeometry().center()), 4);
 }
 
 } // namespace

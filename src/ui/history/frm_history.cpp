@@ -1,5 +1,6 @@
 #include "ui/history/frm_history.h"
 
+#include "ui/window_role.h"
 #include "app/core/error_report.h"
 #include "app/core/texts.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
@@ -8,6 +9,7 @@
 #include "ui/history/history_diagram.h"
 #include "ui/history/mdl_list_view_ex.h"
 #include "ui/history/period_view.h"
+#include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -59,6 +62,7 @@ QLineEdit* RangeBox(QWidget* parent, const QString& tip)
 
 frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    SetWindowRole(this, QAccessible::Window);
     setWindowTitle(HistoryText::tr("Plaskit Nettal - History"));
     optHistory = Tipped(new QRadioButton(HistoryText::tr("&History"), this), HistoryText::tr("Show history graph"));
     optStatistics =
@@ -94,22 +98,61 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addLayout(body, 1);
-    resize(900, 560);
 
     ConnectControls();
+    SetUpKeyboard();
     Form_Initialize();
 }
 
 frmHistory::~frmHistory() = default;
 
-// Placed at the screen's centre when first shown; afterwards it stays where the user put it.
+// Sized from its content and its screen and placed at the screen's centre when first shown;
+// afterwards it stays where the user put it, within the screen.
 void frmHistory::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
+        resize(FirstSizeOnScreen(this, sizeHint()));
         CentreOnScreen(this);
     }
+    FitToScreen(this);
     QWidget::showEvent(event);
+}
+
+// Tab follows the layout: the choice of view, the view on the left, then the column of
+// settings on the right and Cancel. Escape is Cancel; Return on a log line shows its details
+// as a double click does.
+void frmHistory::SetUpKeyboard()
+{
+    QWidget* const order[] = {
+        optHistory,    optStatistics,   optStatisticsIP,       optByPeriod,          lvwCompleteLog,
+        txtCurrentStart, cmdSetStart,   txtCurrentStop,        cmdSetStop,           cmdExport,
+        txtStatisticsIP, cmdSortByTime, cmdSortByIP,           periodView->cboPeriod, periodView->lvwPeriods,
+        cboChartType,  cboDataType,     cboTransferUnit,       cboDataToShow,        chkShowXLines,
+        chkShowYLines, cmdImport,       cmdCancel,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // A screen reader names the log and the range fields after their labels.
+    lblCurrentStart->setBuddy(txtCurrentStart);
+    lblCurrentStop->setBuddy(txtCurrentStop);
+    const auto nameAfter = [](QWidget* control, const QLabel* label) {
+        QString name = label->text();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        control->setAccessibleName(name);
+    };
+    nameAfter(lvwCompleteLog, lblCompleteLog);
+    nameAfter(txtCurrentStart, lblCurrentStart);
+    nameAfter(txtCurrentStop, lblCurrentStop);
+    nameAfter(txtStatisticsIP, lblStatisticsIP);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &frmHistory::cmdCancel_Click);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* details = new QShortcut(QKeySequence(key), lvwCompleteLog);
+        details->setContext(Qt::WidgetShortcut);
+        connect(details, &QShortcut::activated, this, &frmHistory::lvwCompleteLog_DblClick);
+    }
 }
 
 void frmHistory::BuildImportSetup()

@@ -114,6 +114,7 @@ private:
     void BuildLogView();
     void BuildIPView();
     void ConnectControls();
+    void SetUpKeyboard();
     void ShowView(QFrame* frame);
     // The record of the selected log line (the first line when none is selected); 0 when the
     // log holds no line.

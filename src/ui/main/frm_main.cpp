@@ -1,5 +1,6 @@
 #include "ui/main/frm_main.h"
 
+#include "ui/window_role.h"
 #include "app/core/error_report.h"
 #include "app/core/texts.h"
 #include "monitor/poll.h"
@@ -63,6 +64,7 @@ void ShowModelessInFront(QWidget* window)
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    SetWindowRole(this, QAccessible::Window);
     setWindowTitle(MainText::tr("Plaskit Nettal"));
 
     frameTransfers = new QGroupBox(MainText::tr("Recorded transfers (amount and time):"), this);

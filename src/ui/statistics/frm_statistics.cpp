@@ -1,5 +1,6 @@
 #include "ui/statistics/frm_statistics.h"
 
+#include "ui/window_role.h"
 #include "app/core/error_report.h"
 #include "app/core/texts.h"
 #include "platform/clock.h"
@@ -48,6 +49,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     : QWidget(parent, Qt::Window), ownModel_(model ? nullptr : std::make_unique<StatisticsModel>()),
       model_(model ? model : ownModel_.get())
 {
+    SetWindowRole(this, QAccessible::Dialog);
     setWindowTitle(StatsText::tr("Plaskit Nettal - Connection Statistics"));
 
     frameActiveConnection = new QGroupBox(StatsText::tr("Active connection statistics:"), this);

@@ -137,5 +137,40 @@ TEST(QtFileDialogs, TheRealDialogAnswers)
     EXPECT_EQ(dialogs.show(request).outcome, FileDialogAnswer::Outcome::Cancelled);
 }
 
+// A dialog asked for without an owner (the import asks from the store) belongs to the active
+// window, opens over it, and is wide and tall enough for the columns of the detailed view.
+TEST(QtFileDialogs, TheDialogBelongsToTheActiveWindowAndHasRoomForItsColumns)
+{
+    QTemporaryDir dir;
+    QWidget asking;
+    asking.resize(300, 200);
+    asking.move(60, 40);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    QWidget* parent = nullptr;
+    QPoint offset;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        parent = dialog->parentWidget();
+        offset = dialog->frameGeometry().center() - asking.frameGeometry().center();
+        size = dialog->size();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QtFileDialogs dialogs;
+    EXPECT_EQ(dialogs.show(ImportRequest(dir.path())).outcome, FileDialogAnswer::Outcome::Cancelled);
+    EXPECT_EQ(parent, &asking);
+    const QRect screen = asking.screen()->availableGeometry();
+    const QFontMetrics metrics = asking.fontMetrics();
+    EXPECT_GE(size.width(), std::min(100 * metrics.averageCharWidth(), screen.width() * 9 / 10));
+    EXPECT_GE(size.height(), std::min(30 * metrics.lineSpacing(), screen.height() * 9 / 10));
+    // Over the middle of its owner, as far as the screen lets it.
+    const QRect placed(asking.frameGeometry().center() + offset - QPoint(size.width() / 2, size.height() / 2), size);
+    EXPECT_TRUE(screen.contains(placed.adjusted(2, 2, -2, -2))) << offset.x() << "," << offset.y();
+}
+
 } // namespace
 } // namespace nettal

@@ -1,6 +1,7 @@
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 
 #include "ui/dialogs/cls_file_dialog.h"
+#include "ui/window_placement.h"
 
 #include <QDir>
 #include <QEvent>
@@ -12,17 +13,22 @@ namespace nettal {
 
 namespace {
 
-// Centres its window each time it is shown, once the window has its final size.
+// Centres its window over the owner each time it is shown, once the window has its final size.
 class CentreWhenShown final : public QObject {
 public:
-    using QObject::QObject;
+    CentreWhenShown(const QWidget* owner) : owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
-                CentreOnScreen(window);
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                FitToScreen(window);
+                CentreOver(window, owner_);
+            }
         return false;
     }
+
+private:
+    const QWidget* owner_;
 };
 
 } // namespace
@@ -67,6 +73,17 @@ void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
         dialog.selectFile(request.fileName);
 }
 
+void SizeFileDialog(QWidget* dialog)
+{
+    // Room for a name, its size, type and date side by side, and a good number of files.
+    const QFontMetrics metrics = dialog->fontMetrics();
+    const QSize wanted(110 * metrics.averageCharWidth(), 34 * metrics.lineSpacing());
+    QSize size = wanted.expandedTo(dialog->sizeHint());
+    if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog->resize(size);
+}
+
 void CentreOnScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -89,9 +106,11 @@ FileDialogAnswer QtFileDialogs::show(const FileDialogRequest& request)
     FileDialogAnswer answer;
     if (dismissing_)
         return answer;
-    QFileDialog dialog(qobject_cast<QWidget*>(request.owner));
+    QWidget* owner = request.owner ? qobject_cast<QWidget*>(request.owner) : AskingWindow();
+    QFileDialog dialog(owner);
     PrepareFileDialog(dialog, request);
-    CentreWhenShown centring;
+    SizeFileDialog(&dialog);
+    CentreWhenShown centring(owner);
     dialog.installEventFilter(&centring);
     open_ = &dialog;
     const int result = dialog.exec();

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace nettal {
 
-// The open and save dialogs as QFileDialog, centred on the screen. Outside tests the
+// The open and save dialogs as QFileDialog, children of the window that asked (the request's
+// owner, else the program's active window), centred over it, or on the screen without one. Outside tests the
 // desktop's own dialog is used where Qt offers one.
 class QtFileDialogs final : public FileDialogs {
 public:
@@ -27,6 +28,10 @@ QString QtNameFilter(const FileTypeFilter& filter);
 
 // Sets up the dialog from the request: mode, options, filters, folder and proposed name.
 void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
+// Gives a file dialog its first size: room for the columns of the detailed view, within
+// the screen.
+void SizeFileDialog(QWidget* dialog);
 
 // Moves a top-level window, keeping its size, to the centre of the screen it is on.
 void CentreOnScreen(QWidget* window);

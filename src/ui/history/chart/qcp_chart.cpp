@@ -11,14 +11,33 @@ namespace nettal {
 
 namespace {
 
-// Received, then sent: blue and orange stay apart for most colour-blind readers too.
-const QColor SeriesColours[] = {QColor(31, 119, 180), QColor(255, 127, 14)};
+constexpr int SeriesCount = 2;
 
-QPen GridPenOf(GridPen pen)
+bool IsDark(const QPalette& palette) { return palette.color(QPalette::Base).lightness() < 128; }
+
+// Received, then sent: blue and orange stay apart for most colour-blind readers too; on a
+// dark background lighter shades of both keep their contrast.
+QColor SeriesColour(int column, const QPalette& palette)
+{
+    static const QColor light[SeriesCount] = {QColor(31, 119, 180), QColor(255, 127, 14)};
+    static const QColor dark[SeriesCount] = {QColor(100, 170, 240), QColor(255, 160, 64)};
+    return (IsDark(palette) ? dark : light)[column];
+}
+
+// A colour between the text and the background, for lines that should not compete with data.
+QColor Between(const QPalette& palette, double towardsText)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const auto mix = [towardsText](int from, int to) { return qRound(from + (to - from) * towardsText); };
+    return QColor(mix(base.red(), text.red()), mix(base.green(), text.green()), mix(base.blue(), text.blue()));
+}
+
+QPen GridPenOf(GridPen pen, const QPalette& palette)
 {
     if (pen == GridPen::None)
         return Qt::NoPen;
-    return QPen(QColor(150, 150, 150), 0, Qt::DotLine);
+    return QPen(Between(palette, 0.4), 0, Qt::DotLine);
 }
 
 // Rows that crowd more than two to a pixel column cost the painter dearly as shapes of their
@@ -131,8 +150,6 @@ QcpChart::QcpChart(QWidget* parent)
     yAxis2->setVisible(false);
     xAxis->grid()->setSubGridVisible(true);
     yAxis->grid()->setSubGridVisible(true);
-    // Zero stays marked even without grid lines, so negative differences read as such.
-    yAxis->grid()->setZeroLinePen(QPen(QColor(110, 110, 110), 0, Qt::SolidLine));
 
     // The legend gets a row of its own under the title, centred between two fillers, so it
     // never hides a value; the row is in the layout only while there are two series.
@@ -147,7 +164,39 @@ QcpChart::QcpChart(QWidget* parent)
     legendRow_->setColumnStretchFactors({1, 0.001, 1});
     legendRow_->setVisible(false);
     plotLayout()->setRowSpacing(0);
+    applyPalette();
     updateRanges();
+}
+
+// The chart is drawn in the colours of the widget's palette, so it follows a dark theme.
+void QcpChart::applyPalette()
+{
+    const QPalette& colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    setBackground(colours.color(QPalette::Base));
+    for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2}) {
+        axis->setBasePen(QPen(text, 0));
+        axis->setTickPen(QPen(text, 0));
+        axis->setSubTickPen(QPen(text, 0));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+        axis->grid()->setPen(GridPenOf(gridPens_[axis == xAxis ? 0 : 1].first, colours));
+        axis->grid()->setSubGridPen(GridPenOf(gridPens_[axis == xAxis ? 0 : 1].second, colours));
+    }
+    // Zero stays marked even without grid lines, so negative differences read as such.
+    yAxis->grid()->setZeroLinePen(QPen(Between(colours, 0.6), 0, Qt::SolidLine));
+    title_->setTextColor(text);
+    legend->setBrush(colours.color(QPalette::Base));
+    legend->setTextColor(text);
+}
+
+void QcpChart::changeEvent(QEvent* event)
+{
+    QCustomPlot::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        applyPalette();
+        rebuildPlottables();
+    }
 }
 
 QcpChart::~QcpChart()
@@ -199,8 +248,10 @@ void QcpChart::setAxisTitle(ChartAxis axis, const QString& title)
 void QcpChart::setGridPens(ChartAxis axis, GridPen major, GridPen minor)
 {
     QCPGrid* grid = axisOf(axis)->grid();
-    grid->setPen(GridPenOf(major));
-    grid->setSubGridPen(GridPenOf(minor));
+    if (axis != ChartAxis::SecondaryY)
+        gridPens_[axis == ChartAxis::X ? 0 : 1] = {major, minor};
+    grid->setPen(GridPenOf(major, palette()));
+    grid->setSubGridPen(GridPenOf(minor, palette()));
     grid->setVisible(major != GridPen::None || minor != GridPen::None);
     replot(rpQueuedReplot);
 }
@@ -234,7 +285,7 @@ QImage QcpChart::render(QSize size)
     // The library's own export draws with the layout of the last repaint; lay the chart out
     // for the image first, and back for the widget afterwards.
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(palette().color(QPalette::Base));
     const QRect widgetViewport = viewport();
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
@@ -252,7 +303,7 @@ void QcpChart::rebuildPlottables()
     clearPlottables();
     delete barsGroup_;
     barsGroup_ = nullptr;
-    const int columns = static_cast<int>(std::min<qsizetype>(data_.seriesCount(), std::size(SeriesColours)));
+    const int columns = static_cast<int>(std::min<qsizetype>(data_.seriesCount(), SeriesCount));
     if (type_ == ChartType::Bar2d && columns > 1) {
         barsGroup_ = new QCPBarsGroup(this);
         barsGroup_->setSpacingType(QCPBarsGroup::stAbsolute);
@@ -261,9 +312,9 @@ void QcpChart::rebuildPlottables()
     // Received is the first column and is drawn first, so sent lies over it.
     for (int column = 0; column < columns; ++column) {
         if (type_ == ChartType::Bar2d)
-            addBarSeries(column, SeriesColours[column], barsGroup_);
+            addBarSeries(column, SeriesColour(column, palette()), barsGroup_);
         else
-            addLineSeries(column, SeriesColours[column]);
+            addLineSeries(column, SeriesColour(column, palette()));
     }
     const bool showLegend = columns > 1;
     if (showLegend && legendRow_->layout() != plotLayout()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/chart/qcustomplot_include.h"
 
@@ -26,7 +28,11 @@ public:
     void setData(const ChartData& grid) override;
     QImage render(QSize size) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyPalette();
     QCPAxis* axisOf(ChartAxis axis) const;
     void rebuildPlottables();
     void addLineSeries(int column, const QColor& colour);
@@ -43,6 +49,8 @@ private:
     int majorDivisions_ = 10;
     int minorDivisions_ = 1;
     bool autoCategoryScale_ = true;
+    // The grid pens chosen for the category and the value axis (major, minor).
+    std::pair<GridPen, GridPen> gridPens_[2] = {{GridPen::Dotted, GridPen::Dotted}, {GridPen::Dotted, GridPen::Dotted}};
 };
 
 } // namespace nettal

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPalette>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -160,6 +164,47 @@ TEST_F(QcpChartTest, GridPensOfNoneHideTheGridAndTheTitleRowShowsTheTitle)
     EXPECT_EQ(title->text(), QStringLiteral("Data sent"));
     control->setAxisTitle(ChartAxis::Y, QStringLiteral("transfer (bytes)"));
     EXPECT_EQ(chart->yAxis->label(), QStringLiteral("transfer (bytes)"));
+}
+
+} // namespace
+} // namespace nettal
+
+namespace nettal {
+namespace {
+
+// A distance between colours that a reader sees: the largest channel difference.
+int Contrast(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The chart takes its colours from the palette: on a dark theme it is dark, its text light,
+// and the two series stay apart from each other and from the background.
+TEST_F(QcpChartTest, ADarkPaletteGivesADarkChartWithDistinctSeries)
+{
+    control->setData(Grid(3, 2));
+    control->setGridPens(ChartAxis::Y, GridPen::Dotted, GridPen::Dotted);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette palette;
+        palette.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : QColor(255, 255, 255));
+        palette.setColor(QPalette::Window, dark ? QColor(45, 45, 45) : QColor(239, 239, 239));
+        palette.setColor(QPalette::Text, dark ? QColor(230, 230, 230) : QColor(0, 0, 0));
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+        owner->setPalette(palette);
+        const QColor base = palette.color(QPalette::Base);
+        const QImage image = control->render(QSize(400, 300));
+        EXPECT_EQ(QColor(image.pixel(2, 2)), base);
+        EXPECT_EQ(chart->yAxis->tickLabelColor(), palette.color(QPalette::Text));
+        EXPECT_EQ(chart->xAxis->basePen().color(), palette.color(QPalette::Text));
+        EXPECT_GE(Contrast(chart->yAxis->grid()->pen().color(), base), 60);
+        ASSERT_EQ(chart->plottableCount(), 2);
+        const QColor received = chart->plottable(0)->pen().color();
+        const QColor sent = chart->plottable(1)->pen().color();
+        EXPECT_GE(Contrast(received, sent), 100);
+        EXPECT_GE(Contrast(received, base), 100);
+        EXPECT_GE(Contrast(sent, base), 100);
+    }
 }
 
 } // namespace
