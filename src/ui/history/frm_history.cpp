@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -125,11 +126,29 @@ void frmHistory::showEvent(QShowEvent* event)
 void frmHistory::SetUpKeyboard()
 {
     QWidget* const order[] = {
-        optHistory,    optStatistics,   optStatisticsIP,       optByPeriod,          lvwCompleteLog,
-        txtCurrentStart, cmdSetStart,   txtCurrentStop,        cmdSetStop,           cmdExport,
-        txtStatisticsIP, cmdSortByTime, cmdSortByIP,           periodView->cboPeriod, periodView->lvwPeriods,
-        cboChartType,  cboDataType,     cboTransferUnit,       cboDataToShow,        chkShowXLines,
-        chkShowYLines, cmdImport,       cmdCancel,
+        optHistory,
+        optStatistics,
+        optStatisticsIP,
+        optByPeriod,
+        lvwCompleteLog,
+        txtCurrentStart,
+        cmdSetStart,
+        txtCurrentStop,
+        cmdSetStop,
+        cmdExport,
+        txtStatisticsIP,
+        cmdSortByTime,
+        cmdSortByIP,
+        periodView->cboPeriod,
+        periodView->lvwPeriods,
+        cboChartType,
+        cboDataType,
+        cboTransferUnit,
+        cboDataToShow,
+        chkShowXLines,
+        chkShowYLines,
+        cmdImport,
+        cmdCancel,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
