@@ -44,11 +44,33 @@ foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
 endforeach()
 add_custom_target(nettal_icons ALL DEPENDS ${nettal_icon_pngs})
 
+# The package's own documents: the copyright file, the Debian changelog and the manual page,
+# compressed as Debian has them (gzip -9n: no name or time stamp, so a rebuild is the same).
+set(NETTAL_MAINTAINER "Seed d27de035 maintainers <maintainers@users.noreply.c-seed-d27de035.example>"
+    CACHE STRING "Maintainer of the Debian package: the project's own address, as in its history")
+set(NETTAL_PACKAGE_HOMEPAGE "" CACHE STRING "Homepage field of the Debian package; none until the project has one")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+configure_file(${PROJECT_SOURCE_DIR}/data/debian/copyright.in ${PROJECT_BINARY_DIR}/data/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in ${PROJECT_BINARY_DIR}/data/changelog.Debian @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/nettal.1.in ${PROJECT_BINARY_DIR}/data/nettal.1 @ONLY)
+find_program(NETTAL_GZIP gzip REQUIRED)
+set(nettal_compressed)
+foreach(doc changelog.Debian nettal.1)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/data/${doc}.gz
+                     COMMAND ${NETTAL_GZIP} -9 -n -k -f ${PROJECT_BINARY_DIR}/data/${doc}
+                     DEPENDS ${PROJECT_BINARY_DIR}/data/${doc})
+  list(APPEND nettal_compressed ${PROJECT_BINARY_DIR}/data/${doc}.gz)
+endforeach()
+add_custom_target(nettal_docs ALL DEPENDS ${nettal_compressed})
+install(FILES ${PROJECT_BINARY_DIR}/data/copyright ${PROJECT_BINARY_DIR}/data/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nettal)
+install(FILES ${PROJECT_BINARY_DIR}/data/nettal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # cpack -G DEB: dependencies from the shared-library scan, plus the plug-ins Qt loads at run
 # time (the SVG icon engine), which no scan can see.
 set(CPACK_PACKAGE_NAME nettal)
 set(CPACK_PACKAGE_VENDOR "The Nettal developers")
-set(CPACK_PACKAGE_CONTACT "The Nettal developers <nettal@localhost>")
+set(CPACK_PACKAGE_CONTACT "${NETTAL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "connection usage monitor for the desktop")
 set(CPACK_PACKAGE_DESCRIPTION "Nettal counts the bytes sent and received and the time online of the
 connection that is up, keeps the totals across connections and runs, warns or
@@ -61,6 +83,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Qt's own translations: the standard buttons and file dialogs in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NETTAL_HOMEPAGE_URL}")
+if(NETTAL_PACKAGE_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NETTAL_PACKAGE_HOMEPAGE}")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -17,6 +17,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # screenshots under Xvfb: a window manager, a tray host, scripted input
   openbox trayer xdotool
+  # the dark theme of the screenshots; the Wayland test: Qt's platform, a headless compositor
+  qt6-gtk-platformtheme qt6-wayland weston
+  # the package check's lintian
+  lintian
 )
 
 run_root() {

@@ -55,8 +55,8 @@ keep the totals across connections and runs, warn at limits, live in the tray.
 Exit status: 0 done, 1 a file could not be read or holds a damaged record,
 2 a wrong command line.
 Switches are case-insensitive, except /?.
-Settings and records: Nettal.ini in the program&apos;s folder when it is writable,
-otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).
+Settings and records: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
+a portable copy keeps it beside the executable (see nettal(1)).
 </source>
         <translation>Aufruf: %1 [SCHALTER]...
 Zählt die gesendeten und empfangenen Bytes und die Online-Zeit der bestehenden Verbindung,
@@ -81,8 +81,8 @@ führt die Summen über Verbindungen und Programmläufe hinweg, warnt bei Grenzw
 Rückgabewert: 0 erledigt, 1 eine Datei ist nicht lesbar oder enthält eine beschädigte Aufzeichnung,
 2 eine falsche Befehlszeile.
 Groß- und Kleinschreibung der Schalter ist gleichgültig, außer bei /?.
-Einstellungen und Aufzeichnungen: Nettal.ini im Ordner des Programms, wenn er beschreibbar ist,
-sonst in $XDG_CONFIG_HOME/nettal (~/.config/nettal).
+Einstellungen und Aufzeichnungen: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
+eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
 </translation>
     </message>
 </context>

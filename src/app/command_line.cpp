@@ -153,8 +153,8 @@ QString HelpText(const QString& programName)
                         "Exit status: 0 done, 1 a file could not be read or holds a damaged record,\n"
                         "2 a wrong command line.\n"
                         "Switches are case-insensitive, except /?.\n"
-                        "Settings and records: Nettal.ini in the program's folder when it is writable,\n"
-                        "otherwise in $XDG_CONFIG_HOME/nettal (~/.config/nettal).\n")
+                        "Settings and records: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);\n"
+                        "a portable copy keeps it beside the executable (see nettal(1)).\n")
         .arg(programName);
 }
 

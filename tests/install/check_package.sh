@@ -36,4 +36,37 @@ fi
 
 dpkg-deb -x "$deb" "$work/root"
 env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/nettal" --help | grep -q '^Usage: nettal '
+
+# The package's documents, its maintainer and what lintian says.
+for f in ./usr/share/doc/nettal/copyright ./usr/share/doc/nettal/changelog.Debian.gz ./usr/share/man/man1/nettal.1.gz; do
+  grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f"; exit 1; }
+done
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+echo "Maintainer: $maintainer"
+if grep -Eq 'localhost|nettal\.org' <<<"$maintainer $(dpkg-deb -f "$deb" Homepage)"; then
+  echo "the maintainer or homepage names an address the project does not own"; exit 1
+fi
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+  cat "$work/lintian.log"
+  if grep -q '^E: ' "$work/lintian.log"; then echo "lintian reports errors"; exit 1; fi
+fi
+
+# Installed into a temporary root and started from there: an installed program keeps its
+# settings in $XDG_CONFIG_HOME/nettal, not beside the executable.
+guard="@{3C6B2A10-7D4E-4F21-9A58-61E0B4C7D293}-$(id -u)"
+if grep -qF "$guard" /proc/net/unix; then
+  echo "another Nettal of this user runs: the start from the package is left out"
+else
+  export XDG_CONFIG_HOME=$work/config
+  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=offscreen \
+    "$work/root/usr/bin/nettal" >"$work/run.log" 2>&1 &
+  app=$!
+  sleep 3
+  kill -TERM "$app"
+  wait "$app" || { cat "$work/run.log"; echo "the packaged program did not end in order"; exit 1; }
+  [ -f "$XDG_CONFIG_HOME/nettal/Nettal.ini" ] || { cat "$work/run.log"; echo "no settings in $XDG_CONFIG_HOME/nettal"; exit 1; }
+  [ ! -e "$work/root/usr/bin/Nettal.ini" ] || { echo "settings written beside the executable"; exit 1; }
+  echo "settings written to \$XDG_CONFIG_HOME/nettal/Nettal.ini"
+fi
 echo "package in order"

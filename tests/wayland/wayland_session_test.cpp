@@ -1,0 +1,145 @@
+// Nettal's windows as a native Wayland client (run by run_under_weston.sh inside a headless
+// weston, with a StatusNotifierItem watcher on a private session bus).
+
+#include "app/qt_message_boxes.h"
+#include "support/store_fixture.h"
+#include "ui/history/frm_history.h"
+#include "ui/main/frm_main.h"
+#include "ui/options/frm_options.h"
+#include "ui/statistics/frm_statistics.h"
+#include "ui/warning/frm_warning.h"
+#include "ui/window_placement.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QIcon>
+#include <QPixmap>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace nettal {
+namespace {
+
+class WaylandSessionTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        InstallScreenFit(qApp);
+    }
+};
+
+// Every window opens; the dialogs and boxes are transient for the window they belong to, as
+// Wayland has no other way to keep them together (it ignores absolute positions).
+TEST_F(WaylandSessionTest, EveryWindowOpensAndDialogsBelongToTheirWindow)
+{
+    auto main = std::make_unique<frmMain>();
+    auto* options = new frmOptions(main.get());
+    auto* warning = new frmWarning(main.get());
+    auto history = std::make_unique<frmHistory>();
+    auto statistics = std::make_unique<frmStatistics>();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), 10000));
+    ShowDialogOver(options, main.get());
+    history->show();
+    statistics->show();
+    warning->ShowWarning();
+    const QRect area = main->screen()->availableGeometry();
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{main.get(), options, history.get(), statistics.get(), warning}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+        EXPECT_LE(window->width(), area.width());
+        EXPECT_LE(window->height(), area.height());
+    }
+    for (QWidget* dialog : std::initializer_list<QWidget*>{options, warning}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), main->windowHandle());
+    }
+
+    // A box asked from the active window is its child. The compositor decides activation (a
+    // headless weston may grant none), so the box is checked once the window is active.
+    options->hide();
+    warning->hide();
+    main->activateWindow();
+    if (QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000)) {
+        const std::unique_ptr<QMessageBox> box =
+            CreateMessageBox({QStringLiteral("Over its window")}, MsgButtons::Ok, MsgIcon::Information);
+        EXPECT_EQ(box->parentWidget(), main.get());
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get(), 10000));
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), main->windowHandle());
+    } else {
+        std::cout << "the compositor activated no window: the box's owner is not checked here\n";
+    }
+}
+
+// The tray icon is a StatusNotifierItem: it registers with the watcher and offers its menu.
+TEST_F(WaylandSessionTest, TheTrayIconRegistersAsAStatusNotifierItem)
+{
+    ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Quit"));
+    QPixmap pixels(22, 22);
+    pixels.fill(Qt::darkGreen);
+    QSystemTrayIcon icon{QIcon(pixels)};
+    icon.setContextMenu(&menu);
+    icon.setToolTip(QStringLiteral("Nettal"));
+    icon.show();
+    QDBusInterface mock(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+                        QStringLiteral("org.freedesktop.DBus.Mock"), QDBusConnection::sessionBus());
+    QString item;
+    const bool registered = QTest::qWaitFor(
+        [&] {
+            const QDBusMessage calls =
+                mock.call(QStringLiteral("GetMethodCalls"), QStringLiteral("RegisterStatusNotifierItem"));
+            if (calls.type() != QDBusMessage::ReplyMessage || calls.arguments().isEmpty())
+                return false;
+            const QDBusArgument list = calls.arguments().first().value<QDBusArgument>();
+            list.beginArray();
+            while (!list.atEnd()) {
+                list.beginStructure();
+                qulonglong when = 0;
+                QVariantList arguments;
+                list >> when >> arguments;
+                list.endStructure();
+                if (!arguments.isEmpty())
+                    item = arguments.first().toString();
+            }
+            list.endArray();
+            return !item.isEmpty();
+        },
+        10000);
+    ASSERT_TRUE(registered) << "no RegisterStatusNotifierItem call reached the watcher";
+    // Qt registers under its own bus name; the item object answers there.
+    const QString service = item.startsWith(QLatin1Char('/')) ? QDBusConnection::sessionBus().baseService() : item;
+    QDBusInterface properties(service, QStringLiteral("/StatusNotifierItem"),
+                              QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
+    // Asked without blocking: the item lives in this process and answers from its event loop.
+    QDBusPendingCall pending = properties.asyncCall(QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierItem"),
+                                                    QStringLiteral("Menu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000));
+    const QDBusPendingReply<QDBusVariant> menuPath = pending;
+    ASSERT_TRUE(menuPath.isValid()) << menuPath.error().message().toStdString();
+    EXPECT_FALSE(menuPath.value().variant().value<QDBusObjectPath>().path().isEmpty());
+}
+
+} // namespace
+} // namespace nettal
