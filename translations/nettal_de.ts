@@ -1401,6 +1401,361 @@ Dienst: %1</translation>
     </message>
 </context>
 <context>
+    <name>RasError</name>
+    <message>
+        <source>The connection handle is not valid.</source>
+        <translation>Das Verbindungshandle ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The port is already in use.</source>
+        <translation>Der Anschluss wird bereits verwendet.</translation>
+    </message>
+    <message>
+        <source>The buffer passed is too small for the answer.</source>
+        <translation>Der übergebene Puffer ist für die Antwort zu klein.</translation>
+    </message>
+    <message>
+        <source>The information given for the connection is not correct.</source>
+        <translation>Die Angaben zur Verbindung sind nicht korrekt.</translation>
+    </message>
+    <message>
+        <source>The port is not connected.</source>
+        <translation>Der Anschluss ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>The device does not exist.</source>
+        <translation>Das Gerät existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The device type does not exist.</source>
+        <translation>Der Gerätetyp existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The buffer passed is not valid.</source>
+        <translation>Der übergebene Puffer ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The port was not found.</source>
+        <translation>Der Anschluss wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The connection is already being closed.</source>
+        <translation>Die Verbindung wird bereits getrennt.</translation>
+    </message>
+    <message>
+        <source>The port is not open.</source>
+        <translation>Der Anschluss ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The port was disconnected.</source>
+        <translation>Der Anschluss wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>The list of connection entries could not be opened.</source>
+        <translation>Die Liste der Verbindungseinträge konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The list of connection entries could not be read.</source>
+        <translation>Die Liste der Verbindungseinträge konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no connection entry of that name.</source>
+        <translation>Es gibt keinen Verbindungseintrag mit diesem Namen.</translation>
+    </message>
+    <message>
+        <source>The list of connection entries could not be written.</source>
+        <translation>Die Liste der Verbindungseinträge konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The list of connection entries holds invalid data.</source>
+        <translation>Die Liste der Verbindungseinträge enthält ungültige Daten.</translation>
+    </message>
+    <message>
+        <source>The connection was closed.</source>
+        <translation>Die Verbindung wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>The remote side closed the connection.</source>
+        <translation>Die Gegenstelle hat die Verbindung getrennt.</translation>
+    </message>
+    <message>
+        <source>The connection was closed because the device failed.</source>
+        <translation>Die Verbindung wurde getrennt, weil das Gerät ausgefallen ist.</translation>
+    </message>
+    <message>
+        <source>The connection was closed by the user.</source>
+        <translation>Die Verbindung wurde vom Benutzer getrennt.</translation>
+    </message>
+    <message>
+        <source>The size of the record passed is not known.</source>
+        <translation>Die Größe des übergebenen Datensatzes ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The device is in use or not set up for connecting.</source>
+        <translation>Das Gerät wird verwendet oder ist nicht für Verbindungen eingerichtet.</translation>
+    </message>
+    <message>
+        <source>An unknown remote-access error occurred.</source>
+        <translation>Ein unbekannter DFÜ-Fehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The device attached to the port is not the one expected.</source>
+        <translation>Am Anschluss hängt nicht das erwartete Gerät.</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>Die Anfrage hat das Zeitlimit überschritten.</translation>
+    </message>
+    <message>
+        <source>An internal authentication error occurred.</source>
+        <translation>Bei der Authentifizierung ist ein interner Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The account may not connect at this time of day.</source>
+        <translation>Das Konto darf sich zu dieser Tageszeit nicht verbinden.</translation>
+    </message>
+    <message>
+        <source>The account is disabled.</source>
+        <translation>Das Konto ist deaktiviert.</translation>
+    </message>
+    <message>
+        <source>The password of the account has expired.</source>
+        <translation>Das Kennwort des Kontos ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The account has no permission to connect.</source>
+        <translation>Das Konto hat keine Berechtigung, sich zu verbinden.</translation>
+    </message>
+    <message>
+        <source>The remote server does not respond.</source>
+        <translation>Der entfernte Server antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The device reported an error.</source>
+        <translation>Das Gerät hat einen Fehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>The device gave an answer that was not understood.</source>
+        <translation>Das Gerät hat eine unverständliche Antwort gegeben.</translation>
+    </message>
+    <message>
+        <source>A file needed for the connection could not be opened.</source>
+        <translation>Eine für die Verbindung nötige Datei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The device type is not known.</source>
+        <translation>Der Gerätetyp ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the connection.</source>
+        <translation>Für die Verbindung ist nicht genug Speicher vorhanden.</translation>
+    </message>
+    <message>
+        <source>The port is not set up for connecting.</source>
+        <translation>Der Anschluss ist nicht für Verbindungen eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The device is not ready.</source>
+        <translation>Das Gerät ist nicht bereit.</translation>
+    </message>
+    <message>
+        <source>The connection was lost.</source>
+        <translation>Die Verbindung ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The line is busy.</source>
+        <translation>Die Leitung ist besetzt.</translation>
+    </message>
+    <message>
+        <source>A person answered instead of a modem.</source>
+        <translation>Statt eines Modems hat eine Person geantwortet.</translation>
+    </message>
+    <message>
+        <source>The remote side does not answer.</source>
+        <translation>Die Gegenstelle antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>No carrier was detected.</source>
+        <translation>Es wurde kein Trägersignal erkannt.</translation>
+    </message>
+    <message>
+        <source>There is no dial tone.</source>
+        <translation>Es gibt kein Freizeichen.</translation>
+    </message>
+    <message>
+        <source>The user name or the password was not accepted.</source>
+        <translation>Der Benutzername oder das Kennwort wurde nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The port or the device failed.</source>
+        <translation>Der Anschluss oder das Gerät ist ausgefallen.</translation>
+    </message>
+    <message>
+        <source>The device does not support the speed set.</source>
+        <translation>Das Gerät unterstützt die eingestellte Geschwindigkeit nicht.</translation>
+    </message>
+    <message>
+        <source>The device gave an unexpected answer.</source>
+        <translation>Das Gerät hat eine unerwartete Antwort gegeben.</translation>
+    </message>
+    <message>
+        <source>The connection needs input from the user.</source>
+        <translation>Die Verbindung benötigt eine Eingabe des Benutzers.</translation>
+    </message>
+    <message>
+        <source>The callback number is not valid.</source>
+        <translation>Die Rückrufnummer ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The authentication is in an invalid state.</source>
+        <translation>Die Authentifizierung ist in einem ungültigen Zustand.</translation>
+    </message>
+    <message>
+        <source>The account has expired.</source>
+        <translation>Das Konto ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The password could not be changed.</source>
+        <translation>Das Kennwort konnte nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Data was lost on the line (overrun).</source>
+        <translation>Auf der Leitung gingen Daten verloren (Überlauf).</translation>
+    </message>
+    <message>
+        <source>The remote-access service is not available.</source>
+        <translation>Der DFÜ-Dienst ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The line has too many errors.</source>
+        <translation>Die Leitung hat zu viele Fehler.</translation>
+    </message>
+    <message>
+        <source>The network address settings are not usable.</source>
+        <translation>Die Einstellungen der Netzwerkadresse sind nicht verwendbar.</translation>
+    </message>
+    <message>
+        <source>No network address could be assigned.</source>
+        <translation>Es konnte keine Netzwerkadresse zugewiesen werden.</translation>
+    </message>
+    <message>
+        <source>The link negotiation (PPP) timed out.</source>
+        <translation>Die Verbindungsaushandlung (PPP) hat das Zeitlimit überschritten.</translation>
+    </message>
+    <message>
+        <source>The remote side ended the link negotiation (PPP).</source>
+        <translation>Die Gegenstelle hat die Verbindungsaushandlung (PPP) beendet.</translation>
+    </message>
+    <message>
+        <source>No network protocol could be agreed on (PPP).</source>
+        <translation>Es konnte kein Netzwerkprotokoll vereinbart werden (PPP).</translation>
+    </message>
+    <message>
+        <source>The remote side does not answer the link negotiation (PPP).</source>
+        <translation>Die Gegenstelle antwortet nicht auf die Verbindungsaushandlung (PPP).</translation>
+    </message>
+    <message>
+        <source>An invalid packet arrived during the link negotiation (PPP).</source>
+        <translation>Während der Verbindungsaushandlung (PPP) kam ein ungültiges Paket an.</translation>
+    </message>
+    <message>
+        <source>The phone number is too long.</source>
+        <translation>Die Telefonnummer ist zu lang.</translation>
+    </message>
+    <message>
+        <source>The link negotiation (PPP) does not come to an agreement.</source>
+        <translation>Die Verbindungsaushandlung (PPP) kommt zu keiner Einigung.</translation>
+    </message>
+    <message>
+        <source>The remote side rejected a protocol of the link negotiation (PPP).</source>
+        <translation>Die Gegenstelle hat ein Protokoll der Verbindungsaushandlung (PPP) abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The remote side ended the link (PPP LCP).</source>
+        <translation>Die Gegenstelle hat die Verbindung beendet (PPP LCP).</translation>
+    </message>
+    <message>
+        <source>The remote side rejected the network address asked for (PPP).</source>
+        <translation>Die Gegenstelle hat die gewünschte Netzwerkadresse abgelehnt (PPP).</translation>
+    </message>
+    <message>
+        <source>The remote side ended the network protocol (PPP NCP).</source>
+        <translation>Die Gegenstelle hat das Netzwerkprotokoll beendet (PPP NCP).</translation>
+    </message>
+    <message>
+        <source>The line loops back to this computer (PPP).</source>
+        <translation>Die Leitung führt zu diesem Computer zurück (PPP).</translation>
+    </message>
+    <message>
+        <source>The remote side assigned no network address (PPP).</source>
+        <translation>Die Gegenstelle hat keine Netzwerkadresse zugewiesen (PPP).</translation>
+    </message>
+    <message>
+        <source>The logon credentials cannot be used for this connection.</source>
+        <translation>Die Anmeldedaten können für diese Verbindung nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>This computer cannot encrypt the connection as required.</source>
+        <translation>Dieser Computer kann die Verbindung nicht wie verlangt verschlüsseln.</translation>
+    </message>
+    <message>
+        <source>The remote side cannot encrypt the connection as required.</source>
+        <translation>Die Gegenstelle kann die Verbindung nicht wie verlangt verschlüsseln.</translation>
+    </message>
+    <message>
+        <source>The remote side requires an encryption this computer does not offer.</source>
+        <translation>Die Gegenstelle verlangt eine Verschlüsselung, die dieser Computer nicht bietet.</translation>
+    </message>
+    <message>
+        <source>The connection could not be closed.</source>
+        <translation>Die Verbindung konnte nicht getrennt werden.</translation>
+    </message>
+    <message>
+        <source>This connection is already being dialled.</source>
+        <translation>Diese Verbindung wird bereits gewählt.</translation>
+    </message>
+    <message>
+        <source>The connection is in use by another program.</source>
+        <translation>Die Verbindung wird von einem anderen Programm verwendet.</translation>
+    </message>
+    <message>
+        <source>The connection setting is not valid.</source>
+        <translation>Die Verbindungseinstellung ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The remote side cannot be reached.</source>
+        <translation>Die Gegenstelle ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The remote side refused the connection.</source>
+        <translation>Die Gegenstelle hat die Verbindung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The remote server&apos;s policy does not allow this connection.</source>
+        <translation>Die Richtlinie des entfernten Servers erlaubt diese Verbindung nicht.</translation>
+    </message>
+    <message>
+        <source>You have no permission to change this connection.</source>
+        <translation>Sie haben keine Berechtigung, diese Verbindung zu ändern.</translation>
+    </message>
+    <message>
+        <source>The network service reported an error.</source>
+        <translation>Der Netzwerkdienst hat einen Fehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>This system cannot make dial-up (PPP) links: the kernel has no PPP support.</source>
+        <translation>Dieses System kann keine Wählverbindungen (PPP) aufbauen: Der Kernel unterstützt kein PPP.</translation>
+    </message>
+    <message>
+        <source>This connection back end cannot dial or hang up: link control is off (LinkControl in section RemoteAccess of the settings file).</source>
+        <translation>Diese Verbindungsart kann weder wählen noch auflegen: Die Verbindungssteuerung ist aus (LinkControl im Abschnitt RemoteAccess der Einstellungsdatei).</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Warning: The settings file cannot be read:</source>

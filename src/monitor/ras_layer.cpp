@@ -251,7 +251,8 @@ QString RasErrorMessage(std::int32_t code)
         }
         const std::size_t length = strnlen(buffer, sizeof buffer);
         if (length >= 1)
-            message = QString::fromLocal8Bit(buffer, static_cast<qsizetype>(length));
+            message = code <= 600 ? QString::fromLocal8Bit(buffer, static_cast<qsizetype>(length))
+                                  : QCoreApplication::translate("RasError", buffer);
     });
     return message;
 }

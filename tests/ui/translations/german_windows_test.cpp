@@ -4,6 +4,7 @@
 #include "windows_fixture.h"
 
 #include "app/translations.h"
+#include "monitor/ras/ras_api.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
@@ -110,6 +111,11 @@ TEST_F(GermanWindows, MessageBoxesSpeakGermanWithTheirFiguresKept)
     EXPECT_EQ(boxes.shown.at(1).text(),
               QStringLiteral("Fehler: Es sind keine Verbindungen zum Verbinden eingerichtet."));
     EXPECT_EQ(boxes.shown.at(2).lines.at(0), QStringLiteral("Fehler: RasDial scheiterte mit 678:"));
+    // The remote-access texts too; the programming interface keeps answering in English.
+    EXPECT_EQ(boxes.shown.at(2).lines.at(1), QStringLiteral("Die Gegenstelle antwortet nicht."));
+    char english[256] = {};
+    ASSERT_EQ(ras::RasGetErrorStringA(678, english, sizeof english), 0U);
+    EXPECT_STREQ(english, "The remote side does not answer.");
 }
 
 TEST_F(GermanWindows, QtsOwnButtonsComeFromItsGermanTranslation)
