@@ -2,6 +2,7 @@
 
 #include "app/core/error_report.h"
 #include "app/core/texts.h"
+#include "monitor/backends/backend.h"
 #include "monitor/limits.h"
 #include "monitor/mdl_obtain_ip.h"
 #include "monitor/monitor_ui.h"
@@ -16,24 +17,39 @@
 #include "store/settings_record.h"
 #include "store/transfer_accounting.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nettal {
 
 // Accounting by increments. Every connection the poll has seen connected is remembered by its
-// identity with its counters at the last poll and the part of them counted since the last
-// reset. Each pass adds to the totals what every connected connection carried since it was
-// last polled, once, before any connection is handled; a connection seen for the first time
-// counts from zero (all its counters), except at the first online poll of the run, where the
-// question decides for every connection up at that poll.
+// identity (the back end's id, which changes with the start moment, the interface or the
+// service's connection object) with its counters at the last poll and the part of them counted
+// since the last reset. Each pass adds to the totals what every connected connection carried
+// since it was last polled, once, before any connection is handled; a connection seen for the
+// first time counts from zero (all its counters). Online time is the time at least one counted
+// connection was up: each connection's duration grew up to this poll, so the pass adds the
+// largest of their increments, not their sum; a connection that was not polled at the last
+// pass adds no more than the monotonic clock moved since then. A connection missing from a poll (an enumeration
+// that missed it, a default route replaced) is remembered through one poll and continues from
+// its last counted figures when it comes back; missing from two in a row, it is forgotten.
+//
+// The first online poll of a run decides, connection by connection, what was carried before
+// monitoring began: a connection this program dialled counts from its start; one whose back
+// end counts from the connection's start is part of the question; for any other the back end
+// cannot say what it carried before, so counting starts at this poll.
 //
 // MonitorState keeps its meaning for the windows and the store: Current holds the counters
 // of the connection handled last (the one the main window shows), Offset the part of them
-// that is not counted (kept out by the question, or carried before a reset), and Total all
-// the rest of what was counted, so Total + Current - Offset is always the counted total.
+// that is not counted (kept out by the question, carried before a reset, or time another
+// connection was up too), and Total all the rest of what was counted, so Total + Current -
+// Offset is always the counted total.
 
 namespace {
 
@@ -55,19 +71,30 @@ bool anyBelow(const Counters& now, const Counters& before)
 
 struct Tracked {
     Counters last; // as polled last
-    Counters counted; // the part of last that is in the totals
+    Counters counted; // the part of last that is in the totals (of the duration: its own part)
+    int missedPolls = 0; // polls in a row that did not find it connected
 };
 std::map<ras::HRASCONN, Tracked> tracked;
+constexpr int ForgetAfterMissedPolls = 2;
+// Connections this program dialled since the last online poll: they count from their start.
+// While a dial runs (polls go on meanwhile) its entry stands for the connection to come.
+std::set<ras::HRASCONN> dialledHere;
+QString diallingEntry;
+// The monotonic moment up to which online time is counted: the last pass with a connection.
+std::optional<std::int64_t> onlineCountedUntilMs;
 unsigned long long resetsSeen = 0;
 
 enum class PositionState { Unknown, Connected, NotConnected };
 
 struct Position {
     ras::HRASCONN id = 0;
+    QString entryName;
     PositionState state = PositionState::Unknown;
     std::optional<ras::RAS_STATS64> stats;
     QString failedOperation;
     std::int32_t failedCode = 0;
+    bool questioned = false; // counted from its start, unless the first-poll question says No
+    std::uint64_t durationStep = 0; // its own duration increment of this pass
 };
 
 // The running pass: HandleOnline finds its connection here by position.
@@ -102,14 +129,6 @@ void foldStanding()
     ResetTransfers(false);
 }
 
-void addToTotals(const Counters& c)
-{
-    MonitorStateRecord& m = MonitorState;
-    m.BytesSentTotal += fixed(c.sent);
-    m.BytesRcvdTotal += fixed(c.rcvd);
-    m.DurationTotal += fixed(c.duration);
-}
-
 void removeFromTotals(const Counters& c)
 {
     MonitorStateRecord& m = MonitorState;
@@ -118,37 +137,87 @@ void removeFromTotals(const Counters& c)
     m.DurationTotal -= fixed(c.duration);
 }
 
-// Adds what each connected connection of the pass carried since it was last polled.
-void countPass()
+// True when the back end's counters of the connection run from its start.
+bool countsFromStart(ras::HRASCONN id)
 {
-    noticeResets();
-    tickerBeforePass = MonitorState.RecordedRcvd() + MonitorState.RecordedSent();
-    for (const Position& p : pass) {
-        if (!p.stats)
-            continue;
-        const Counters now = countersOf(*p.stats);
-        Tracked& t = tracked[p.id];
-        // Counters below the last poll: the connection counts from zero again.
-        if (anyBelow(now, t.last))
-            t = Tracked{};
-        const Counters increment{now.sent - t.last.sent, now.rcvd - t.last.rcvd, now.duration - t.last.duration};
-        addToTotals(increment);
-        t.counted = {t.counted.sent + increment.sent, t.counted.rcvd + increment.rcvd,
-                     t.counted.duration + increment.duration};
-        t.last = now;
-    }
+    RemoteAccessBackend* backend = GetRemoteAccessBackend();
+    return backend && backend->countsFromConnectionStart(id);
 }
 
-// Forgets the connections that the enumeration shows ended; one whose state is unknown may
-// still be up and is kept.
+std::int64_t monotonicNowMs()
+{
+    if (const Clock* clock = platform().clock)
+        return clock->monotonicMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds what each connected connection of the pass carried since it was last polled, and the
+// online time since the last poll once.
+void countPass()
+{
+    MonitorStateRecord& m = MonitorState;
+    noticeResets();
+    tickerBeforePass = m.RecordedRcvd() + m.RecordedSent();
+    const std::int64_t now = monotonicNowMs();
+    // A connection not polled at the last pass (new, back from a miss, counting again) may claim
+    // time before that pass, which is counted already.
+    const std::uint64_t sinceCounted = onlineCountedUntilMs && now > *onlineCountedUntilMs
+        ? static_cast<std::uint64_t>(now - *onlineCountedUntilMs)
+        : 0;
+    std::uint64_t onlineStep = 0;
+    bool anyConnected = false;
+    for (Position& p : pass) {
+        if (!p.stats)
+            continue;
+        anyConnected = true;
+        const Counters polled = countersOf(*p.stats);
+        const bool seenBefore = tracked.contains(p.id);
+        Tracked& t = tracked[p.id];
+        bool continuing = seenBefore && t.missedPolls == 0;
+        t.missedPolls = 0;
+        // Counters below the last poll: the connection counts from zero again.
+        if (anyBelow(polled, t.last)) {
+            t = Tracked{};
+            continuing = false;
+        }
+        const bool ours = dialledHere.contains(p.id) || (!diallingEntry.isEmpty() && p.entryName == diallingEntry);
+        if (m.FirstPoll && !seenBefore && !ours) {
+            if (!countsFromStart(p.id)) {
+                t.last = polled; // what it carried so far is unknown: counting starts here
+                continue;
+            }
+            p.questioned = true;
+        }
+        Counters increment{polled.sent - t.last.sent, polled.rcvd - t.last.rcvd, polled.duration - t.last.duration};
+        if (!continuing && onlineCountedUntilMs)
+            increment.duration = std::min(increment.duration, sinceCounted);
+        m.BytesSentTotal += fixed(increment.sent);
+        m.BytesRcvdTotal += fixed(increment.rcvd);
+        t.counted = {t.counted.sent + increment.sent, t.counted.rcvd + increment.rcvd,
+                     t.counted.duration + increment.duration};
+        t.last = polled;
+        p.durationStep = increment.duration;
+        onlineStep = std::max(onlineStep, increment.duration);
+    }
+    m.DurationTotal += fixed(onlineStep);
+    if (anyConnected)
+        onlineCountedUntilMs = now;
+}
+
+// Forgets the connections missing from this pass (not listed, or listed as not connected) for
+// the second time in a row; one whose state is unknown may still be up and is kept.
 void forgetEnded()
 {
-    std::erase_if(tracked, [](const auto& entry) {
-        for (const Position& p : pass)
-            if (p.id == entry.first)
-                return p.state == PositionState::NotConnected;
-        return true;
-    });
+    for (auto it = tracked.begin(); it != tracked.end();) {
+        const auto position =
+            std::find_if(pass.begin(), pass.end(), [&](const Position& p) { return p.id == it->first; });
+        const bool missing = position == pass.end() || position->state == PositionState::NotConnected;
+        if (missing && ++it->second.missedPolls >= ForgetAfterMissedPolls)
+            it = tracked.erase(it);
+        else
+            ++it;
+    }
 }
 
 // Lets the connection stand in Current and Offset, its counted part out of Total.
@@ -167,17 +236,28 @@ void standAs(ras::HRASCONN id, const ras::RAS_STATS64& stats)
     removeFromTotals(counted);
 }
 
-// The user declined: what the connections of this pass carried so far is not counted.
-void excludePass(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
+// The user declined: what the questioned connections carried so far is not counted, nor the
+// online time only they account for.
+void excludeQuestioned(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
 {
+    MonitorStateRecord& m = MonitorState;
     foldStanding();
+    std::uint64_t onlineStep = 0;
+    std::uint64_t keptStep = 0;
     for (const Position& p : pass) {
         if (!p.stats)
             continue;
+        onlineStep = std::max(onlineStep, p.durationStep);
+        if (!p.questioned) {
+            keptStep = std::max(keptStep, p.durationStep);
+            continue;
+        }
         Tracked& t = tracked[p.id];
-        removeFromTotals(t.counted);
+        m.BytesSentTotal -= fixed(t.counted.sent);
+        m.BytesRcvdTotal -= fixed(t.counted.rcvd);
         t.counted = {};
     }
+    m.DurationTotal -= fixed(onlineStep - keptStep);
     standAs(standing, stats);
 }
 
@@ -196,9 +276,21 @@ struct PassEnd {
 
 } // namespace
 
+void NoteDialling(const QString& entryName) { diallingEntry = entryName; }
+
+void NoteDialledHere(ras::HRASCONN id)
+{
+    diallingEntry.clear();
+    if (id != 0)
+        dialledHere.insert(id);
+}
+
 void ResetPollState()
 {
     tracked.clear();
+    dialledHere.clear();
+    diallingEntry.clear();
+    onlineCountedUntilMs.reset();
     pass.clear();
     resetsSeen = TransferResetCount();
     pollRunning = false;
@@ -244,13 +336,16 @@ bool UpdateStats()
             failedOperation = QStringLiteral("RasEnumConnections");
             failedCode = enumResult;
         } else if (count == 0) {
-            tracked.clear();
+            forgetEnded();
             HandleOffline();
         } else {
             pass.resize(static_cast<std::size_t>(count));
             for (std::size_t i = 0; i < pass.size(); ++i) {
                 Position& p = pass[i];
                 p.id = RasConnections.at(i).hrasconn;
+                const char* entry = RasConnections[i].szEntryName;
+                p.entryName = QString::fromLocal8Bit(
+                    entry, static_cast<qsizetype>(strnlen(entry, sizeof RasConnections[i].szEntryName)));
                 ras::RASCONNSTATUSA status{};
                 status.dwSize = sizeof status;
                 if (const ras::DWORD rc = ras::RasGetConnectStatusA(p.id, &status); rc != 0) {
@@ -338,12 +433,13 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
         if (Settings.LogIPAddress != 0 && m.FirstPoll)
             m.IPAddress = ObtainIP(m.HostName);
 
-        // The question covers every connection up at the first online poll.
+        // The question covers the connections up at the first online poll whose counters run
+        // from their start and that this program did not dial.
         bool ask = false;
         std::int64_t sum = 0;
         if (m.FirstPoll) {
             for (const Position& p : pass) {
-                if (!p.stats)
+                if (!p.stats || !p.questioned)
                     continue;
                 const Counters c = countersOf(*p.stats);
                 ask = ask || c.sent > 0 || c.rcvd > 0 || c.duration > 0;
@@ -351,11 +447,11 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
                     || __builtin_add_overflow(sum, counterValue(c.rcvd), &sum))
                     raiseOverflow();
             }
-            ask = ask && !m.DialedHere;
             m.TickerLast = tickerBeforePass;
             m.FirstPoll = false;
         }
         m.DialedHere = false;
+        dialledHere.clear();
 
         if (ask) {
             const QStringList lines{
@@ -371,7 +467,7 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
             };
             MessageBoxes* boxes = platform().messageBoxes;
             if (boxes && boxes->show(lines, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::No)
-                excludePass(id, stats);
+                excludeQuestioned(id, stats);
         }
 
         CheckReset();

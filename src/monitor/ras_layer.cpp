@@ -3,6 +3,7 @@
 #include "app/core/error_report.h"
 #include "app/core/texts.h"
 #include "monitor/monitor_ui.h"
+#include "monitor/poll.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras/ras_error_texts.h"
 #include "platform/message_boxes.h"
@@ -149,6 +150,13 @@ void DialIn(const QString& entryName)
             ras::RASDIALPARAMSA& p;
             ~WipeParams() { wipe(&p, sizeof p); }
         } wipeParams{params};
+
+        // Also when the dial fails or raises: the entry no longer stands for a connection to come.
+        struct DialEnd {
+            ras::HRASCONN& handle;
+            ~DialEnd() { NoteDialledHere(static_cast<std::int32_t>(handle) > 0 ? handle : 0); }
+        } dialEnd{handle};
+        NoteDialling(entryName);
 
         ras::BOOL passwordSaved = 0;
         DWORD rc = ras::RasGetEntryDialParamsA(nullptr, &params, &passwordSaved);

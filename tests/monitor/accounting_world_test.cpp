@@ -1,9 +1,12 @@
 // The accounting against a model of what the lines carried. A scripted world of several lines
-// (connect, end, reconnect between polls, join, counters that fall, monitoring off and on, the
-// program's own dial and hang-up, resets, limits, restarts) drives the real poll, limits,
-// reset and store, with the real settings file; after every poll and every restart the
+// (connect, end, reconnect between polls, join, counters that fall, lines missing from one or
+// two enumerations, lines whose back end cannot tell what they carried before, monitoring off
+// and on, the program's own dial and hang-up, resets, limits, restarts) drives the real poll,
+// limits, reset and store, with the real settings file. Time passes on one clock for the whole
+// world, so lines that are up together overlap. After every poll and every restart the
 // recorded totals must be what the model says: each connection counted by what it carried
-// between the polls that saw it, once.
+// between the polls that saw it, once, and online time as the time any counted line was up,
+// once.
 
 #include "monitor/periodic_reset.h"
 #include "monitor/poll.h"
@@ -23,7 +26,9 @@
 #include <array>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -50,8 +55,8 @@ struct Op {
     enum Kind {
         Connect, // a new connection on the line (a reconnect when one was up), with these counters
         Dialling, // a new connection on the line that is still dialling
-        Carry, // the line's connection carries more
-        Fall, // the line's counters fall to these (same connection)
+        Carry, // the line's connection carries more, while this much time passes for the world
+        Fall, // the line's byte counters fall to these (same connection)
         End, // the line's connection ends
         Poll, // one tick of the poll timer (nothing while monitoring is off)
         MonitorOff,
@@ -64,6 +69,8 @@ struct Op {
         AnswerNo, // the next first-poll question is answered No
         AnswerYes,
         Limit, // the transfer limit (bytes in sent; 0: off) with a warning, rcvd 1: also hang up
+        Hide, // the line's connection is missing from the next polls (as many as sent), then back
+        History, // the line's next connections count from their start (sent 1) or not (sent 0)
     } kind;
     int line = 0;
     Amounts amounts;
@@ -75,12 +82,14 @@ Op fall(int line, Amounts a) { return {Op::Fall, line, a}; }
 Op end(int line) { return {Op::End, line, {}}; }
 Op just(Op::Kind kind) { return {kind, 0, {}}; }
 Op limit(std::int64_t bytes, bool hangUp) { return {Op::Limit, 0, {bytes, hangUp ? 1 : 0, 0}}; }
+Op hide(int line, int polls) { return {Op::Hide, line, {polls, 0, 0}}; }
+Op history(int line, bool fromStart) { return {Op::History, line, {fromStart ? 1 : 0, 0, 0}}; }
 
 std::string describe(const Op& op)
 {
     static const char* const names[] = {"connect",     "dialling",   "carry",      "fall",    "end",   "poll",
                                         "monitor off", "monitor on", "dial",       "hang up", "reset", "new day",
-                                        "restart",     "answer no",  "answer yes", "limit"};
+                                        "restart",     "answer no",  "answer yes", "limit",   "hide",  "history"};
     std::ostringstream out;
     out << names[op.kind];
     switch (op.kind) {
@@ -91,6 +100,8 @@ std::string describe(const Op& op)
     case Op::End:
     case Op::Dial: out << " line" << op.line; break;
     case Op::Limit: out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : ""); break;
+    case Op::Hide: out << " line" << op.line << " for " << op.amounts.sent << " polls"; break;
+    case Op::History: out << " line" << op.line << (op.amounts.sent ? " from its start" : " unknown"); break;
     default: break;
     }
     return out.str();
@@ -123,8 +134,9 @@ protected:
         RasConnections.assign(2, ras::RASCONNA{});
         MonitorState.MonitoringActive = true;
         model.firstPoll = true;
-        model.dialedHere = false;
+        model.dialled.clear();
         model.known.clear();
+        model.coveredUntil.reset();
     }
 
     // Back to a program that never ran: no settings file, empty world.
@@ -136,6 +148,8 @@ protected:
         boxes.clear();
         ui.calls.clear();
         lines = {};
+        hidden.clear();
+        fromStart.fill(true);
         model = {};
         steps.clear();
         SetUp();
@@ -149,12 +163,22 @@ protected:
         case Op::Dialling: replaceLine(op.line, LinkState::Dialling, {}); break;
         case Op::Carry:
             if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
-                setCounters(*l, countersOf(*l) + op.amounts);
+                setCounters(*l, countersOf(*l) + Amounts{op.amounts.sent, op.amounts.rcvd, 0});
+            pass(op.amounts.ms);
             break;
         case Op::Fall:
+            // The byte counters start again; the line stays up, so its duration goes on.
             if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected)
-                setCounters(*l, op.amounts);
+                setCounters(*l, {op.amounts.sent, op.amounts.rcvd, countersOf(*l).ms});
             break;
+        case Op::Hide:
+            if (lines[op.line] && backend->link(lines[op.line])) {
+                hidden[op.line] = {*backend->link(lines[op.line]), static_cast<int>(op.amounts.sent)};
+                const std::uint32_t id = lines[op.line];
+                std::erase_if(backend->links, [&](const ScriptedBackend::Link& l) { return l.connection.id == id; });
+            }
+            break;
+        case Op::History: fromStart[static_cast<std::size_t>(op.line)] = op.amounts.sent != 0; break;
         case Op::End: removeLine(op.line); break;
         case Op::Poll: pollAndCompare(); break;
         case Op::MonitorOff:
@@ -234,10 +258,16 @@ protected:
     }
 
     struct Model {
+        struct Known {
+            Amounts last; // as last polled
+            std::int64_t polledAtMs = 0; // the world's time of that poll
+            int missedPolls = 0;
+        };
         Amounts totals;
-        std::map<std::uint32_t, Amounts> known; // connections the program polled, as last polled
+        std::map<std::uint32_t, Known> known; // connections the program polled
+        std::optional<std::int64_t> coveredUntil; // online time is counted up to here
         bool firstPoll = true;
-        bool dialedHere = false;
+        std::set<std::uint32_t> dialled; // by the program, since the last online poll
         bool resetDue = false;
         MsgAnswer answer = MsgAnswer::Yes;
         std::size_t boxes = 0;
@@ -259,7 +289,12 @@ private:
     }
     static std::string entryOf(int line) { return "line" + std::to_string(line); }
 
-    ScriptedBackend::Link* lineLink(int line) { return lines[line] ? backend->link(lines[line]) : nullptr; }
+    ScriptedBackend::Link* lineLink(int line)
+    {
+        if (const auto h = hidden.find(line); h != hidden.end())
+            return &h->second.link;
+        return lines[line] ? backend->link(lines[line]) : nullptr;
+    }
 
     void removeLine(int line)
     {
@@ -267,7 +302,30 @@ private:
             return;
         const std::uint32_t id = lines[line];
         std::erase_if(backend->links, [&](const ScriptedBackend::Link& l) { return l.connection.id == id; });
+        hidden.erase(line);
         lines[line] = 0;
+    }
+
+    // Time passes: for the clock and for every connection that is up, listed or not.
+    void pass(std::int64_t ms)
+    {
+        clock.advanceMs(ms);
+        for (int line = 0; line < Lines; ++line)
+            if (ScriptedBackend::Link* l = lineLink(line); l && l->state == LinkState::Connected)
+                l->counters.connectDurationMs += static_cast<std::uint64_t>(ms);
+    }
+
+    // After a poll: hidden lines whose absence is over are listed again.
+    void unhide()
+    {
+        for (auto h = hidden.begin(); h != hidden.end();) {
+            if (--h->second.polls > 0) {
+                ++h;
+                continue;
+            }
+            backend->links.push_back(h->second.link);
+            h = hidden.erase(h);
+        }
     }
 
     // Lines are listed in the order they were connected, as a service lists them.
@@ -277,6 +335,7 @@ private:
         lines[line] = ++lastId;
         ScriptedBackend::Link& l = backend->addLink(lastId, entryOf(line), state);
         setCounters(l, counters);
+        l.countsFromStart = fromStart[static_cast<std::size_t>(line)];
     }
 
     void dial(int line)
@@ -287,7 +346,7 @@ private:
         backend->onDial = [this, line](ScriptedBackend&) { replaceLine(line, LinkState::Connected, {}); };
         DialIn(QString::fromStdString(entryOf(line)));
         backend->onDial = nullptr;
-        model.dialedHere = true;
+        model.dialled.insert(lastId);
     }
 
     // What the program must count at this poll, then the poll itself.
@@ -299,36 +358,67 @@ private:
         for (ScriptedBackend::Link& l : backend->links)
             if (l.state == LinkState::Connected)
                 connected.push_back(&l);
-        std::erase_if(model.known, [&](const auto& entry) {
-            return std::none_of(connected.begin(), connected.end(),
-                                [&](const ScriptedBackend::Link* l) { return l->connection.id == entry.first; });
-        });
+        // Connections missing from this poll for the second time in a row are forgotten.
+        for (auto k = model.known.begin(); k != model.known.end();) {
+            const bool listed = std::any_of(connected.begin(), connected.end(), [&](const ScriptedBackend::Link* l) {
+                return l->connection.id == k->first;
+            });
+            if (!listed && ++k->second.missedPolls >= 2)
+                k = model.known.erase(k);
+            else
+                ++k;
+        }
         bool question = false;
         if (!connected.empty()) {
+            const std::int64_t now = clock.monotonicMs();
             std::int64_t sum = 0;
             bool anyCounter = false;
+            // Online time: the earliest moment since which some counted line has been up and
+            // not yet counted; for the lines the question may keep out, and for the others.
+            std::int64_t questionedFrom = now;
+            std::int64_t keptFrom = now;
+            Amounts questionedBytes;
             for (ScriptedBackend::Link* l : connected) {
-                const Amounts now = countersOf(*l);
-                const auto found = model.known.find(l->connection.id);
-                const bool fresh = found == model.known.end() || now.anyBelow(found->second);
-                model.totals = model.totals + (fresh ? now : now - found->second);
-                model.known[l->connection.id] = now;
-                sum += now.sent + now.rcvd;
-                anyCounter = anyCounter || now.sent > 0 || now.rcvd > 0 || now.ms > 0;
+                const std::uint32_t id = l->connection.id;
+                const Amounts polled = countersOf(*l);
+                const auto found = model.known.find(id);
+                const bool seen = found != model.known.end();
+                const bool fresh = !seen || polled.anyBelow(found->second.last);
+                const bool continuing = !fresh && found->second.missedPolls == 0;
+                const Amounts before = fresh ? Amounts{} : found->second.last;
+                const std::int64_t polledAt = continuing ? found->second.polledAtMs : 0;
+                model.known[id] = {polled, now, 0};
+                bool questioned = false;
+                if (model.firstPoll && !seen && !model.dialled.contains(id)) {
+                    if (!l->countsFromStart)
+                        continue; // nobody knows what it carried: counting starts here
+                    questioned = true;
+                    sum += polled.sent + polled.rcvd;
+                    anyCounter = anyCounter || polled.sent > 0 || polled.rcvd > 0 || polled.ms > 0;
+                    questionedBytes = questionedBytes + Amounts{polled.sent, polled.rcvd, 0};
+                }
+                std::int64_t from = continuing ? polledAt : now - (polled.ms - before.ms);
+                if (!continuing && model.coveredUntil)
+                    from = std::max(from, *model.coveredUntil);
+                (questioned ? questionedFrom : keptFrom) = std::min(questioned ? questionedFrom : keptFrom, from);
+                model.totals = model.totals + Amounts{polled.sent - before.sent, polled.rcvd - before.rcvd, 0};
             }
+            model.totals.ms += now - std::min(questionedFrom, keptFrom);
+            model.coveredUntil = now;
             if (model.firstPoll) {
-                question = anyCounter && !model.dialedHere;
+                question = anyCounter;
                 model.firstPoll = false;
                 if (question) {
                     ++model.boxes;
                     boxes.answerNext(model.answer);
-                    if (model.answer == MsgAnswer::No)
-                        for (ScriptedBackend::Link* l : connected)
-                            model.totals = model.totals - countersOf(*l);
+                    if (model.answer == MsgAnswer::No) {
+                        model.totals = model.totals - questionedBytes;
+                        model.totals.ms -= keptFrom - std::min(questionedFrom, keptFrom);
+                    }
                 }
                 expectedSum = sum;
             }
-            model.dialedHere = false;
+            model.dialled.clear();
             if (model.resetDue) {
                 model.totals = {};
                 model.resetDue = false;
@@ -344,6 +434,7 @@ private:
         }
         const std::size_t boxesBefore = boxes.shown.size();
         poll();
+        unhide();
         if (question && boxes.shown.size() > boxesBefore) {
             EXPECT_TRUE(boxes.shown[boxesBefore].text().contains(QStringLiteral("(%1 bytes)?").arg(expectedSum)))
                 << boxes.shown[boxesBefore].text().toStdString() << "\n"
@@ -355,7 +446,13 @@ private:
         compare("after the poll");
     }
 
+    struct Hidden {
+        ScriptedBackend::Link link;
+        int polls = 0; // polls still to miss it
+    };
     std::array<std::uint32_t, Lines> lines{};
+    std::map<int, Hidden> hidden; // by line
+    std::array<bool, Lines> fromStart{true, true, true, true}; // the back end counts from a connection's start
     std::uint32_t lastId = 100;
     std::int64_t expectedSum = 0;
     std::vector<std::string> steps;
@@ -374,11 +471,11 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
          {connect(0, {100, 1000, 5000}), just(Op::Poll), carry(0, {50, 500, 1000}), connect(1, {10, 20, 30}),
           just(Op::Poll), carry(0, {50, 500, 1000}), carry(1, {5, 5, 1000}), just(Op::Poll), end(1), just(Op::Poll),
           carry(0, {1, 1, 1000}), just(Op::Poll)},
-         {216, 2026, 9030}},
+         {216, 2026, 9000}},
         {"the pass where a line joins trips no limit, no warning and no hang-up",
          {limit(2000, true), connect(0, {100, 1000, 5000}), just(Op::Poll), connect(1, {100, 100, 100}), just(Op::Poll),
           just(Op::Poll)},
-         {200, 1100, 5100}},
+         {200, 1100, 5000}},
         {"two lines up at the first poll, No covers both, and a restart counts nothing again",
          {connect(0, {100, 1000, 5000}), connect(1, {200, 2000, 6000}), just(Op::AnswerNo), just(Op::Poll),
           carry(0, {1, 10, 1000}), carry(1, {2, 20, 1000}), just(Op::Poll), just(Op::Restart), just(Op::Poll),
@@ -391,7 +488,7 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
         {"three lines up and a hang-up limit: all hung up, no error",
          {limit(1000, true), connect(0, {100, 1000, 5000}), connect(1, {10, 100, 500}), connect(2, {1, 10, 50}),
           just(Op::Poll), just(Op::Poll)},
-         {111, 1110, 5550}},
+         {111, 1110, 5000}},
         {"a reset while a line is up keeps out what it carried before",
          {connect(0, {100, 1000, 5000}), just(Op::Poll), just(Op::Reset), carry(0, {1, 2, 3}), just(Op::Poll),
           just(Op::NewDay), carry(0, {1, 2, 3}), just(Op::Poll), carry(0, {1, 2, 3}), just(Op::Poll)},
@@ -399,7 +496,7 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
         {"a reconnect between polls and counters that fall count from zero",
          {connect(0, {100, 1000, 5000}), just(Op::Poll), carry(0, {1, 1, 1}), connect(0, {5, 50, 500}), just(Op::Poll),
           fall(0, {2, 20, 200}), just(Op::Poll)},
-         {107, 1070, 5700}},
+         {107, 1070, 5001}},
         {"our own dial: no question, the line counts from its start",
          {just(Op::AnswerNo),
           {Op::Dial, 2, {}},
@@ -408,6 +505,33 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
           just(Op::HangUp),
           just(Op::Poll)},
          {10, 100, 1000}},
+        {"two lines up together for 15 s are online for 15 s",
+         {connect(0), connect(1), just(Op::Poll), carry(0, {1, 1, 5000}), just(Op::Poll), carry(1, {1, 1, 5000}),
+          just(Op::Poll), carry(0, {1, 1, 5000}), just(Op::Poll)},
+         {3, 3, 15000}},
+        {"a line missing from one poll continues from its last figures",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 1), carry(0, {10, 10, 1000}), just(Op::Poll),
+          carry(0, {10, 10, 1000}), just(Op::Poll)},
+         {120, 1020, 3000}},
+        {"a line missing from two polls is forgotten and counted again",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 2), just(Op::Poll), carry(0, {10, 10, 1000}),
+          just(Op::Poll), just(Op::Poll)},
+         {210, 2010, 2000}},
+        {"a dial with monitoring off spares only the line it dialled from the question",
+         {connect(0, {100, 1000, 5000}),
+          just(Op::MonitorOff),
+          {Op::Dial, 3, {}},
+          carry(3, {7, 70, 1000}),
+          just(Op::MonitorOn),
+          just(Op::AnswerNo),
+          just(Op::Poll),
+          carry(0, {1, 1, 1000}),
+          just(Op::Poll)},
+         {8, 71, 2000}},
+        {"a line whose back end cannot tell what it carried counts from the first poll",
+         {history(1, false), connect(1, {100, 1000, 5000}), connect(0, {1, 1, 10}), just(Op::AnswerYes), just(Op::Poll),
+          carry(1, {5, 5, 1000}), just(Op::Poll)},
+         {6, 6, 1010}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,6 +551,9 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
         ops.push_back(limit(1000 + pick(40000), pick(2) == 0));
     if (pick(2) == 0)
         ops.push_back(just(Op::AnswerNo));
+    for (int line = 0; line < Lines; ++line)
+        if (pick(4) == 0)
+            ops.push_back(history(line, false));
     for (int i = 0; i < length; ++i) {
         const int line = pick(Lines - 1); // the last line is left to our own dial
         const int roll = pick(100);
@@ -446,9 +573,17 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(just(Op::MonitorOff));
         else if (roll < 83)
             ops.push_back(just(Op::MonitorOn));
-        else if (roll < 85)
+        else if (roll < 85) {
+            // Often with monitoring off, as a user presses Connect before switching it on.
+            const bool whileOff = pick(2) == 0;
+            if (whileOff)
+                ops.push_back(just(Op::MonitorOff));
             ops.push_back({Op::Dial, Lines - 1, {}});
-        else if (roll < 87)
+            if (whileOff && pick(2) == 0)
+                ops.push_back(carry(Lines - 1, amounts(100)));
+            if (whileOff)
+                ops.push_back(just(Op::MonitorOn));
+        } else if (roll < 87)
             ops.push_back(just(Op::HangUp));
         else if (roll < 89)
             ops.push_back(just(Op::Reset));
@@ -460,8 +595,10 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(just(pick(2) ? Op::AnswerNo : Op::AnswerYes));
         else if (roll < 98)
             ops.push_back(limit(pick(3) ? 1000 + pick(40000) : 0, pick(2) == 0));
+        else if (roll < 99)
+            ops.push_back(hide(line, 1 + pick(2)));
         else
-            ops.push_back(just(Op::Poll));
+            ops.push_back(history(line, pick(2) == 0));
     }
     ops.push_back(just(Op::Poll));
     ops.push_back(just(Op::Restart));

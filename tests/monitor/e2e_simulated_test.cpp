@@ -119,16 +119,16 @@ TEST_F(SimulatedEndToEnd, TwoLinesAndWallClockStepsAreEachCountedOnce)
               "[Lines]\r\nISP A=connected " + now + "\r\nISP B=connected " + now + "\r\n");
 
     boxes.answerNext(MsgAnswer::Yes);
-    pollAfter(1000); // each line: 4000 sent, 40000 received, 1000 ms
-    expectRecorded(8000, 80000, 2000);
+    pollAfter(1000); // each line: 4000 sent, 40000 received, 1000 ms; online 1000 ms, both at once
+    expectRecorded(8000, 80000, 1000);
     // NTP steps the clock back an hour, then a day forward: the lines carry on as before.
     clock.set(clock.now().addSecs(-3600));
     pollAfter(1000);
-    expectRecorded(16000, 160000, 4000);
+    expectRecorded(16000, 160000, 2000);
     clock.set(clock.now().addSecs(86400));
     pollAfter(1000);
-    expectRecorded(24000, 240000, 6000);
-    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0); // 6 s online, below the minute
+    expectRecorded(24000, 240000, 3000);
+    EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0); // 3 s online, below the minute
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 

@@ -165,7 +165,12 @@ TEST_F(ObtainIp, TheRecordWrittenAtShutdownHoldsThisMachinesAddresses)
     SetRemoteAccessBackend(CreateRemoteAccessBackend(folder(), error));
     ASSERT_TRUE(GetRemoteAccessBackend()) << error.toStdString();
     MonitorState.MonitoringActive = true;
+    // Taken as our own line, so the first poll asks nothing.
+    std::vector<BackendConnection> active;
+    ASSERT_EQ(GetRemoteAccessBackend()->connections(active), 0);
+    ASSERT_EQ(active.size(), 1u);
     MonitorState.DialedHere = true;
+    NoteDialledHere(active[0].id);
 
     clock.advanceMs(1000);
     UpdateStats();

@@ -89,12 +89,153 @@ TEST_F(Poll, NoQuestionAfterOurOwnDialOrForAConnectionWithoutCounters)
         ResetPollState();
         backend->links.clear();
         boxes.clear();
-        MonitorState.DialedHere = c.dialedHere;
-        backend->addLink(3, "MyISP", LinkState::Connected, c.bytes, c.bytes, 0);
+        if (c.dialedHere) {
+            backend->dialHandle = 3;
+            backend->dialConnects = true;
+            DialIn(QStringLiteral("MyISP"));
+            ASSERT_NE(backend->link(3), nullptr);
+            setCounters(*backend->link(3), c.bytes, c.bytes, 0);
+        } else {
+            backend->addLink(3, "MyISP", LinkState::Connected, c.bytes, c.bytes, 0);
+        }
         poll();
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_FALSE(MonitorState.FirstPoll);
         EXPECT_FALSE(MonitorState.DialedHere);
+        EXPECT_EQ(recordedRcvd(), static_cast<std::int64_t>(c.bytes)); // our own line counts from its start
+    }
+}
+
+// Connection by connection: our own dial counts from its start; a line whose back end counts
+// from the line's start is asked about; for any other counting starts at the first poll.
+TEST_F(Poll, TheFirstPollQuestionIsDecidedConnectionByConnection)
+{
+    struct Case {
+        const char* what;
+        bool otherCountsFromStart;
+        bool dialBeside;
+        MsgAnswer answer;
+        const char* question; // the amount the box offers, or null for no box
+        std::int64_t recordedRcvd;
+    };
+    const Case cases[] = {
+        {"a line up beside our dial, No", true, true, MsgAnswer::No, "(300 bytes)?", 1000},
+        {"a line up beside our dial, Yes", true, true, MsgAnswer::Yes, "(300 bytes)?", 1200},
+        {"a line of unknown history beside our dial", false, true, MsgAnswer::Yes, nullptr, 1000},
+        {"a line of unknown history alone", false, false, MsgAnswer::Yes, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonitorState = MonitorStateRecord{};
+        ResetPollState();
+        backend->links.clear();
+        boxes.clear();
+        // Monitoring is off while the user dials.
+        auto& other = backend->addLink(1, "other", LinkState::Connected, 100, 200, 60000);
+        other.countsFromStart = c.otherCountsFromStart;
+        if (c.dialBeside) {
+            backend->dialHandle = 2;
+            backend->dialConnects = true;
+            DialIn(QStringLiteral("mine"));
+            setCounters(*backend->link(2), 1000, 1000, 2000);
+        }
+        MonitorState.MonitoringActive = true;
+        boxes.answerNext(c.answer);
+        poll();
+        ASSERT_EQ(boxes.shown.size(), c.question ? 1u : 0u);
+        if (c.question) {
+            EXPECT_TRUE(boxes.shown[0].text().contains(QLatin1String(c.question)))
+                << boxes.shown[0].text().toStdString();
+        }
+        EXPECT_EQ(recordedRcvd(), c.recordedRcvd);
+        // From here on both count what they carry.
+        setCounters(other, 110, 250, 61000);
+        poll();
+        EXPECT_EQ(recordedRcvd(), c.recordedRcvd + 50);
+    }
+}
+
+TEST_F(Poll, APollWhileOurDialRunsTakesItsLineAsOurs)
+{
+    MonitorState.FirstPoll = true;
+    backend->dialHandle = 9;
+    backend->onDial = [&](ScriptedBackend& b) {
+        b.addLink(9, "mine", LinkState::Connected, 500, 500, 100);
+        poll(); // the dial waits in the event loop, and the timer ticks meanwhile
+    };
+    DialIn(QStringLiteral("mine"));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(MonitorState.FirstPoll);
+    EXPECT_EQ(recordedRcvd(), 500);
+}
+
+TEST_F(Poll, OnlineTimeCountsEachSecondOnceWhileLinesOverlap)
+{
+    auto& a = backend->addLink(1, "a", LinkState::Connected, 0, 0, 5000);
+    auto& b = backend->addLink(2, "b", LinkState::Connected, 0, 0, 1000);
+    poll();
+    EXPECT_EQ(recordedDuration(), 5000);
+    // One second passes for the clock and for every line given.
+    const auto second = [&](std::initializer_list<ScriptedBackend::Link*> up) {
+        clock.advanceMs(1000);
+        for (ScriptedBackend::Link* l : up)
+            l->counters.connectDurationMs += 1000;
+    };
+    second({&a, &b});
+    poll();
+    EXPECT_EQ(recordedDuration(), 6000);
+    EXPECT_EQ(MonitorState.DurationCurrent, 2000); // the connection shown keeps its own duration
+
+    // A third one that had been up long before it was first listed adds no time already counted.
+    second({&a, &b});
+    auto& c = backend->addLink(3, "c", LinkState::Connected, 0, 0, 30000);
+    poll();
+    EXPECT_EQ(recordedDuration(), 7000);
+    EXPECT_EQ(MonitorState.DurationCurrent, 30000);
+
+    // b is missing from one poll and back at the next: still one second per second.
+    b.state = LinkState::Dialling;
+    second({&a, &b, &c});
+    poll();
+    b.state = LinkState::Connected;
+    second({&a, &b, &c});
+    poll();
+    EXPECT_EQ(recordedDuration(), 9000);
+    EXPECT_EQ(recordedDuration(), static_cast<std::int64_t>(a.counters.connectDurationMs));
+}
+
+// A connection missing from one poll (not listed, or listed as not connected) continues from
+// its last counted figures; missing from two in a row it is forgotten and counts from zero.
+TEST_F(Poll, AConnectionMissingFromOnePollContinuesFromItsLastCountedFigures)
+{
+    struct Case {
+        int missedPolls;
+        bool listedAsDialling;
+        std::int64_t recordedRcvd;
+    };
+    const Case cases[] = {{1, false, 1500}, {1, true, 1500}, {2, false, 2500}, {2, true, 2500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.missedPolls << " missed, dialling " << c.listedAsDialling);
+        MonitorState = MonitorStateRecord{};
+        MonitorState.MonitoringActive = true;
+        MonitorState.FirstPoll = false;
+        ResetPollState();
+        backend->links.clear();
+        backend->addLink(5, "a", LinkState::Connected, 100, 1000, 1000);
+        poll();
+        if (c.listedAsDialling)
+            backend->link(5)->state = LinkState::Dialling;
+        else
+            backend->links.clear();
+        for (int i = 0; i < c.missedPolls; ++i)
+            poll();
+        if (!c.listedAsDialling)
+            backend->addLink(5, "a");
+        ScriptedBackend::Link& l = *backend->link(5);
+        l.state = LinkState::Connected;
+        setCounters(l, 150, 1500, 3000);
+        poll();
+        EXPECT_EQ(recordedRcvd(), c.recordedRcvd);
     }
 }
 
@@ -192,6 +333,7 @@ TEST_F(Poll, AReplacedConnectionKeepsItsLastPolledValues)
     poll();
     backend->links.clear();
     backend->addLink(2, "second", LinkState::Connected, 10, 20, 30);
+    clock.advanceMs(1000);
     poll();
     EXPECT_EQ(recordedRcvd(), 1020);
     EXPECT_EQ(recordedSent(), 110);
@@ -205,6 +347,7 @@ TEST_F(Poll, CountersThatStartAgainOnTheSameConnectionAreFoldedFirst)
     auto& l = backend->addLink(1, "a", LinkState::Connected, 100, 1000, 5000);
     poll();
     setCounters(l, 5, 50, 500);
+    clock.advanceMs(1000);
     poll();
     EXPECT_EQ(recordedRcvd(), 1050);
     EXPECT_EQ(recordedSent(), 105);
@@ -223,7 +366,8 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
         poll();
     EXPECT_EQ(recordedRcvd(), 300);
     EXPECT_EQ(recordedSent(), 30);
-    EXPECT_EQ(recordedDuration(), 3000);
+    EXPECT_EQ(recordedDuration(), 2000); // online time: both were up at once
+
     // The second one ends: what both carried stays, the first one's counters now stand.
     backend->links.pop_back();
     poll();

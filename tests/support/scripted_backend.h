@@ -20,6 +20,7 @@ public:
         LinkCounters counters;
         int stateError = 0;
         int statisticsError = 0;
+        bool countsFromStart = true; // as a modem line's counters do
     };
 
     std::string name() const override { return "scripted"; }
@@ -34,6 +35,11 @@ public:
     InternetConnectedState* internetState() override { return ownInternetState; }
     std::string dialFailureText() const override { return dialText; }
     std::vector<std::string> takeStartNotice() override { return std::exchange(startNotice, {}); }
+    bool countsFromConnectionStart(std::uint32_t id) override
+    {
+        const Link* l = link(id);
+        return l && l->countsFromStart;
+    }
     std::string connectionDetails(std::uint32_t id) override
     {
         return id < details.size() ? details[id] : std::string();

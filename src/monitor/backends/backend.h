@@ -72,6 +72,14 @@ public:
     // null: the state is then derived from the connections and the interfaces. Owned by the
     // back end and valid while it is installed.
     virtual InternetConnectedState* internetState() { return nullptr; }
+    // True when the connection's statistics count from its start, so they hold what it carried
+    // before this program first saw it: only then does the first-poll question offer that amount.
+    // False (not known): counting starts when the connection is first polled.
+    virtual bool countsFromConnectionStart(std::uint32_t id)
+    {
+        (void)id;
+        return false;
+    }
     // More about a connection for its tool tip (lines such as "Metered: yes"); may be empty.
     virtual std::string connectionDetails(std::uint32_t id)
     {

@@ -316,6 +316,7 @@ protected:
         SetMonitorUi(&adapter);
         MonitorState.MonitoringActive = true;
         MonitorState.DialedHere = true;
+        NoteDialledHere(id); // our own line: no first-poll question
     }
     void TearDown() override
     {

@@ -57,6 +57,8 @@ public:
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
     std::string dialFailureText() const override { return dialFailureText_; }
+    // The link's interface was made for it (see Counters above).
+    bool countsFromConnectionStart(std::uint32_t) override { return true; }
 
 private:
     struct Link {

@@ -46,6 +46,8 @@ public:
     int dialParams(const std::string& entry, DialCredentials& credentials) override;
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
+    // A line's counters run from the moment it connected.
+    bool countsFromConnectionStart(std::uint32_t) override { return true; }
 
 private:
     struct ActiveLine {
