@@ -3,6 +3,10 @@
 // them (where /sys and /proc/net show only that namespace).
 
 #include "monitor/backends/netdev/netdev_backend.h"
+#include "monitor/poll.h"
+#include "monitor/ras_layer.h"
+#include "monitor_fixture.h"
+#include "store/monitor_state.h"
 #include "support/backend_probes.h"
 #include "monitor/ras/ras_error_codes.h"
 
@@ -138,11 +142,11 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
     child.setProcessEnvironment(env);
     child.start(ip,
                 {QStringLiteral("netns"), QStringLiteral("exec"), pair.first(), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=NetdevKernelChild.*")});
+                 QStringLiteral("--gtest_filter=NetdevKernelChild.*:NetdevAccountingKernelChild.*")});
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 3 tests."), std::string::npos) << "the runs inside the namespace did not pass";
+    EXPECT_NE(output.find("[  PASSED  ] 5 tests."), std::string::npos) << "the runs inside the namespace did not pass";
 }
 
 std::uint64_t SysfsCounter(const char* file, const char* link = Link)
@@ -419,9 +423,12 @@ TEST(NetdevKernelChild, TwoRoutesADockedLinkAndATunnel)
         EXPECT_EQ(active[0].deviceType, "vpn");
     }
 
-    // When the tunnel is the only route out, it is the line.
+    // When the tunnel is the only route out, it is the line: once the lines' grace of one poll
+    // without their route has passed (until then they still carry the tunnel).
     Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Docked)));
     Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Link)));
+    EXPECT_EQ(ConnectionsOf(backend).size(), 2u);
+    EXPECT_TRUE(WaitFor([&] { return NamesOf(ConnectionsOf(backend)) == std::vector<std::string>{Tunnel}; }));
     active = ConnectionsOf(backend);
     ASSERT_EQ(NamesOf(active), std::vector<std::string>{Tunnel});
     EXPECT_EQ(active[0].deviceType, "vpn");
@@ -511,6 +518,105 @@ TEST(NetdevKernelChild, TunnelsOfEveryKindOverTheLineAreCountedOnce)
         names += ' ' + name;
     std::cout << "[ tunnels ] kinds this kernel offers:" << names << std::endl;
     EXPECT_FALSE(tried.empty());
+}
+
+// The poll over the real kernel, as the records get it: the back end, the shim, the poll and
+// the store, with the fake clock standing in for the seconds that pass.
+class NetdevAccountingKernelChild : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(ChildVariable))
+            GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
+        StoreFixture::SetUp();
+        ready_ = true;
+        ip = qEnvironmentVariable(ChildVariable);
+        SetMonitorUi(&ui);
+        RasConnections.assign(2, ras::RASCONNA{});
+        ResetPollState();
+        MonitorState.MonitoringActive = true;
+        // Only the line of the namespace pair carries a default route.
+        Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Link)));
+        while (RunProgram(ip, {QStringLiteral("route"), QStringLiteral("del"), QStringLiteral("default")}).ok) {}
+        Ip(ip,
+           QStringLiteral("route add default via %1 dev %2 metric 100")
+               .arg(QLatin1String(PeerAddress), QLatin1String(Link)));
+    }
+    void TearDown() override
+    {
+        if (!ready_)
+            return;
+        SetMonitorUi(nullptr);
+        SetRemoteAccessBackend(nullptr);
+        ResetPollState();
+        StoreFixture::TearDown();
+    }
+    void startMonitoring()
+    {
+        SetRemoteAccessBackend(std::make_unique<NetdevBackend>(NetdevConfig{}));
+        pollAfter(0);
+        // netdev cannot tell what a line carried before: counting starts here, nobody is asked.
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64());
+    }
+    void pollAfter(std::int64_t ms)
+    {
+        clock.advanceMs(ms);
+        timUpdateStats_Timer();
+        EXPECT_TRUE(MonitorState.ConnectionActive);
+    }
+    static std::int64_t recordedSent() { return MonitorState.RecordedSent().truncated(); }
+
+    QString ip;
+    RecordingMonitorUi ui;
+
+private:
+    bool ready_ = false;
+};
+
+TEST_F(NetdevAccountingKernelChild, TwoDefaultRoutesFor15SecondsAre15SecondsOnline)
+{
+    // A second line with its own default route, as Ethernet and Wi-Fi at once.
+    RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+    Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
+    Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
+    Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
+    Ip(ip, QStringLiteral("addr add 10.213.51.1/30 dev ntz0"));
+    Ip(ip, QStringLiteral("link set ntz1 up"));
+    Ip(ip, QStringLiteral("link set ntz0 up"));
+    Ip(ip, QStringLiteral("route add default via 10.213.51.2 dev ntz0 metric 600"));
+    startMonitoring();
+    EXPECT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 2u);
+    for (int second = 0; second < 15; ++second)
+        pollAfter(1000);
+    EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(15000));
+    RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+}
+
+// The route goes and comes back (a metric changed, a DHCP renewal) with a poll in between:
+// what the line carried meanwhile is counted, once.
+TEST_F(NetdevAccountingKernelChild, AMetricSwapLosesNothing)
+{
+    startMonitoring();
+    const std::uint64_t sentAtStart = SysfsCounter("tx_bytes");
+    const char* const Outside = "198.51.100.7";
+    const int datagrams = 40;
+    const std::size_t size = 1200;
+    const std::uint64_t burst = datagrams * (size + 8 + 20 + 14);
+    SendUdpBurst(datagrams, size, Outside);
+    ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes") >= sentAtStart + burst; }));
+    Ip(ip, QStringLiteral("route del default dev %1").arg(QLatin1String(Link)));
+    pollAfter(1000);
+    Ip(ip,
+       QStringLiteral("route add default via %1 dev %2 metric 50")
+           .arg(QLatin1String(PeerAddress), QLatin1String(Link)));
+    SendUdpBurst(datagrams, size, Outside);
+    ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes") >= sentAtStart + 2 * burst; }));
+    const std::uint64_t sentAtEnd = SysfsCounter("tx_bytes");
+    pollAfter(1000);
+    EXPECT_GE(recordedSent(), static_cast<std::int64_t>(sentAtEnd - sentAtStart));
+    EXPECT_LT(recordedSent(), static_cast<std::int64_t>(sentAtEnd - sentAtStart + burst));
+    EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(2000));
 }
 
 } // namespace

@@ -412,10 +412,27 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     EXPECT_EQ(c.bytesRcvd, 800u);
     EXPECT_EQ(c.connectDurationMs, 700u);
 
-    // The default route goes and comes back without the link going down: again a new one.
+    // The default route is missing at one poll (replaced, its metric changed): the same
+    // connection, counting on; a second read within the poll and look-ups use up no grace.
+    clock.advanceMs(1000);
     net.setRoutes({}, {});
-    EXPECT_TRUE(connectionsOf(backend).empty());
+    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(backend.state(bounced[0].id, state), 0);
+    EXPECT_EQ(state, LinkState::Connected);
     net.setCounter(If0, "rx_bytes", 1900);
+    net.setRoutes(DefaultRouteV4(If0), {});
+    clock.advanceMs(1000);
+    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(statisticsOf(backend, bounced[0].id).bytesRcvd, 900u);
+
+    // Missing at two polls in a row without the link going down: it ended; back, a new one.
+    net.setRoutes({}, {});
+    clock.advanceMs(1000);
+    EXPECT_EQ(connectionsOf(backend).size(), 1u);
+    clock.advanceMs(1000);
+    EXPECT_TRUE(connectionsOf(backend).empty());
+    net.setCounter(If0, "rx_bytes", 2000);
     net.setRoutes(DefaultRouteV4(If0), {});
     const std::vector<BackendConnection> rerouted = connectionsOf(backend);
     ASSERT_EQ(rerouted.size(), 1u);

@@ -38,6 +38,11 @@ constexpr unsigned ArphrdNone = 65534; // tun, wireguard
 constexpr unsigned InterfaceUpFlag = 0x1; // IFF_UP
 
 constexpr int DialPollMs = 20;
+// A connection without its default route ends at the second poll in a row that finds it so.
+constexpr int RouteGracePolls = 2;
+// Calls this close together belong to one poll (its look-ups, the online state read after it);
+// polls are at least 100 ms apart.
+constexpr std::int64_t SamePollMs = 50;
 constexpr unsigned InterfaceOperUp = 6; // IF_OPER_UP
 // How long one read of the counters serves the calls after it: the rest of one poll, never the next poll.
 constexpr auto CountersReuse = std::chrono::milliseconds(20);
@@ -345,13 +350,23 @@ int NetdevBackend::entries(std::vector<std::string>& names)
     return 0;
 }
 
-int NetdevBackend::connections(std::vector<BackendConnection>& active)
+int NetdevBackend::connections(std::vector<BackendConnection>& active) { return listConnections(active, true); }
+
+int NetdevBackend::listConnections(std::vector<BackendConnection>& active, bool poll)
 {
-    if (!useNetlink_)
-        return enumerate(active);
-    refresh(true); // a poll starts with the enumeration
-    active = lastActive_;
-    return 0;
+    const std::int64_t now = MonotonicMs();
+    newPoll_ = poll && (!lastPollMs_ || now - *lastPollMs_ >= SamePollMs);
+    if (newPoll_)
+        lastPollMs_ = now;
+    int result = 0;
+    if (!useNetlink_) {
+        result = enumerate(active);
+    } else {
+        refresh(true); // a poll starts with the enumeration
+        active = lastActive_;
+    }
+    newPoll_ = false;
+    return result;
 }
 
 int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
@@ -375,6 +390,7 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         bool up;
         bool routed;
         bool tunnel;
+        bool routeGrace; // connected, its route missing, still within the grace
     };
     std::vector<Seen> seen;
     bool plainRouteOut = false; // a default route over an interface that is no tunnel
@@ -382,9 +398,14 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         const bool up = isUp(i.name);
         const bool routed = routes.count(i.name) > 0;
         const bool tunnel = up && isTunnel(i.name);
-        plainRouteOut = plainRouteOut || (up && routed && !tunnel);
-        seen.push_back({&i, up, routed, tunnel});
+        const auto known = memory_.find(i.ifindex);
+        const bool routeGrace = up && !routed && config_.interfaces.empty() && known != memory_.end()
+            && known->second.connectionId != 0 && known->second.routeMissing + (newPoll_ ? 1 : 0) < RouteGracePolls;
+        // A line within its grace still carries the traffic a tunnel over it would add again.
+        plainRouteOut = plainRouteOut || (up && (routed || routeGrace) && !tunnel);
+        seen.push_back({&i, up, routed, tunnel, routeGrace});
     }
+    bool anyInGrace = false;
 
     struct Listed {
         BackendConnection connection;
@@ -400,14 +421,24 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         memory.ifindex = i.ifindex;
         LinkCounters before;
         readInto(memory, &before);
-        const bool connected = k.up
-            && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut) : countsWithoutRoute(i.name));
+        // A tunnel's grace, like its route, counts only where no line routes.
+        const bool inGrace = k.routeGrace && (!k.tunnel || !plainRouteOut);
+        const bool connected = inGrace
+            || (k.up
+                && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut)
+                                               : countsWithoutRoute(i.name)));
         if (!connected) {
             if (memory.connectionId != 0)
                 ++memory.endedWithoutLinkDown;
             memory.connectionId = 0;
+            memory.routeMissing = 0;
             continue;
         }
+        if (inGrace && newPoll_)
+            ++memory.routeMissing;
+        else if (k.routed)
+            memory.routeMissing = 0;
+        anyInGrace = anyInGrace || inGrace;
         const std::uint32_t id = MakeId(i.ifindex, kernelGeneration(i.name) + memory.endedWithoutLinkDown);
         noteConnected(memory, id, before);
         const auto route = routes.find(i.name);
@@ -423,7 +454,10 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         active.push_back(l.connection);
     // Interfaces that went away take their memory with them (a new one may reuse the index).
     std::erase_if(memory_, [&](const auto& entry) { return !present.count(entry.first); });
+    newPoll_ = false; // the poll's grace is used up; a second enumeration of it uses none
     if (useNetlink_) {
+        // A connection within its grace is looked at again at the next poll, change or not.
+        enumerationDue_ = enumerationDue_ || anyInGrace;
         // Until the next change only these links are read, and their speed stays as read now.
         lastActive_ = active;
         countedIndexes_.clear();
@@ -467,7 +501,7 @@ int NetdevBackend::refreshAndFind(std::uint32_t id, Memory*& found)
     if (found || id == 0)
         return 0;
     std::vector<BackendConnection> ignored;
-    const int result = connections(ignored);
+    const int result = listConnections(ignored, false);
     found = findConnection(id);
     return result;
 }
@@ -541,7 +575,7 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
     (void)credentials;
     id = 0;
     std::vector<BackendConnection> active;
-    connections(active);
+    listConnections(active, false);
     for (const BackendConnection& c : active) {
         if (c.entryName == entry) {
             id = c.id; // already connected: the existing connection, as the service answers
@@ -576,7 +610,7 @@ int NetdevBackend::dial(const std::string& entry, const DialCredentials& credent
     dialling_ = true;
     WaitInEventLoop(
         [&] {
-            connections(active);
+            listConnections(active, false);
             for (const BackendConnection& c : active) {
                 if (c.entryName == entry) {
                     id = c.id;

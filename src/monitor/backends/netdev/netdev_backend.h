@@ -11,6 +11,12 @@
 // of the preferred default route (lowest metric) is listed last, so the window, which shows
 // the last connection, shows the line that carries the traffic.
 //
+// A connected interface that loses its default route (a route replaced, metrics swapped) stays
+// connected through one more poll; only when the route is still missing at the next does its
+// connection end, so a poll that lands between removal and re-adding loses nothing. A poll is
+// a call of connections() at least 50 ms after the last; the back end's own look-ups (a dial's
+// wait, a lost id) are none.
+//
 // Identity: ifindex combined with a generation, so a link that goes down and up again is a new
 // connection. The generation is the kernel's carrier_up_count (stable across program runs) plus
 // the number of times this back end saw the connection end without the link going down (the
@@ -50,6 +56,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +106,7 @@ private:
         std::uint32_t connectionId = 0; // 0 while not connected
         std::int64_t connectedSinceMs = 0;
         std::uint64_t endedWithoutLinkDown = 0;
+        int routeMissing = 0; // polls in a row that found the connection without its route
         bool haveLastRead = false;
         std::uint64_t lastReadNumber = 0; // which read of the kernel's counters it came from
         LinkCounters lastRead; // raw kernel counters
@@ -122,6 +130,8 @@ private:
     int mapLinkError(int err) const;
     // The link as the last netlink dump shows it; null when the dump is not used or the link is gone.
     const netdev::KernelLink* kernelLink(const std::string& name) const;
+    // poll: a call of connections(), which may use up a connection's route grace.
+    int listConnections(std::vector<BackendConnection>& active, bool poll);
     int enumerate(std::vector<BackendConnection>& active);
     // Netlink reads: everything again after an announced change, else the counted links' counters
     // (at a new poll, or when the last read is older than one poll takes).
@@ -144,6 +154,8 @@ private:
     std::uint64_t readNumber_ = 0; // reads of the kernel's counters so far
     std::chrono::steady_clock::time_point countersTaken_{};
     std::map<int, Memory> memory_; // by ifindex
+    std::optional<std::int64_t> lastPollMs_; // monotonic moment of the last poll
+    bool newPoll_ = false; // the enumeration running is the first of a new poll
     bool startNoticeTaken_ = false;
     bool dialling_ = false; // a dial waits in the event loop, where Connect can be pressed again
 };
