@@ -54,6 +54,7 @@ protected:
         SetMonitorUi(&adapter);
         MonitorState.MonitoringActive = true;
         MonitorState.DialedHere = true;
+        NoteDialledHere(id); // our own line: no first-poll question
     }
     void TearDown() override
     {
