@@ -208,7 +208,9 @@ private:
             else
                 ++figures_.beforeBackup;
         }
-        aimMs_ += reset ? -8 : saved.isEmpty() ? 8 : 0;
+        // Inside the backup the aim drifts on, so a backup longer than the jitter (a sanitizer
+        // build, a loaded machine) is crossed too and kills still land after the new file.
+        aimMs_ += reset ? -8 : saved.isEmpty() ? 8 : 4;
         aimMs_ = std::clamp<std::int64_t>(aimMs_, 0, 3000);
         return restartAndCheck(reset, saved, carried);
     }
