@@ -11,9 +11,9 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "ui/forms.h"
-#include "ui/history/frm_history.h"
+#include "ui/history/history_window.h"
 #include "ui/history/history_import.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 #include "support/bench_support.h"
 #include <QApplication>

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git clang-format-14
-  qt6-base-dev qt6-base-dev-tools libqcustomplot-dev libqt6svg6 qt6-svg-dev
+  # qt6-svg-dev: the build renders the icon's PNG sizes from its SVG; the program loads no SVG
+  qt6-base-dev qt6-base-dev-tools libqcustomplot-dev qt6-svg-dev
   qt6-qpa-plugins libgl-dev
   # translations: lupdate and lrelease, and Qt's own German texts (standard buttons, file dialogs)
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n

@@ -2,7 +2,7 @@
 // number of widgets as Nettal's main window and a tray icon, which, as a plain monitor would,
 // writes its six figures and the tray's tip once a second, shown or hidden.
 
-#include "app/first_paint_probe.h"
+#include "lightness/first_paint_probe.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -78,7 +78,7 @@ fi
 
 # A program folder of its own for each program, so nothing is written beside the build.
 mkdir -p "$work/nettal"
-cp "$build/nettal" "$work/nettal/"
+cp "$build/nettal" "$build/bench/probed_nettal" "$work/nettal/"
 settings() {   # $1: the simulated line state ("" = no line); $2: the back end; $3: the poll interval (ms)
   printf '[Settings]\r\nIsLocked=0\r\nRefreshInterval=%s\r\n[RemoteAccess]\r\nBackend=%s\r\nSimDialDelayMs=0\r\n' \
       "${3:-1000}" "${2:-simulated}" > "$work/nettal/Nettal.ini"
@@ -170,7 +170,7 @@ gui_part() {
 
   echo "== 3. start-up to first paint (median of $STARTS), resident and proportional memory"
   read -r bare_ms bare_kb bare_cpu < <(measure_starts "$build/bench/bare_window")
-  read -r nettal_ms nettal_kb nettal_cpu < <(measure_starts "$work/nettal/nettal")
+  read -r nettal_ms nettal_kb nettal_cpu < <(measure_starts "$work/nettal/probed_nettal")
   echo "bare window: ${bare_ms} ms (${bare_cpu} ms CPU), ${bare_kb} kB at first paint;" \
        "Nettal: ${nettal_ms} ms (${nettal_cpu} ms CPU), ${nettal_kb} kB"
   # The CPU time to the first paint is the steadier figure on a machine busy with other work.

@@ -5,7 +5,7 @@
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/history_diagram.h"
 #include "ui/main/choice_lists.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 #include <QApplication>
 #include <QCheckBox>

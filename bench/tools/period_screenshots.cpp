@@ -6,7 +6,7 @@
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
-#include "ui/history/frm_history.h"
+#include "ui/history/history_window.h"
 #include "ui/history/period_view.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "app/status_service.h"
 #include "monitor/ras_layer.h"
 #include "ui/forms.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/options/frm_options.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_model.h"
-#include "ui/tray/frm_sys_tray.h"
-#include "ui/warning/frm_warning.h"
+#include "ui/tray/sys_tray.h"
+#include "ui/warning/warning_window.h"
 #include "ui/windows_on_first_use.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 

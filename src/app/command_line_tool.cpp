@@ -1,6 +1,6 @@
 #include "app/command_line_tool.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "app/report_output.h"
 #include "app/status_command.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include "app/qt_message_boxes.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "ui/window_placement.h"
 
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "app/remote_access_setup.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
 #include "monitor/derived_connected_state.h"

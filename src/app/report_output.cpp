@@ -1,8 +1,8 @@
 #include "app/report_output.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "ui/history/csv_export.h"
-#include "ui/main/format/value_format.h"
+#include "format/value_format.h"
 
 #include <QCoreApplication>
 

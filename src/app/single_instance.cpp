@@ -1,6 +1,6 @@
 #include "app/single_instance.h"
 
-#include "app/core/error_report.h"
+#include "core/error_report.h"
 
 #include <cerrno>
 #include <cstring>

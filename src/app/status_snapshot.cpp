@@ -1,6 +1,6 @@
 #include "app/status_snapshot.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
 #include "usage/json_writer.h"

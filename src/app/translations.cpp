@@ -1,6 +1,6 @@
 #include "app/translations.h"
 
-#include "app/core/ui_language.h"
+#include "core/ui_language.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "app/write_trouble_notice.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/main/main_window.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QLabel>
 

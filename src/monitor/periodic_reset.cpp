@@ -1,7 +1,7 @@
 #include "monitor/periodic_reset.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "calendar/date_calc.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"

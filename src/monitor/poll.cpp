@@ -1,10 +1,10 @@
 #include "monitor/poll.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/limits.h"
-#include "monitor/mdl_obtain_ip.h"
+#include "monitor/obtain_ip.h"
 #include "monitor/monitor_ui.h"
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"

@@ -1,7 +1,7 @@
 #include "monitor/ras_layer.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "monitor/monitor_ui.h"
 #include "monitor/poll.h"
 #include "monitor/ras/ras_error_codes.h"

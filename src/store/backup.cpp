@@ -1,7 +1,7 @@
 // The dated backup of the settings file before a reset of the totals.
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"

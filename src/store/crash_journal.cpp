@@ -1,7 +1,7 @@
 #include "store/crash_journal.h"
 
-#include "app/core/texts.h"
-#include "app/core/error_report.h"
+#include "core/texts.h"
+#include "core/error_report.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -479,7 +479,7 @@ JournalRecovery RecoverCrashJournal()
             return;
         }
         // The program's own file, as a save would write it.
-        SetIniFileName(true, false);
+        SetIniFileName(true);
         if (IniFileName.isEmpty() || IniFileName != own)
             return;
         const QDateTime filePeriod = WholeSeconds(Settings.TransferResetLast);

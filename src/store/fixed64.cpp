@@ -1,6 +1,6 @@
 #include "store/fixed64.h"
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Loading and saving the 19 keys of the settings record.
 
-#include "app/core/error_report.h"
+#include "core/error_report.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
 #include "store/regional_format.h"

@@ -1,7 +1,7 @@
 #include "store/settings_store.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -11,7 +11,6 @@
 #include "store/profile_value.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "ui/dialogs/cls_file_dialog.h"
 
 namespace nettal {
 
@@ -40,14 +39,10 @@ QString OwnIniFilePath()
     return folder + QLatin1String(SettingsFileName);
 }
 
-QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)
+QString LocateIniFile(bool mayNotExist, const QString& current)
 {
     QString name = current;
     Guarded("SetIniFileName", [&] {
-        if (askUser) {
-            name = ShowIniFileDialog();
-            return;
-        }
         const QString candidate = OwnIniFilePath();
         FileSystem& fs = *platform().fileSystem;
         if (fs.isDirectory(candidate)) {
@@ -62,38 +57,13 @@ QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current)
     return name;
 }
 
-void SetIniFileName(bool mayNotExist, bool askUser) { IniFileName = LocateIniFile(mayNotExist, askUser, IniFileName); }
-
-QString ShowIniFileDialog()
-{
-    QString chosen;
-    Guarded("ShowIniFileDialog", [&] {
-        clsFileDialog dialog;
-        dialog.Flag_Explorer = true;
-        dialog.Flag_NoChangeDir = true;
-        dialog.Flag_ReadOnly = true;
-        dialog.Flag_FileMustExist = true;
-        dialog.Flag_HideReadOnly = true;
-        dialog.setFilter(StoreText::tr("INI files *.ini|*.ini|All files *.*|*.*"));
-        dialog.setDialogTitle(StoreText::tr("Import history..."));
-        dialog.setInitDir(platform().programFolder->path());
-        dialog.ShowOpen();
-        const std::int32_t number = dialog.DialogError().Number;
-        if (number == 0)
-            chosen = dialog.FileName();
-        else if (number != dialog.CancelError())
-            if (MessageBoxes* boxes = platform().messageBoxes)
-                boxes->show({StoreText::tr("Assertion failure in function \"ShowIniFileDialog\".")}, MsgButtons::Ok,
-                            MsgIcon::Exclamation);
-    });
-    return chosen;
-}
+void SetIniFileName(bool mayNotExist) { IniFileName = LocateIniFile(mayNotExist, IniFileName); }
 
 bool GetLocked()
 {
     bool locked = false;
     Guarded("GetLocked", [&] {
-        SetIniFileName(false, false);
+        SetIniFileName(false);
         locked = !IniFileName.isEmpty()
             && GetLongFromINI(QLatin1String(SettingsSection), QStringLiteral("IsLocked")) > Fixed64();
     });

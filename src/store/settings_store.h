@@ -28,10 +28,11 @@ const SettingRange* RangeOf(SettingKey key);
 // The value, or the key's fallback when the value lies outside the key's range.
 std::int32_t WithinRange(SettingKey key, std::int32_t value);
 
-void SetIniFileName(bool mayNotExist, bool askUser);
+// IniFileName becomes the program's own settings file (when it exists, or mayNotExist).
+void SetIniFileName(bool mayNotExist);
 // The name SetIniFileName would give IniFileName, starting from current, without setting it:
 // for readers of another file (the history import) that must not redirect the program's own.
-QString LocateIniFile(bool mayNotExist, bool askUser, const QString& current);
+QString LocateIniFile(bool mayNotExist, const QString& current);
 // The path of the program's own settings file: the program folder and SettingsFileName.
 QString OwnIniFilePath();
 bool GetLocked();
@@ -48,9 +49,6 @@ QDateTime GetDateFromINI(const QString& section, const QString& key);
 QString GetStringFromINI(const QString& file, const QString& section, const QString& key);
 Fixed64 GetLongFromINI(const QString& file, const QString& section, const QString& key);
 Fixed64 GetCurrencyFromINI(const QString& file, const QString& section, const QString& key);
-
-// The open dialog for a settings file to import: its full path, or the empty text on cancel.
-QString ShowIniFileDialog();
 
 // resetLast: the reset that follows the backup, written into the new file as the moment of
 // the last reset (none: the new file keeps the moment in memory now).

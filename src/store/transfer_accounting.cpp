@@ -1,6 +1,6 @@
 #include "store/transfer_accounting.h"
 
-#include "app/core/error_report.h"
+#include "core/error_report.h"
 #include "store/monitor_state.h"
 
 namespace nettal {

@@ -1,7 +1,7 @@
 #include "store/transfer_records.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
@@ -176,7 +176,7 @@ bool LoadState()
 {
     bool loaded = false;
     Guarded("LoadState", [&] {
-        SetIniFileName(false, false);
+        SetIniFileName(false);
         if (IniFileName.isEmpty())
             return;
         // A file that is there but cannot be read loads nothing: its empty reads are no settings.
@@ -217,7 +217,7 @@ bool SaveState()
 {
     bool saved = false;
     Guarded("SaveState", [&] {
-        SetIniFileName(true, false);
+        SetIniFileName(true);
         if (IniFileName.isEmpty() || IniFileName != OwnIniFilePath())
             return;
         const Fixed64 rcvd = MonitorState.RecordedRcvd();

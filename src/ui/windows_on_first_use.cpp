@@ -1,13 +1,13 @@
 #include "ui/windows_on_first_use.h"
 
 #include "ui/forms.h"
-#include "ui/history/frm_history.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/options/frm_options.h"
-#include "ui/statistics/frm_statistics.h"
+#include "ui/history/history_window.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/options_dialog.h"
+#include "ui/statistics/statistics_window.h"
 #include "ui/statistics/statistics_model.h"
-#include "ui/warning/frm_warning.h"
+#include "ui/warning/warning_window.h"
 
 namespace nettal {
 

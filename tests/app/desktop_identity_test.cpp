@@ -3,11 +3,11 @@
 
 #include "app/app_identity.h"
 #include "app/command_line.h"
-#include "app/mdl_startup.h"
+#include "app/lifecycle.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/options/frm_options.h"
-#include "ui/warning/frm_warning.h"
+#include "ui/main/main_window.h"
+#include "ui/options/options_dialog.h"
+#include "ui/warning/warning_window.h"
 
 #include <QApplication>
 #include <QFile>

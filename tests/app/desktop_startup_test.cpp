@@ -2,7 +2,7 @@
 // start, and one line instead of an abort when there is no display.
 
 #include "app/command_line.h"
-#include "app/mdl_startup.h"
+#include "app/lifecycle.h"
 #include "app/qt_message_boxes.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
@@ -11,12 +11,12 @@
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/history/frm_history.h"
-#include "ui/options/frm_options.h"
-#include "ui/statistics/frm_statistics.h"
-#include "ui/warning/frm_warning.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/history/history_window.h"
+#include "ui/options/options_dialog.h"
+#include "ui/statistics/statistics_window.h"
+#include "ui/warning/warning_window.h"
 #include "ui/tray/notification_area.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/mdl_startup.h"
+#include "app/lifecycle.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"
@@ -16,8 +16,8 @@
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/tray/notification_area.h"
 
 #include <QLabel>

@@ -14,7 +14,7 @@ echo "package: $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libqt6svg6 libc6 libstdc++6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libc6 libstdc++6; do
   if ! grep -q "\b$lib\b" <<<"$depends"; then echo "dependency missing: $lib"; exit 1; fi
 done
 [ "$(dpkg-deb -f "$deb" Package)" = nettal ]

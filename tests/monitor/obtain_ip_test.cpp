@@ -2,7 +2,7 @@
 // lookup, and the poll's first online lookup.
 
 #include "monitor/backends/backend_factory.h"
-#include "monitor/mdl_obtain_ip.h"
+#include "monitor/obtain_ip.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "monitor_fixture.h"

@@ -30,12 +30,12 @@ protected:
     {
         ClearProfileCache();
         IniFileName.clear();
-        SetIniFileName(false, false);
+        SetIniFileName(false);
         const std::int32_t ready = GetNumRecords(); // the file is parsed and cached now
         if (::write(reportFd, &ready, sizeof ready) != sizeof ready)
             _exit(4);
         for (;;) {
-            SetIniFileName(false, false);
+            SetIniFileName(false);
             const std::int32_t next = GetNumRecords() + 1;
             clock.set(Base.addSecs(next));
             MonitorState.BytesSentTotal = Fixed64::fromInt(next);

@@ -1,4 +1,4 @@
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 #include "store/fixed64.h"
 
 #include <gtest/gtest.h>

@@ -176,7 +176,7 @@ TEST_F(ForeignFilesTest, AReadOnlyFileIsNeverReplaced)
     const QByteArray content = ThreeRecords("LastState=r3\r\nLastDateStamp=3\r\n");
     writeIni(content);
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
-    SetIniFileName(false, false);
+    SetIniFileName(false);
     ASSERT_TRUE(LoadState());
     EXPECT_FALSE(SetLocked(true));
     MonitorState.BytesSentTotal = Fixed64::fromInt(99);

@@ -170,23 +170,16 @@ TEST_F(SettingsStoreTest, LocatingTheFile)
     platform().programFolder = &withSeparator;
     EXPECT_EQ(OwnIniFilePath(), folder() + QStringLiteral("/Nettal.ini"));
 
-    SetIniFileName(false, false);
+    SetIniFileName(false);
     EXPECT_TRUE(IniFileName.isEmpty());
-    SetIniFileName(true, false);
+    SetIniFileName(true);
     EXPECT_EQ(IniFileName, iniPath());
-
-    fileDialogs.nextFileName(QStringLiteral("/elsewhere/Old.ini"));
-    SetIniFileName(false, true);
-    EXPECT_EQ(IniFileName, QStringLiteral("/elsewhere/Old.ini"));
-    fileDialogs.nextCancel();
-    SetIniFileName(false, true);
-    EXPECT_TRUE(IniFileName.isEmpty());
 }
 
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedAndNothingIsWritten)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Nettal.ini")));
-    SetIniFileName(true, false);
+    SetIniFileName(true);
     EXPECT_TRUE(IniFileName.isEmpty());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: INI file exists as directory.")});

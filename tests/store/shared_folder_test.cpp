@@ -144,7 +144,7 @@ TEST_F(SharedFolderTest, PlantedLinksLeadNoWriteToAnotherFileAndNewFilesFollowTh
             const QString journalTold = as(Owner(), mask, [&]() -> QString {
                 MonitorState.BytesRcvdTotal = Fixed64::fromInt(5);
                 IniFileName.clear();
-                SetIniFileName(true, false);
+                SetIniFileName(true);
                 testing::internal::CaptureStderr();
                 const bool written = WriteCrashJournal();
                 testing::internal::GetCapturedStderr();
@@ -167,7 +167,7 @@ TEST_F(SharedFolderTest, PlantedLinksLeadNoWriteToAnotherFileAndNewFilesFollowTh
             // The settings file new (0666 less the umask), then kept 0600 through a backup.
             const QString backupTold = as(Owner(), mask, [&]() -> QString {
                 IniFileName.clear();
-                SetIniFileName(true, false);
+                SetIniFileName(true);
                 if (!SaveState())
                     return QStringLiteral("not saved");
                 const QString created = QString::number(StatOf(in(QStringLiteral("Nettal.ini"))).mode, 8);

@@ -1,7 +1,7 @@
 #include "support/module_state.h"
 
 #include "app/command_line.h"
-#include "app/mdl_startup.h"
+#include "app/lifecycle.h"
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"

@@ -1,11 +1,11 @@
 #include "ui/history/csv_export.h"
 
-#include "app/core/run_time_error.h"
-#include "app/core/texts.h"
+#include "core/run_time_error.h"
+#include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "ui/history/history_texts.h"
-#include "ui/main/format/value_format.h"
+#include "format/value_format.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "ui/history/history_diagram.h"
 
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
+#include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "ui/history/chart/chart_control.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "ui/history/history_texts.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "platform/platform.h"
-#include "ui/main/format/value_format.h"
+#include "format/value_format.h"
 
 namespace nettal {
 

@@ -1,6 +1,6 @@
 #include "ui/history/ip_addresses.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 
 namespace nettal {
 

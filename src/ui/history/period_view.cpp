@@ -1,12 +1,12 @@
 #include "ui/history/period_view.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
 #include "ui/history/chart/qcustomplot_include.h"
-#include "ui/main/format/value_format.h"
+#include "format/value_format.h"
 
 #include <QComboBox>
 #include <QEvent>

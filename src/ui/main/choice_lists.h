@@ -20,7 +20,7 @@ Form* RequireForm(Form* form);
 
 } // namespace nettal
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 
 namespace nettal {
 

@@ -1,13 +1,13 @@
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
-#include "app/core/run_time_error.h"
-#include "app/core/texts.h"
+#include "core/run_time_error.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
+#include "ui/main/main_window.h"
 #include "ui/options/check_value.h"
-#include "ui/options/frm_options.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
 
 #include <QCheckBox>

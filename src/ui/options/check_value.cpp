@@ -1,6 +1,6 @@
 #include "ui/options/check_value.h"
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 
 #include <QCheckBox>
 

@@ -1,7 +1,7 @@
 #include "ui/options/numeric_field.h"
 
-#include "app/core/error_report.h"
-#include "app/core/text_tools.h"
+#include "core/error_report.h"
+#include "core/text_tools.h"
 #include "platform/platform.h"
 #include "ui/options/numeric_text.h"
 

@@ -1,6 +1,6 @@
 #include "ui/options/numeric_text.h"
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 #include "platform/beeper.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "ui/statistics/statistics_text.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "store/regional_format.h"
 
 namespace nettal {

@@ -3,7 +3,7 @@
 // kills it. It also says when start-up is over and the event loop runs.
 
 #include "app/single_instance.h"
-#include "app/startup.h"
+#include "app/run_nettal.h"
 #include "platform/message_boxes.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/cls_file_dialog.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 
 #include <QAbstractItemView>

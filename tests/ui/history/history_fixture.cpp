@@ -2,7 +2,7 @@
 
 #include "store/settings_record.h"
 #include "ui/forms.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>

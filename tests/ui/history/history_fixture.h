@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/store_fixture.h"
-#include "ui/history/frm_history.h"
+#include "ui/history/history_window.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "history_fixture.h"
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 #include "platform/platform.h"
 
 #include "support/faulty_file_system.h"

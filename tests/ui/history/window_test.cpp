@@ -2,7 +2,7 @@
 
 #include "ui/forms.h"
 #include "ui/history/chart/chart_control.h"
-#include "ui/main/frm_main.h"
+#include "ui/main/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "main_window_fixture.h"
 
 #include "monitor/ras_layer.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 
 #include <QComboBox>
 #include <QLineEdit>

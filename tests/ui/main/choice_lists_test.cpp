@@ -1,9 +1,9 @@
 #include "main_window_fixture.h"
 
-#include "ui/history/frm_history.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/options/frm_options.h"
+#include "ui/history/history_window.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/options_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

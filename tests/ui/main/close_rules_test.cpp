@@ -1,11 +1,11 @@
 #include "main_window_fixture.h"
 
-#include "app/core/run_time_error.h"
+#include "core/run_time_error.h"
 #include "store/monitor_state.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QAction>
 #include <QPushButton>

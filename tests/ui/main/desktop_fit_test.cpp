@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "ui/main/format/value_format.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "format/value_format.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/main/widget_setters.h"
 
 #include <QAccessible>

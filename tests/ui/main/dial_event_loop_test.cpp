@@ -5,9 +5,9 @@
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "store/monitor_state.h"
 #include "support/pppd_stand_in.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QComboBox>
 #include <QProcess>

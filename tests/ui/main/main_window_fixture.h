@@ -4,11 +4,11 @@
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 
-#include "ui/history/frm_history.h"
-#include "ui/main/frm_main.h"
-#include "ui/options/frm_options.h"
-#include "ui/statistics/frm_statistics.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/history/history_window.h"
+#include "ui/main/main_window.h"
+#include "ui/options/options_dialog.h"
+#include "ui/statistics/statistics_window.h"
+#include "ui/tray/sys_tray.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_accounting.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/main/widget_setters.h"
-#include "ui/options/frm_options.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/options/options_dialog.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "main_window_fixture.h"
 
 #include "store/monitor_state.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 
 #include <QApplication>
 #include <QEvent>

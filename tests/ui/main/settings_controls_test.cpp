@@ -2,10 +2,10 @@
 
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/forms.h"
-#include "ui/options/frm_options.h"
+#include "ui/options/options_dialog.h"
 #include "ui/windows_on_first_use.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -4,7 +4,7 @@
 #include "options_fixture.h"
 
 #include "store/settings_record.h"
-#include "ui/main/frm_main.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/store_fixture.h"
-#include "ui/options/frm_options.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "ui/main/frm_main.h"
+#include "ui/main/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 // less than the history window once asked for.
 
 #include "support/store_fixture.h"
-#include "ui/history/frm_history.h"
-#include "ui/main/frm_main.h"
-#include "ui/options/frm_options.h"
-#include "ui/statistics/frm_statistics.h"
-#include "ui/warning/frm_warning.h"
+#include "ui/history/history_window.h"
+#include "ui/main/main_window.h"
+#include "ui/options/options_dialog.h"
+#include "ui/statistics/statistics_window.h"
+#include "ui/warning/warning_window.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "store/settings_record.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/statistics/frm_statistics.h"
+#include "ui/main/main_window.h"
+#include "ui/statistics/statistics_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

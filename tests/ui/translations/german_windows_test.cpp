@@ -11,7 +11,7 @@
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
 #include "ui/history/csv_export.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 #include <QAction>
 #include <QCheckBox>

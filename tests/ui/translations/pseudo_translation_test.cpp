@@ -5,9 +5,9 @@
 #include "window_texts.h"
 
 #include "app/command_line.h"
-#include "app/core/error_report.h"
-#include "app/core/texts.h"
-#include "ui/main/mdl_gui.h"
+#include "core/error_report.h"
+#include "core/texts.h"
+#include "ui/main/main_gui.h"
 
 #include <QCoreApplication>
 #include <QMenu>

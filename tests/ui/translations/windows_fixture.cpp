@@ -1,7 +1,7 @@
 #include "windows_fixture.h"
 
 #include "ui/forms.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 #include "ui/tray/notification_area.h"
 
 #include <QRegularExpression>

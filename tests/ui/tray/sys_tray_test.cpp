@@ -3,10 +3,10 @@
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
 #include "ui/forms.h"
-#include "ui/main/frm_main.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/program_icon.h"
-#include "ui/tray/frm_sys_tray.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 
-#include "app/core/texts.h"
+#include "core/texts.h"
 #include "monitor/backends/event_loop_wait.h"
 #include "monitor/backends/interface_counters.h"
 #include "monitor/backends/netdev/link_control.h"

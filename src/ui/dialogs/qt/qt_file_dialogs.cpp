@@ -1,6 +1,6 @@
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 
-#include "ui/dialogs/cls_file_dialog.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/window_placement.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "diagram_fixture.h"
 
 #include "ui/main/choice_lists.h"
-#include "ui/main/mdl_gui.h"
+#include "ui/main/main_gui.h"
 
 namespace nettal::test {
 

@@ -1,0 +1,313 @@
+#include "app/lifecycle.h"
+
+#include "app/command_line.h"
+#include "core/error_report.h"
+#include "core/texts.h"
+#include "app/remote_access_setup.h"
+#include "app/single_instance.h"
+#include "app/write_trouble_notice.h"
+#include "monitor/ras_layer.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
+#include "store/crash_journal.h"
+#include "store/monitor_state.h"
+#include "store/profile_cache.h"
+#include "store/profile_file.h"
+#include "store/regional_format.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "store/transfer_accounting.h"
+#include "store/transfer_records.h"
+#include "ui/forms.h"
+#include "ui/history/history_window.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/options_dialog.h"
+#include "ui/statistics/statistics_window.h"
+#include "ui/tray/sys_tray.h"
+#include "ui/warning/warning_window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace nettal {
+
+namespace {
+
+bool loadStateHasRun = false;
+bool endWithoutSaving = false;
+// The lock flag was set while no other instance held the guard: the last run was killed.
+bool lastRunEndedBadly = false;
+
+MsgAnswer ask(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
+{
+    return platform().messageBoxes->show(lines, buttons, icon);
+}
+
+void warn(const QStringList& lines) { ask(lines, MsgButtons::Ok, MsgIcon::Exclamation); }
+
+// What the last run left: a crash journal applied or kept aside, and whether it ended
+// properly, in one box at start.
+bool RecoverJournal()
+{
+    const JournalRecovery recovery = RecoverCrashJournal();
+    const QStringList lines = RecoveryMessage(lastRunEndedBadly, recovery);
+    if (!lines.isEmpty()) {
+        const bool setAside = recovery.outcome == JournalRecovery::Outcome::KeptAside
+            || recovery.outcome == JournalRecovery::Outcome::LeftAlone;
+        ask(lines, MsgButtons::Ok, setAside ? MsgIcon::Exclamation : MsgIcon::Information);
+    }
+    return recovery.outcome == JournalRecovery::Outcome::Applied;
+}
+
+// The settings file is there but cannot be read: the user learns it, and nothing is written
+// over records the program could not see.
+bool ReportUnreadableSettings()
+{
+    const QString path = OwnIniFilePath();
+    FileSystem& fs = *platform().fileSystem;
+    QString reason;
+    if (!fs.exists(path) || fs.isDirectory(path) || fs.readAll(path, &reason))
+        return false;
+    warn({StartText::tr("Warning: The settings file cannot be read:"), path,
+          QStringLiteral("(") + reason + QStringLiteral(")"),
+          StartText::tr("Nettal runs with its start values and writes nothing to that file.")});
+    return true;
+}
+
+void Complain(const QString& text)
+{
+    std::fprintf(stderr, "Nettal: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void LoadWindows()
+{
+    Forms& f = forms();
+    f.main = new frmMain;
+    f.main->ShutDownHandler = [] { ShutDown(); };
+    // The history, options, statistics and warning windows are made when first needed.
+}
+
+// Deletes the window once control is back in the event loop, so a handler of it that led
+// here can still return.
+template <class Window>
+void UnloadWindow(Window*& window)
+{
+    if (window) {
+        window->hide();
+        window->deleteLater();
+        window = nullptr;
+    }
+}
+
+} // namespace
+
+bool EndWithoutSaving() { return endWithoutSaving; }
+
+void DestroyWindows()
+{
+    Forms& f = forms();
+    delete f.warning;
+    delete f.statistics;
+    delete f.options;
+    delete f.history;
+    delete f.sysTray;
+    delete f.main;
+    f = Forms{};
+    // Windows already handed to deleteLater by the shutdown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ResetStartUpState()
+{
+    loadStateHasRun = false;
+    endWithoutSaving = false;
+    lastRunEndedBadly = false;
+}
+
+void OnSystemQuitRequest()
+{
+    if (!loadStateHasRun) {
+        // A half-started program must never write start values over the user's settings.
+        endWithoutSaving = true;
+        QCoreApplication::exit(0);
+        return;
+    }
+    QTimer::singleShot(0, [] {
+        if (forms().main && !forms().main->isUnloaded())
+            forms().main->Unload(UnloadMode::SystemRequest);
+    });
+}
+
+void Main()
+{
+    Guarded("Main", [&] {
+        const bool firstInstance = RegisterApp();
+        // What a save killed half-way left behind; only while no other instance may be saving.
+        if (firstInstance) {
+            RemoveLeftoverTemporaries(OwnIniFilePath());
+            RemoveLeftoverTemporaries(JournalPath(), false);
+        }
+        const bool locked = GetLocked();
+        // A flag no running instance holds was left by a run that did not end properly: no
+        // question then, the start message tells. A Nettal of another user on this file shows
+        // by its live journal.
+        lastRunEndedBadly = locked && firstInstance && !CrashJournalWriterRuns();
+        if ((locked && !lastRunEndedBadly) || !firstInstance) {
+            const MsgAnswer answer =
+                ask({StartText::tr("Warning: Another instance of Plaskit Nettal seems to be running."),
+                     StartText::tr("Are you sure that you want to start another instance?"),
+                     StartText::tr("(This could cause the protocol file to become corrupt!)")},
+                    MsgButtons::YesNo, MsgIcon::Question);
+            if (answer == MsgAnswer::No || endWithoutSaving) {
+                endWithoutSaving = true;
+                return;
+            }
+        }
+        if (!SetLocked(true))
+            warn({StartText::tr("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
+        if (endWithoutSaving)
+            return;
+
+        LoadWindows();
+        InitArgs();
+        OperateArgs();
+        if (endWithoutSaving)
+            return;
+
+        if (InitApplication()) {
+            frmMain* main = forms().main;
+            // A window shown and minimised at once is left open by some window managers: it
+            // starts minimised (or hidden) instead.
+            const bool minimise = Settings.StartUpMinimise != 0 || ArgMinimise;
+            if (!minimise) {
+                main->show();
+                main->raise();
+                main->activateWindow();
+            }
+            if (Settings.StartUpRunMonitoring != 0 || ArgRun)
+                ToggleMonitoringActive(true);
+            if (minimise)
+                ToggleFormVisibility(main, false);
+        } else if (!endWithoutSaving) {
+            forms().main->Unload(UnloadMode::AppUnload);
+        }
+    });
+}
+
+bool InitApplication()
+{
+    bool result = false;
+    Guarded("InitApplication", [&] {
+        const bool backendFailureTold = !InstallRemoteAccessBackend();
+        const bool entriesFailure = !PreInitGUI();
+        if (endWithoutSaving)
+            return;
+        InitApplicationStatus();
+        if (endWithoutSaving)
+            return;
+        InitGUI();
+        forms().sysTray = new frmSysTray;
+        InstallWriteTroubleNotice();
+        forms().sysTray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
+        std::int32_t size = 0;
+        std::int32_t count = 0;
+        // Without a back end every enumeration fails with 711: after the box that told why,
+        // neither that code nor the initialisation summary would say more.
+        const bool enumerationFailure = !backendFailureTold && InitRas(size, count) != 0;
+        // A service that failed to answer has said so in its own box: the program runs on, and
+        // its list fills once the service answers.
+        if (!entriesFailure || RasEntriesResult != 0 || backendFailureTold) {
+            result = true;
+            return;
+        }
+        QStringList lines{StartText::tr("Error: The following errors occured during initialisation:"),
+                          StartText::tr("- Obtaining available connections failed."),
+                          StartText::tr("  (No RAS connections seem to be setup on this system.)")};
+        if (enumerationFailure)
+            lines << StartText::tr("- Enumerating RAS connections failed.")
+                  << StartText::tr("  (OS may not support function needed to operate.)");
+        lines << QString() << StartText::tr("A lot of functionality will not work therefore.")
+              << StartText::tr("The program maybe in an inoperatable state.") << QString()
+              << StartText::tr("Press OK to shutdown the application or Cancel to run anyway.");
+        result = ask(lines, MsgButtons::OkCancel, MsgIcon::Critical) == MsgAnswer::Cancel;
+    });
+    return result;
+}
+
+void InitApplicationStatus()
+{
+    Guarded("InitApplicationStatus", [&] {
+        Settings = SettingsRecord{};
+        MonitorStateRecord& m = MonitorState;
+        m.MonitoringActive = false;
+        m.ConnectionActive = false;
+        m.FirstPoll = true;
+        m.DialedHere = false;
+        m.LimitWarningArmed = true;
+        ResetTransfers(true);
+        const bool loaded = LoadState();
+        loadStateHasRun = true;
+        if (!loaded && !ReportUnreadableSettings())
+            warn({StartText::tr("Warning: Old settings could not be loaded."), StartText::tr("Assuming first run.")});
+        const bool recovered = RecoverJournal();
+        // Rewritten at once: a journal of the last run must not stand for this one.
+        StartCrashJournal();
+        if (loaded || recovered)
+            UpdateGUI();
+    });
+}
+
+void ShutDown()
+{
+    Guarded("ShutDown", [&] {
+        Forms& f = forms();
+        if (f.main && f.main->timUpdateStats)
+            f.main->timUpdateStats->stop();
+        // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old
+        // file or all of the new one.
+        bool saved = false;
+        bool unlocked = false;
+        bool written = false;
+        {
+            ProfileWriteBatch batch;
+            saved = SaveState();
+            unlocked = SetLocked(false);
+            written = batch.commit();
+        }
+        if (saved && written) {
+            RemoveCrashJournal();
+        } else {
+            // Under a system request no box can be shown; the journal keeps the totals.
+            WriteCrashJournal();
+            Complain(QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
+                         .arg(OwnIniFilePath(),
+                              LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
+                                                                : LastProfileWriteError(),
+                              JournalPath()));
+            warn({StartText::tr("Warning: State could not be saved."),
+                  OwnIniFilePath() + QStringLiteral(": ")
+                      + (LastProfileWriteError().isEmpty() ? StartText::tr("no file to write")
+                                                           : LastProfileWriteError())});
+        }
+        if (!unlocked || !written)
+            warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
+        UnloadWindow(f.warning);
+        UnloadWindow(f.statistics);
+        UnloadWindow(f.options);
+        UnloadWindow(f.history);
+        if (f.sysTray) {
+            f.sysTray->RemoveFromSysTray();
+            f.sysTray->deleteLater();
+            f.sysTray = nullptr;
+        }
+        UnregisterApp();
+    });
+}
+
+} // namespace nettal

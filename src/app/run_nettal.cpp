@@ -1,0 +1,115 @@
+#include "app/run_nettal.h"
+
+#include "app/app_identity.h"
+#include "app/app_monitor_ui.h"
+#include "app/command_line.h"
+#include "app/command_line_tool.h"
+#include "app/lifecycle.h"
+#include "app/platform_start.h"
+#include "app/qt_message_boxes.h"
+#include "app/single_instance.h"
+#include "app/status_service.h"
+#include "app/system_quit.h"
+#include "app/translations.h"
+#include "platform/beeper.h"
+#include "platform/platform.h"
+#include "ui/dialogs/qt/qt_file_dialogs.h"
+#include "ui/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/tray/sys_tray.h"
+#include "ui/window_placement.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QPushButton>
+#include <QTimer>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace nettal {
+
+namespace {
+
+class QtBeeper final : public Beeper {
+public:
+    void beep() override { QApplication::beep(); }
+};
+
+// The state on the session bus follows every poll; a switch of monitoring by the user also
+// changes it between polls.
+void OfferStatusOnTheBus(StatusService& status)
+{
+    if (!status.registerOn(QDBusConnection::sessionBus()))
+        return;
+    InstallStatusService(&status);
+    auto later = [&status] { QTimer::singleShot(0, &status, [&status] { status.refresh(); }); };
+    QObject::connect(forms().main->cmdMonitor, &QPushButton::clicked, &status, later);
+    constexpr int trayMonitoringEntry = 1; // "Start Monitoring" / "Stop Monitoring"
+    if (forms().sysTray)
+        if (QAction* entry = forms().sysTray->mnuPopUpEntry(trayMonitoringEntry))
+            QObject::connect(entry, &QAction::triggered, &status, later);
+}
+
+} // namespace
+
+int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
+{
+    // Answered before the GUI starts, so it works without a display; Qt's core alone
+    // carries the translation.
+    if (InformationRequest(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        InstallTranslations(UserUiLanguages());
+        const auto information = InformationRequest(argc, argv);
+        RemoveTranslations();
+        std::fputs(information->toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (const auto tool = RunCommandLineTool(argc, argv))
+        return *tool;
+    PlatformStartWatch platformStart;
+    QApplication app(argc, argv);
+    platformStart.started();
+    InstallTranslations(UserUiLanguages());
+    ConfigureApplicationIdentity();
+    // The program lives on in the tray when its windows are hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallScreenFit(&app);
+
+    installCorePlatform();
+    QtMessageBoxes boxes;
+    QtFileDialogs fileDialogs;
+    QtBeeper beeper;
+    platform().messageBoxes = answeringBoxes ? answeringBoxes : &boxes;
+    platform().fileDialogs = &fileDialogs;
+    platform().beeper = &beeper;
+    AppMonitorUi monitorUiAdapter;
+    SetMonitorUi(&monitorUiAdapter);
+    InstallSettingsControlsHook();
+
+    SetCommandLineText(CommandLineFromArgv(argc, argv));
+    InstallSystemQuitHandlers(&app, [&boxes, &fileDialogs] {
+        boxes.dismissAll();
+        fileDialogs.dismissAll();
+        OnSystemQuitRequest();
+    });
+
+    Main();
+    int code = 0;
+    StatusService status;
+    if (!EndWithoutSaving() && forms().main && !forms().main->isUnloaded()) {
+        OfferStatusOnTheBus(status);
+        code = QApplication::exec();
+    }
+    InstallStatusService(nullptr);
+    DestroyWindows();
+    SetMonitorUi(nullptr);
+    UnregisterApp();
+    platform().messageBoxes = nullptr;
+    platform().fileDialogs = nullptr;
+    RemoveTranslations();
+    return code;
+}
+
+} // namespace nettal

@@ -1,0 +1,87 @@
+#include "format/value_format.h"
+
+#include "core/error_report.h"
+#include "store/settings_record.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace nettal {
+
+namespace {
+
+// Digits of a non-negative whole number, grouped by three with the locale's separator.
+QString GroupedDigits(std::uint64_t whole, const QLocale& locale)
+{
+    const QString digits = QString::number(whole);
+    const QString separator = locale.groupSeparator();
+    QString grouped;
+    grouped.reserve(digits.size() + digits.size() / 3 * separator.size());
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += separator;
+        grouped += digits.at(i);
+    }
+    return grouped;
+}
+
+// Zero-padded to `width` digits; a negative part keeps its sign in front.
+QString Padded(std::int64_t part, int width)
+{
+    const QString digits =
+        QString::number(part < 0 ? -static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part))
+            .rightJustified(width, QLatin1Char('0'));
+    return part < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+} // namespace
+
+double FinaliseTransfer(double bytes, bool current)
+{
+    double result = 0;
+    Guarded("FinaliseTransfer", [&] {
+        const int unit = current ? Settings.UnitTransferCurrent : Settings.UnitTransferTotal;
+        double value = bytes;
+        for (int step = 0; step < unit; ++step)
+            value /= 1024.0;
+        result = value;
+    });
+    return result;
+}
+
+QString FinaliseTime(Fixed64 milliseconds)
+{
+    QString text;
+    Guarded("FinaliseTime", [&] {
+        // 64-bit arithmetic: totals past 2^31 ms (about 24.8 days) keep counting in hours.
+        std::int64_t t = milliseconds.truncated();
+        QString result = Padded(t % 1000, 3);
+        t /= 1000;
+        result = Padded(t % 60, 2) + QStringLiteral(":") + result;
+        t /= 60;
+        result = Padded(t % 60, 2) + QStringLiteral(":") + result;
+        t /= 60;
+        text = Padded(t, 2) + QStringLiteral(":") + result;
+    });
+    return text;
+}
+
+QString FormatTransfer(double value, std::uint8_t unit, const QLocale& locale)
+{
+    const int decimals = unit == 0 ? 0 : 2;
+    const double scale = unit == 0 ? 1.0 : 100.0;
+    // std::round halves away from zero, as the number formats ask.
+    const double scaled = std::round(std::fabs(value) * scale);
+    if (!std::isfinite(scaled) || scaled >= 9.0e18)
+        return locale.toString(value, 'f', decimals);
+    const auto units = static_cast<std::uint64_t>(scaled);
+    QString text = GroupedDigits(decimals == 0 ? units : units / 100, locale);
+    if (decimals > 0)
+        text += locale.decimalPoint() + QString::number(units % 100).rightJustified(2, QLatin1Char('0'));
+    if (value < 0 && units != 0)
+        text = locale.negativeSign() + text;
+    return text;
+}
+
+} // namespace nettal

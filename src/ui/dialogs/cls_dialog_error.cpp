@@ -1,7 +1,0 @@
-#include "ui/dialogs/cls_dialog_error.h"
-
-namespace nettal {
-
-void clsDialogError::Clear() { *this = clsDialogError{}; }
-
-} // namespace nettal

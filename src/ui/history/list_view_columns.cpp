@@ -1,0 +1,130 @@
+#include "ui/history/list_view_columns.h"
+
+#include "core/error_report.h"
+
+#include <QSet>
+#include <QHeaderView>
+#include <QAbstractItemDelegate>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace nettal {
+
+namespace {
+
+// A report view is a tree view showing its header.
+QTreeView* ReportView(QAbstractItemView* list)
+{
+    auto* view = qobject_cast<QTreeView*>(list);
+    return view && view->header() ? view : nullptr;
+}
+
+// What the item delegate adds around a cell's text (margins, focus frame), from the first cell.
+int DelegatePadding(const QTreeView& view, int column, const QFontMetrics& metrics)
+{
+    const QModelIndex index = view.model()->index(0, column, view.rootIndex());
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+    if (!delegate)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = metrics;
+    const int padding = delegate->sizeHint(option, index).width() - metrics.horizontalAdvance(index.data().toString());
+    return std::max(padding, 0);
+}
+
+// The widest text of the column plus the item delegate's focus-frame margin on both sides.
+// Measuring every text of a long list is slow, so each is first estimated from the widths
+// of its characters; only the texts that may be the widest are then measured exactly.
+int WidestCellText(const QTreeView& view, int column)
+{
+    const QAbstractItemModel* model = view.model();
+    const QFontMetrics metrics(view.font());
+    const int rows = model->rowCount(view.rootIndex());
+    if (rows <= 0)
+        return 0;
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    int widestChar = 0;
+    auto estimate = [&](const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            int w;
+            if (c.unicode() < latin1.size()) {
+                int& known = latin1[c.unicode()];
+                if (known < 0)
+                    known = metrics.horizontalAdvance(c);
+                w = known;
+            } else {
+                w = metrics.horizontalAdvance(c);
+            }
+            widestChar = std::max(widestChar, w);
+            width += w;
+        }
+        return width;
+    };
+    auto cell = [&](int row) { return model->index(row, column, view.rootIndex()).data().toString(); };
+    std::vector<int> estimates(static_cast<size_t>(rows));
+    int widestEstimate = 0;
+    for (int row = 0; row < rows; ++row) {
+        estimates[static_cast<size_t>(row)] = estimate(cell(row));
+        widestEstimate = std::max(widestEstimate, estimates[static_cast<size_t>(row)]);
+    }
+    // Kerning and shaping move a text's width by a little; a generous allowance keeps every
+    // candidate for the widest.
+    const int allowance = 2 * widestChar + widestEstimate / 20;
+    QSet<QString> measured;
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (estimates[static_cast<size_t>(row)] + allowance < widestEstimate)
+            continue;
+        const QString text = cell(row);
+        if (measured.size() < 4096 && !measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    // Past the cap of measured texts the estimate stands in for those left unmeasured.
+    const int width = measured.size() >= 4096 ? std::max(widest, widestEstimate) : widest;
+    // Painting lays text out with fractional advances; two pixels keep it from being elided.
+    return width + DelegatePadding(view, column, metrics) + 2;
+}
+
+} // namespace
+
+void SetSortHeader(QAbstractItemView* list, bool sortable)
+{
+    Guarded("SetSortHeader", [&] {
+        if (QTreeView* view = ReportView(list))
+            view->header()->setSectionsClickable(sortable);
+    });
+}
+
+void SetOptimalHeaderWidth(QAbstractItemView* list, bool includeHeader)
+{
+    Guarded("SetOptimalHeaderWidth", [&] {
+        QTreeView* view = ReportView(list);
+        if (!view || !view->model())
+            return;
+        // A list not shown yet gets its style's font now, so the widths fit the painted text.
+        view->ensurePolished();
+        QHeaderView* header = view->header();
+        for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
+            int width = WidestCellText(*view, column);
+            if (includeHeader)
+                width = std::max(width, header->sectionSizeHint(column));
+            // The first column of a tree also holds the indentation of its items.
+            if (column == 0 && view->rootIsDecorated())
+                width += view->indentation();
+            header->resizeSection(column, std::max(width, header->minimumSectionSize()));
+        }
+    });
+}
+
+} // namespace nettal

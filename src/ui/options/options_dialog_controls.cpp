@@ -1,0 +1,139 @@
+// Loading the settings into the dialog, the enabling rules, Cancel and the immediate reset.
+
+#include "ui/options/options_dialog.h"
+
+#include "core/error_report.h"
+#include "monitor/periodic_reset.h"
+#include "platform/platform.h"
+#include "store/settings_record.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/check_value.h"
+#include "ui/options/numeric_field.h"
+#include "ui/options/numeric_text.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nettal {
+
+namespace {
+
+bool ticked(const QCheckBox* box) { return box->checkState() != Qt::Unchecked; }
+
+// A value set by the program is shown whole, even beyond the field's key limit.
+void showValue(QLineEdit* field, const QString& text)
+{
+    if (auto* numeric = qobject_cast<NumericField*>(field))
+        numeric->showValueText(text);
+    else
+        field->setText(text);
+}
+
+} // namespace
+
+void frmOptions::InitControls()
+{
+    Guarded("InitControls", [&] {
+        const QLocale& locale = platform().locale;
+        SetComboBox(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
+        SetComboBox(cboUnitTransferTotal, Settings.UnitTransferTotal);
+
+        SetCheckBoxValue(chkStartUpMinimise, Settings.StartUpMinimise);
+        SetCheckBoxValue(chkStartupRunMonitoring, Settings.StartUpRunMonitoring);
+
+        SetCheckBoxValue(chkTransferLimit, Settings.TransferLimit);
+        showValue(txtTransferLimit, Settings.TransferLimitValue.toText(locale));
+
+        SetCheckBoxValue(chkDurationLimit, Settings.DurationLimit);
+        showValue(txtDurationLimitHr, QString::number(Settings.DurationLimitHr));
+        showValue(txtDurationLimitMin, QString::number(Settings.DurationLimitMin));
+
+        SetCheckBoxValue(chkTransferLimitWarning, Settings.TransferLimitWarning);
+        SetCheckBoxValue(chkTransferLimitHangUp, Settings.TransferLimitHangUp);
+
+        SetCheckBoxValue(chkTransferResetEnable, Settings.TransferResetEnable);
+        SetComboBox(cboTransferReset, Settings.TransferReset);
+        SetCheckBoxValue(chkTransferResetBackup, Settings.TransferResetBackup);
+
+        showValue(txtRefreshInterval, QString::number(Settings.RefreshInterval));
+        SetCheckBoxValue(chkLogIPAddress, Settings.LogIPAddress);
+
+        SetCheckBoxValue(chkTransferTicker, Settings.TransferTicker);
+        showValue(txtTransferTicker, QString::number(Settings.TransferTickerValue));
+    });
+}
+
+void frmOptions::ToggleLimitControls()
+{
+    Guarded("ToggleLimitControls", [&] {
+        const bool transfer = ticked(chkTransferLimit);
+        const bool duration = ticked(chkDurationLimit);
+        txtTransferLimit->setEnabled(transfer);
+        txtDurationLimitHr->setEnabled(duration);
+        txtDurationLimitMin->setEnabled(duration);
+        lblDurationTimeSep->setEnabled(duration);
+        const bool either = transfer || duration;
+        lblLimitAction->setEnabled(either);
+        chkTransferLimitWarning->setEnabled(either);
+        chkTransferLimitHangUp->setEnabled(either);
+    });
+}
+
+void frmOptions::ToggleResetControls()
+{
+    Guarded("ToggleResetControls", [&] {
+        const bool on = ticked(chkTransferResetEnable);
+        cboTransferReset->setEnabled(on);
+        chkTransferResetBackup->setEnabled(on);
+    });
+}
+
+void frmOptions::ToggleTickerControls()
+{
+    Guarded("ToggleTickerControls", [&] {
+        const bool on = ticked(chkTransferTicker);
+        txtTransferTicker->setEnabled(on);
+        lblTransferTicker->setEnabled(on);
+    });
+}
+
+bool frmOptions::ValidValue(QLineEdit* field)
+{
+    bool valid = false;
+    Guarded("ValidValue", [&] { valid = ValidNumberText(field->text(), platform().locale); });
+    return valid;
+}
+
+void frmOptions::GetUnitTypeTransfer(QComboBox* list, std::uint8_t& unit)
+{
+    Guarded("GetUnitTypeTransfer", [&] {
+        const int position = list->currentIndex();
+        if (position >= 0 && position <= 3)
+            unit = static_cast<std::uint8_t>(position);
+    });
+}
+
+void frmOptions::cmdCancel_Click()
+{
+    // The edits stay in the controls until the next InitControls, which runs before every
+    // opening.
+    Guarded("cmdCancel_Click", [&] { hide(); });
+}
+
+void frmOptions::cmdResetValues_Click()
+{
+    Guarded("cmdResetValues_Click", [&] { ResetTransfersRequest(); });
+}
+
+void frmOptions::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    cmdCancel_Click();
+}
+
+void frmOptions::reject() { cmdCancel_Click(); }
+
+} // namespace nettal

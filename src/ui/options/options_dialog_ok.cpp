@@ -1,0 +1,93 @@
+// OK: the edited values go straight into the settings record in memory, step by step. A
+// conversion failure stops at its step; the earlier steps stay applied and the dialog open.
+
+#include "ui/options/options_dialog.h"
+
+#include "core/error_report.h"
+#include "core/texts.h"
+#include "platform/platform.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
+#include "store/settings_store.h"
+#include "ui/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/options/check_value.h"
+#include "ui/options/numeric_text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace nettal {
+
+namespace {
+
+constexpr int UnitCount = 4;
+
+std::int32_t fieldInt32(const QLineEdit* field) { return NumberTextToInt32(field->text(), platform().locale); }
+
+} // namespace
+
+void frmOptions::cmdOK_Click()
+{
+    Guarded("cmdOK_Click", [&] {
+        frmMain* main = forms().main;
+
+        if (cboUnitTransferCurrent->count() < UnitCount) {
+            FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
+        } else {
+            GetUnitTypeTransfer(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
+            if (main)
+                SetLabelUnitTransfer(main->lblTransferCurrent, MainText::tr("current "), Settings.UnitTransferCurrent);
+            UpdateValuesInGUI(false, true, false);
+        }
+
+        if (cboUnitTransferTotal->count() < UnitCount) {
+            FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
+        } else {
+            GetUnitTypeTransfer(cboUnitTransferTotal, Settings.UnitTransferTotal);
+            if (main)
+                SetLabelUnitTransfer(main->lblTransferTotal, MainText::tr("total "), Settings.UnitTransferTotal);
+            UpdateValuesInGUI(true, false, false);
+        }
+
+        Settings.StartUpRunMonitoring = CheckBoxValue(chkStartupRunMonitoring);
+        Settings.StartUpMinimise = CheckBoxValue(chkStartUpMinimise);
+
+        Settings.TransferLimit = CheckBoxValue(chkTransferLimit);
+        Settings.TransferLimitValue = NumberTextToFixed64(txtTransferLimit->text(), platform().locale);
+
+        // No range is imposed on the duration limit.
+        Settings.DurationLimit = CheckBoxValue(chkDurationLimit);
+        Settings.DurationLimitHr = fieldInt32(txtDurationLimitHr);
+        Settings.DurationLimitMin = fieldInt32(txtDurationLimitMin);
+
+        Settings.TransferLimitWarning = CheckBoxValue(chkTransferLimitWarning);
+        // Lets a warning the user dismissed earlier appear again.
+        if (Settings.TransferLimitWarning != 0)
+            MonitorState.LimitWarningArmed = true;
+
+        Settings.TransferLimitHangUp = CheckBoxValue(chkTransferLimitHangUp);
+
+        Settings.TransferResetEnable = CheckBoxValue(chkTransferResetEnable);
+        const int period = cboTransferReset->currentIndex();
+        if (period < 0 || period > 255)
+            raiseOverflow();
+        Settings.TransferReset = static_cast<std::uint8_t>(period);
+        Settings.TransferResetBackup = CheckBoxValue(chkTransferResetBackup);
+
+        Settings.RefreshInterval = WithinRange(SettingKey::RefreshInterval, fieldInt32(txtRefreshInterval));
+        if (main)
+            main->timUpdateStats->setInterval(Settings.RefreshInterval);
+
+        Settings.LogIPAddress = CheckBoxValue(chkLogIPAddress);
+        Settings.TransferTicker = CheckBoxValue(chkTransferTicker);
+
+        Settings.TransferTickerValue = WithinRange(SettingKey::TransferTickerValue, fieldInt32(txtTransferTicker));
+
+        hide();
+    });
+}
+
+} // namespace nettal

@@ -1,0 +1,95 @@
+#include "format/value_format.h"
+
+#include "store/settings_record.h"
+#include "support/store_fixture.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace nettal {
+namespace {
+
+using test::StoreFixture;
+
+bool GermanLocale() { return QLocale::system().decimalPoint() == QStringLiteral(","); }
+
+// The English text of a number with its separators swapped for the running locale.
+QString InLocale(QString english)
+{
+    if (!GermanLocale())
+        return english;
+    for (QChar& c : english) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    return english;
+}
+
+class ValueFormatTest : public StoreFixture {};
+
+TEST_F(ValueFormatTest, FinaliseTimeSplitsIntoHoursMinutesSecondsMilliseconds)
+{
+    const struct {
+        std::int64_t ms;
+        const char* text;
+    } cases[] = {
+        {0, "00:00:00:000"},
+        {999, "00:00:00:999"},
+        {59999, "00:00:59:999"},
+        {3723004, "01:02:03:004"},
+        {86399999, "23:59:59:999"},
+        {360000000, "100:00:00:000"},
+        {2147483647, "596:31:23:647"},
+        // Past the 32-bit range the hours keep growing instead of failing.
+        {2147483648LL, "596:31:23:648"},
+        {3600000LL * 100000 + 1, "100000:00:00:001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FinaliseTime(Fixed64::fromInt(c.ms)), QString::fromLatin1(c.text)) << c.ms;
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ValueFormatTest, FinaliseTimeCutsTheFractionTowardsZero)
+{
+    EXPECT_EQ(FinaliseTime(Fixed64::fromDouble(999.9999)), QStringLiteral("00:00:00:999"));
+    EXPECT_EQ(FinaliseTime(Fixed64::fromDouble(-0.5)), QStringLiteral("00:00:00:000"));
+}
+
+TEST_F(ValueFormatTest, FinaliseTransferDividesOncePerUnitStepOfTheChosenField)
+{
+    Settings.UnitTransferCurrent = 1;
+    Settings.UnitTransferTotal = 3;
+    EXPECT_DOUBLE_EQ(FinaliseTransfer(1536, true), 1.5);
+    EXPECT_DOUBLE_EQ(FinaliseTransfer(1073741824.0, false), 1.0);
+    Settings.UnitTransferCurrent = 0;
+    EXPECT_DOUBLE_EQ(FinaliseTransfer(1234567, true), 1234567);
+    // Codes past the table go on dividing.
+    Settings.UnitTransferTotal = 5;
+    EXPECT_DOUBLE_EQ(FinaliseTransfer(1024.0 * 1024 * 1024 * 1024 * 1024, false), 1.0);
+}
+
+TEST_F(ValueFormatTest, FormatTransferUsesTheLocaleSeparatorsAndRoundsHalvesAwayFromZero)
+{
+    const QLocale locale = QLocale::system();
+    const struct {
+        double value;
+        std::uint8_t unit;
+        const char* english;
+    } cases[] = {
+        {0, 0, "0"},        {1234567, 0, "1,234,567"},  {1073741824, 0, "1,073,741,824"},
+        {999, 0, "999"},    {1000, 0, "1,000"},         {2.5, 0, "3"},
+        {-2.5, 0, "-3"},    {-1234.4, 0, "-1,234"},     {-0.4, 0, "0"},
+        {0, 1, "0.00"},     {1.5, 1, "1.50"},           {1.0, 2, "1.00"},
+        {0.125, 1, "0.13"}, {1234.5678, 3, "1,234.57"}, {-1.005, 1, "-1.00"},
+        {0.001, 1, "0.00"}, {99.995, 1, "100.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatTransfer(c.value, c.unit, locale), InLocale(QString::fromLatin1(c.english)))
+            << c.value << " unit " << int(c.unit);
+}
+
+} // namespace
+} // namespace nettal
