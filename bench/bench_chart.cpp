@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     benchkit::SilentBoxes boxes;
     platform().messageBoxes = &boxes;
     ChartBench chart;

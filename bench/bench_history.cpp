@@ -16,6 +16,7 @@
 #include "ui/main/main_gui.h"
 
 #include "support/bench_support.h"
+#include "store/store_state.h"
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -59,7 +60,7 @@ struct Environment {
         p.messageBoxes = &boxes;
         p.locale = QLocale(QStringLiteral("de_DE"));
         fileSystem.writeAtomic(OwnIniFilePath(), benchkit::RecordsFile(RecordCount, 300));
-        IniFileName = OwnIniFilePath();
+        store().IniFileName = OwnIniFilePath();
         window = std::make_unique<frmHistory>();
         forms().history = window.get();
         PreInitHistory();
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

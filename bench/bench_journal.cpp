@@ -16,6 +16,7 @@
 #include "store/settings_record.h"
 
 #include "support/bench_support.h"
+#include "store/store_state.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -54,12 +55,12 @@ void BM_PollSimulated(benchmark::State& state)
     QString error;
     SetRemoteAccessBackend(CreateRemoteAccessBackend(TheFolder().dir.path(), error));
     ResetPollState();
-    MonitorState = MonitorStateRecord{};
-    MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false; // no question box inside the loop
+    store().MonitorState = MonitorStateRecord{};
+    store().MonitorState.MonitoringActive = true;
+    store().MonitorState.FirstPoll = false; // no question box inside the loop
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
-    if (!MonitorState.ConnectionActive)
+    if (!store().MonitorState.ConnectionActive)
         state.SkipWithError("the simulated line was not seen connected");
     SetRemoteAccessBackend(nullptr);
 }
@@ -67,12 +68,12 @@ BENCHMARK(BM_PollSimulated);
 
 void BM_JournalWrite(benchmark::State& state)
 {
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(123456789);
-    MonitorState.BytesSentTotal = Fixed64::fromInt(12345678);
-    MonitorState.DurationTotal = Fixed64::fromInt(3600000);
-    MonitorState.IPAddress = QStringLiteral("192.168.10.20");
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(123456789);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(12345678);
+    store().MonitorState.DurationTotal = Fixed64::fromInt(3600000);
+    store().MonitorState.IPAddress = QStringLiteral("192.168.10.20");
     for (auto _ : state) {
-        ++MonitorState.BytesRcvdCurrent;
+        ++store().MonitorState.BytesRcvdCurrent;
         if (!WriteCrashJournal())
             state.SkipWithError("the journal could not be written");
     }
@@ -85,7 +86,7 @@ void BM_JournalSkipped(benchmark::State& state)
 {
     WriteCrashJournal();
     for (auto _ : state) {
-        ++MonitorState.BytesRcvdCurrent;
+        ++store().MonitorState.BytesRcvdCurrent;
         UpdateCrashJournal();
     }
     RemoveCrashJournal();
@@ -111,11 +112,11 @@ void BM_JournalLoss(benchmark::State& state)
     SimulatedClock clock;
     Clock* const realClock = platform().clock;
     platform().clock = &clock;
-    Settings.RefreshInterval = pollMs;
+    store().Settings.RefreshInterval = pollMs;
     std::int64_t worstMs = 0;
     std::mt19937 random(20261219u);
     for (auto _ : state) {
-        MonitorState = MonitorStateRecord{};
+        store().MonitorState = MonitorStateRecord{};
         ResetCrashJournal();
         std::int64_t journalHolds = 0; // the poll moment whose figures the journal holds
         std::int64_t counted = 0; // the moment of the last poll
@@ -137,7 +138,7 @@ void BM_JournalLoss(benchmark::State& state)
             if (std::uniform_int_distribution<int>(0, 49)(random) == 0)
                 continue;
             counted = clock.ms;
-            MonitorState.BytesRcvdCurrent = counted;
+            store().MonitorState.BytesRcvdCurrent = counted;
             UpdateCrashJournal();
             if (!CrashJournalDueAtMs())
                 journalHolds = counted;
@@ -157,6 +158,7 @@ BENCHMARK(BM_JournalLoss)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     installCorePlatform();
     platform().messageBoxes = &boxes;
     platform().programFolder = &TheFolder().folder;

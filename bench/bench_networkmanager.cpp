@@ -16,6 +16,7 @@
 #include "store/monitor_state.h"
 
 #include "support/bench_support.h"
+#include "store/store_state.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -147,12 +148,12 @@ void BM_PollNetworkManager(benchmark::State& state)
     config.busAddress = mockNetworkManager->address.toStdString();
     SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
     ResetPollState();
-    MonitorState = MonitorStateRecord{};
-    MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false; // no question box inside the loop
+    store().MonitorState = MonitorStateRecord{};
+    store().MonitorState.MonitoringActive = true;
+    store().MonitorState.FirstPoll = false; // no question box inside the loop
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
-    if (!MonitorState.ConnectionActive)
+    if (!store().MonitorState.ConnectionActive)
         state.SkipWithError("the connection was not seen");
     SetRemoteAccessBackend(nullptr);
 }
@@ -181,9 +182,9 @@ void BM_WindowWhileNetworkManagerHangs(benchmark::State& state)
     config.dialTimeLimitMs = 800;
     SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
     ResetPollState();
-    MonitorState = MonitorStateRecord{};
-    MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false;
+    store().MonitorState = MonitorStateRecord{};
+    store().MonitorState.MonitoringActive = true;
+    store().MonitorState.FirstPoll = false;
     UpdateStats();
     CountingBoxes counting;
     MessageBoxes* before = platform().messageBoxes;
@@ -205,7 +206,7 @@ void BM_WindowWhileNetworkManagerHangs(benchmark::State& state)
         QEventLoop loop;
         QTimer::singleShot(1600, &loop, &QEventLoop::quit);
         loop.exec();
-        MonitorState.MonitoringActive = true; // the failed hang-up switched it off
+        store().MonitorState.MonitoringActive = true; // the failed hang-up switched it off
     }
     ::kill(service, SIGCONT);
     platform().messageBoxes = before;
@@ -255,6 +256,7 @@ BENCHMARK(BM_ReadsNetworkManager);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     installCorePlatform();
     platform().messageBoxes = &boxes;
     MockNetworkManager mock;

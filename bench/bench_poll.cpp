@@ -18,6 +18,7 @@
 #include "store/monitor_state.h"
 
 #include "support/bench_support.h"
+#include "store/store_state.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,9 +52,9 @@ void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
 {
     SetRemoteAccessBackend(std::move(backend));
     ResetPollState();
-    MonitorState = MonitorStateRecord{};
-    MonitorState.MonitoringActive = true;
-    MonitorState.FirstPoll = false; // no question box inside the loop
+    store().MonitorState = MonitorStateRecord{};
+    store().MonitorState.MonitoringActive = true;
+    store().MonitorState.FirstPoll = false; // no question box inside the loop
 }
 
 // --- simulated ------------------------------------------------------------------------------
@@ -75,7 +76,7 @@ void BM_PollSimulated(benchmark::State& state)
     StartMonitoring(CreateRemoteAccessBackend(Simulated().dir.path(), error));
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
-    if (!MonitorState.ConnectionActive)
+    if (!store().MonitorState.ConnectionActive)
         state.SkipWithError("the simulated line was not seen connected");
     SetRemoteAccessBackend(nullptr);
 }
@@ -105,7 +106,7 @@ void BM_PollNetdev(benchmark::State& state)
     StartMonitoring(std::make_unique<NetdevBackend>());
     for (auto _ : state)
         benchmark::DoNotOptimize(UpdateStats());
-    state.SetLabel(MonitorState.ConnectionActive ? "connected" : "no connected interface");
+    state.SetLabel(store().MonitorState.ConnectionActive ? "connected" : "no connected interface");
     SetRemoteAccessBackend(nullptr);
 }
 BENCHMARK(BM_PollNetdev);
@@ -308,6 +309,7 @@ BENCHMARK(BM_ProcNetDev);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     installCorePlatform();
     platform().messageBoxes = &boxes;
     benchmark::Initialize(&argc, argv);

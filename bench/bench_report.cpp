@@ -114,6 +114,7 @@ BENCHMARK(BM_ReportProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     env();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -14,6 +14,7 @@
 #include "store/transfer_records.h"
 
 #include "support/bench_support.h"
+#include "store/store_state.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,7 +66,7 @@ struct Environment {
     {
         fileSystem.writeAtomic(iniPath(), fileBytes);
         ClearProfileCache();
-        IniFileName.clear();
+        store().IniFileName.clear();
     }
 };
 
@@ -112,7 +113,7 @@ void BM_SaveState(benchmark::State& state)
     LoadState();
     std::int64_t step = 0;
     for (auto _ : state) {
-        MonitorState.BytesRcvdCurrent = ++step; // changed totals: a record is due
+        store().MonitorState.BytesRcvdCurrent = ++step; // changed totals: a record is due
         if (!SaveState())
             state.SkipWithError("save failed");
     }
@@ -135,6 +136,7 @@ BENCHMARK(BM_WriteFileOnce)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    nettal::benchkit::ProgramState state;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,10 +4,14 @@
 // ratios of two benchmarks' times, a simulated line connected a minute ago, and a settings file
 // of many records as the program writes them.
 
+#include "app/app_state.h"
 #include "monitor/backends/backend_factory.h"
+#include "monitor/remote_access_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/regional_format.h"
+#include "store/store_state.h"
+#include "ui/ui_state.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +26,16 @@
 #include <vector>
 
 namespace nettal::benchkit {
+
+// The state of every layer for the run of a benchmark program, made after its application
+// object.
+struct ProgramState {
+    PlatformState platform;
+    StoreState store;
+    RemoteAccessState remoteAccess;
+    UiState ui;
+    AppState app;
+};
 
 // No box is expected while a benchmark runs; one that comes is named on standard error.
 class SilentBoxes final : public MessageBoxes {

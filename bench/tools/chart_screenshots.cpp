@@ -2,6 +2,9 @@
 // saves each as a PNG: chart_screenshots OUTPUT_FOLDER. Run it under a display (xvfb-run -a).
 
 #include "platform/platform.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
+#include "ui/ui_state.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/history_diagram.h"
 #include "ui/main/choice_lists.h"
@@ -60,6 +63,11 @@ struct Shot {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The state of the layers the tool draws with, for this run.
+    nettal::PlatformState platformLayer;
+    nettal::StoreState storeLayer;
+    nettal::RemoteAccessState monitorLayer;
+    nettal::UiState uiLayer;
     if (argc < 2) {
         std::fprintf(stderr, "usage: chart_screenshots OUTPUT_FOLDER\n");
         return 2;

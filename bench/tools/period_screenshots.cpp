@@ -3,11 +3,15 @@
 // Run it under a display (xvfb-run -a).
 
 #include "platform/platform.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
+#include "ui/ui_state.h"
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
 #include "ui/history/history_window.h"
 #include "ui/history/period_view.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +79,11 @@ QPalette DarkPalette()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The state of the layers the tool draws with, for this run.
+    nettal::PlatformState platformLayer;
+    nettal::StoreState storeLayer;
+    nettal::RemoteAccessState monitorLayer;
+    nettal::UiState uiLayer;
     if (argc < 2) {
         std::fprintf(stderr, "usage: period_screenshots OUTPUT_FOLDER\n");
         return 2;
@@ -85,11 +94,11 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::palette();
 
-    Settings.UnitTransferTotal = 2; // MBytes
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromInt(40LL * 1024 * 1024 * 1024);
-    Settings.TransferResetEnable = 1;
-    Settings.TransferReset = 2; // middle of month
+    store().Settings.UnitTransferTotal = 2; // MBytes
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(40LL * 1024 * 1024 * 1024);
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferReset = 2; // middle of month
     const QDate today = QDate::currentDate();
     const QList<HistoryEntry> entries = DailyHistory(today);
 

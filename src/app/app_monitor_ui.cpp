@@ -9,6 +9,7 @@
 #include "ui/tray/sys_tray.h"
 #include "ui/warning/warning_window.h"
 #include "ui/windows_on_first_use.h"
+#include "monitor/remote_access_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,10 +19,10 @@ namespace nettal {
 void AppMonitorUi::SetActiveConnection(int index)
 {
     nettal::SetActiveConnection(index);
-    if (index >= 0 && static_cast<std::size_t>(index) < RasConnections.size()) {
-        const char* name = RasConnections[static_cast<std::size_t>(index)].szEntryName;
-        SetStatusConnectionName(
-            QString::fromLocal8Bit(name, static_cast<qsizetype>(qstrnlen(name, sizeof RasConnections[0].szEntryName))));
+    if (index >= 0 && static_cast<std::size_t>(index) < remoteAccess().RasConnections.size()) {
+        const char* name = remoteAccess().RasConnections[static_cast<std::size_t>(index)].szEntryName;
+        SetStatusConnectionName(QString::fromLocal8Bit(
+            name, static_cast<qsizetype>(qstrnlen(name, sizeof remoteAccess().RasConnections[0].szEntryName))));
     }
 }
 

@@ -4,18 +4,18 @@
 #include "core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 
 #include <QFileInfo>
 
 namespace nettal {
 
-bool ArgHelp = false;
-bool ArgRun = false;
-bool ArgMinimise = false;
-
 namespace {
-QString commandLineText;
-}
+struct CommandLineText {
+    QString commandLineText;
+};
+CommandLineText& commandLine() { return appState().internals.get<CommandLineText>(); }
+} // namespace
 
 QString CommandLineFromArgv(int argc, const char* const* argv)
 {
@@ -45,7 +45,7 @@ QString CommandLineFromArgv(int argc, const char* const* argv)
     return parts.join(QLatin1Char(' '));
 }
 
-void SetCommandLineText(const QString& text) { commandLineText = text; }
+void SetCommandLineText(const QString& text) { commandLine().commandLineText = text; }
 
 QStringList ParseArgs(bool honourQuotes, std::int16_t maxArgs)
 {
@@ -53,7 +53,7 @@ QStringList ParseArgs(bool honourQuotes, std::int16_t maxArgs)
     Guarded("ParseArgs", [&] {
         bool inQuotes = false;
         bool inArgument = false;
-        for (const QChar c : commandLineText) {
+        for (const QChar c : commandLine().commandLineText) {
             const bool isQuote = c == QLatin1Char('"') && honourQuotes;
             if (isQuote)
                 inQuotes = !inQuotes;
@@ -77,16 +77,16 @@ QStringList ParseArgs(bool honourQuotes, std::int16_t maxArgs)
 void InitArgs()
 {
     Guarded("InitArgs", [&] {
-        ArgHelp = ArgRun = ArgMinimise = false;
+        appState().ArgHelp = appState().ArgRun = appState().ArgMinimise = false;
         QString invalid;
         for (const QString& arg : ParseArgs(true, 10)) {
             const QString upper = arg.toUpper();
             if (upper == QLatin1String("/H") || upper == QLatin1String("/HELP") || arg == QLatin1String("/?"))
-                ArgHelp = true;
+                appState().ArgHelp = true;
             else if (upper == QLatin1String("/RUN") || upper == QLatin1String("/R"))
-                ArgRun = true;
+                appState().ArgRun = true;
             else if (upper == QLatin1String("/M") || upper == QLatin1String("/MIN"))
-                ArgMinimise = true;
+                appState().ArgMinimise = true;
             else {
                 // An empty first entry leaves the list empty; a later one adds an empty line.
                 invalid = invalid.isEmpty() ? arg : invalid + QLatin1Char('\n') + arg;
@@ -104,7 +104,7 @@ void InitArgs()
 void OperateArgs()
 {
     Guarded("OperateArgs", [&] {
-        if (!ArgHelp)
+        if (!appState().ArgHelp)
             return;
         platform().messageBoxes->show({ArgsText::tr("Available command-line arguments:"), QString(),
                                        QStringLiteral("/?, /h, /help"), ArgsText::tr("\t- Show this help"),

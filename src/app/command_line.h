@@ -10,10 +10,6 @@
 
 namespace nettal {
 
-extern bool ArgHelp;
-extern bool ArgRun;
-extern bool ArgMinimise;
-
 // The text after the program name, rebuilt from argv so the parser yields the arguments as
 // typed: joined by one blank, an argument that is empty or holds a blank or tab in quotes.
 QString CommandLineFromArgv(int argc, const char* const* argv);

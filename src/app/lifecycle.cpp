@@ -27,6 +27,9 @@
 #include "ui/statistics/statistics_window.h"
 #include "ui/tray/sys_tray.h"
 #include "ui/warning/warning_window.h"
+#include "app/app_state.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,10 +41,13 @@ namespace nettal {
 
 namespace {
 
-bool loadStateHasRun = false;
-bool endWithoutSaving = false;
-// The lock flag was set while no other instance held the guard: the last run was killed.
-bool lastRunEndedBadly = false;
+struct StartUpProgress {
+    bool loadStateHasRun = false;
+    bool endWithoutSaving = false;
+    // The lock flag was set while no other instance held the guard: the last run was killed.
+    bool lastRunEndedBadly = false;
+};
+StartUpProgress& progress() { return appState().internals.get<StartUpProgress>(); }
 
 MsgAnswer ask(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 {
@@ -55,7 +61,7 @@ void warn(const QStringList& lines) { ask(lines, MsgButtons::Ok, MsgIcon::Exclam
 bool RecoverJournal()
 {
     const JournalRecovery recovery = RecoverCrashJournal();
-    const QStringList lines = RecoveryMessage(lastRunEndedBadly, recovery);
+    const QStringList lines = RecoveryMessage(progress().lastRunEndedBadly, recovery);
     if (!lines.isEmpty()) {
         const bool setAside = recovery.outcome == JournalRecovery::Outcome::KeptAside
             || recovery.outcome == JournalRecovery::Outcome::LeftAlone;
@@ -107,7 +113,7 @@ void UnloadWindow(Window*& window)
 
 } // namespace
 
-bool EndWithoutSaving() { return endWithoutSaving; }
+bool EndWithoutSaving() { return progress().endWithoutSaving; }
 
 void DestroyWindows()
 {
@@ -125,16 +131,16 @@ void DestroyWindows()
 
 void ResetStartUpState()
 {
-    loadStateHasRun = false;
-    endWithoutSaving = false;
-    lastRunEndedBadly = false;
+    progress().loadStateHasRun = false;
+    progress().endWithoutSaving = false;
+    progress().lastRunEndedBadly = false;
 }
 
 void OnSystemQuitRequest()
 {
-    if (!loadStateHasRun) {
+    if (!progress().loadStateHasRun) {
         // A half-started program must never write start values over the user's settings.
-        endWithoutSaving = true;
+        progress().endWithoutSaving = true;
         QCoreApplication::exit(0);
         return;
     }
@@ -157,44 +163,44 @@ void Main()
         // A flag no running instance holds was left by a run that did not end properly: no
         // question then, the start message tells. A Nettal of another user on this file shows
         // by its live journal.
-        lastRunEndedBadly = locked && firstInstance && !CrashJournalWriterRuns();
-        if ((locked && !lastRunEndedBadly) || !firstInstance) {
+        progress().lastRunEndedBadly = locked && firstInstance && !CrashJournalWriterRuns();
+        if ((locked && !progress().lastRunEndedBadly) || !firstInstance) {
             const MsgAnswer answer =
                 ask({StartText::tr("Warning: Another instance of Plaskit Nettal seems to be running."),
                      StartText::tr("Are you sure that you want to start another instance?"),
                      StartText::tr("(This could cause the protocol file to become corrupt!)")},
                     MsgButtons::YesNo, MsgIcon::Question);
-            if (answer == MsgAnswer::No || endWithoutSaving) {
-                endWithoutSaving = true;
+            if (answer == MsgAnswer::No || progress().endWithoutSaving) {
+                progress().endWithoutSaving = true;
                 return;
             }
         }
         if (!SetLocked(true))
             warn({StartText::tr("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
-        if (endWithoutSaving)
+        if (progress().endWithoutSaving)
             return;
 
         LoadWindows();
         InitArgs();
         OperateArgs();
-        if (endWithoutSaving)
+        if (progress().endWithoutSaving)
             return;
 
         if (InitApplication()) {
             frmMain* main = forms().main;
             // A window shown and minimised at once is left open by some window managers: it
             // starts minimised (or hidden) instead.
-            const bool minimise = Settings.StartUpMinimise != 0 || ArgMinimise;
+            const bool minimise = store().Settings.StartUpMinimise != 0 || appState().ArgMinimise;
             if (!minimise) {
                 main->show();
                 main->raise();
                 main->activateWindow();
             }
-            if (Settings.StartUpRunMonitoring != 0 || ArgRun)
+            if (store().Settings.StartUpRunMonitoring != 0 || appState().ArgRun)
                 ToggleMonitoringActive(true);
             if (minimise)
                 ToggleFormVisibility(main, false);
-        } else if (!endWithoutSaving) {
+        } else if (!progress().endWithoutSaving) {
             forms().main->Unload(UnloadMode::AppUnload);
         }
     });
@@ -206,10 +212,10 @@ bool InitApplication()
     Guarded("InitApplication", [&] {
         const bool backendFailureTold = !InstallRemoteAccessBackend();
         const bool entriesFailure = !PreInitGUI();
-        if (endWithoutSaving)
+        if (progress().endWithoutSaving)
             return;
         InitApplicationStatus();
-        if (endWithoutSaving)
+        if (progress().endWithoutSaving)
             return;
         InitGUI();
         forms().sysTray = new frmSysTray;
@@ -222,7 +228,7 @@ bool InitApplication()
         const bool enumerationFailure = !backendFailureTold && InitRas(size, count) != 0;
         // A service that failed to answer has said so in its own box: the program runs on, and
         // its list fills once the service answers.
-        if (!entriesFailure || RasEntriesResult != 0 || backendFailureTold) {
+        if (!entriesFailure || remoteAccess().RasEntriesResult != 0 || backendFailureTold) {
             result = true;
             return;
         }
@@ -243,8 +249,8 @@ bool InitApplication()
 void InitApplicationStatus()
 {
     Guarded("InitApplicationStatus", [&] {
-        Settings = SettingsRecord{};
-        MonitorStateRecord& m = MonitorState;
+        store().Settings = SettingsRecord{};
+        MonitorStateRecord& m = store().MonitorState;
         m.MonitoringActive = false;
         m.ConnectionActive = false;
         m.FirstPoll = true;
@@ -252,7 +258,7 @@ void InitApplicationStatus()
         m.LimitWarningArmed = true;
         ResetTransfers(true);
         const bool loaded = LoadState();
-        loadStateHasRun = true;
+        progress().loadStateHasRun = true;
         if (!loaded && !ReportUnreadableSettings())
             warn({StartText::tr("Warning: Old settings could not be loaded."), StartText::tr("Assuming first run.")});
         const bool recovered = RecoverJournal();

@@ -1,5 +1,6 @@
 #include "app/remote_access_setup.h"
 
+#include "app/app_state.h"
 #include "core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
@@ -11,17 +12,21 @@
 namespace nettal {
 
 namespace {
-BackendFactory factoryOverride;
-}
+struct BackendChoice {
+    BackendFactory factoryOverride;
+};
+BackendChoice& backendChoice() { return appState().internals.get<BackendChoice>(); }
+} // namespace
 
-void SetBackendFactory(BackendFactory factory) { factoryOverride = std::move(factory); }
+void SetBackendFactory(BackendFactory factory) { backendChoice().factoryOverride = std::move(factory); }
 
 bool InstallRemoteAccessBackend()
 {
     QString error;
     const QString folder = platform().programFolder->path();
-    std::unique_ptr<RemoteAccessBackend> backend =
-        factoryOverride ? factoryOverride(folder, error) : CreateRemoteAccessBackend(folder, error);
+    std::unique_ptr<RemoteAccessBackend> backend = backendChoice().factoryOverride
+        ? backendChoice().factoryOverride(folder, error)
+        : CreateRemoteAccessBackend(folder, error);
     const bool reported = !backend && !error.isEmpty();
     if (reported)
         platform().messageBoxes->show({StartText::tr("Error: The remote-access service could not be started."), error},

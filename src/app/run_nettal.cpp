@@ -1,6 +1,7 @@
 #include "app/run_nettal.h"
 
 #include "app/app_identity.h"
+#include "app/app_state.h"
 #include "app/app_monitor_ui.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
@@ -12,12 +13,15 @@
 #include "app/system_quit.h"
 #include "app/translations.h"
 #include "platform/beeper.h"
+#include "monitor/remote_access_state.h"
 #include "platform/platform.h"
+#include "store/store_state.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/sys_tray.h"
+#include "ui/ui_state.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
@@ -54,8 +58,15 @@ void OfferStatusOnTheBus(StatusService& status)
 
 } // namespace
 
-int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
+int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes, const QString& instanceName)
 {
+    // The state of each layer for this run, handed down through its current instance.
+    PlatformState platformLayer;
+    StoreState storeLayer;
+    RemoteAccessState monitorLayer;
+    AppState appLayer;
+    if (!instanceName.isEmpty())
+        SetDefaultInstanceName(instanceName);
     // Answered before the GUI starts, so it works without a display; Qt's core alone
     // carries the translation.
     if (InformationRequest(argc, argv)) {
@@ -71,6 +82,8 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes)
     PlatformStartWatch platformStart;
     QApplication app(argc, argv);
     platformStart.started();
+    // The windows' state goes before the application object does.
+    UiState uiLayer;
     InstallTranslations(UserUiLanguages());
     ConfigureApplicationIdentity();
     // The program lives on in the tray when its windows are hidden.

@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include "core/error_report.h"
+#include "app/app_state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,22 +11,23 @@
 
 namespace nettal {
 
-std::int32_t MutexHandle = 0;
-
 namespace {
-QString defaultName = QString::fromLatin1(SingleInstanceName);
-}
+struct InstanceName {
+    QString defaultName = QString::fromLatin1(SingleInstanceName);
+};
+InstanceName& instanceName() { return appState().internals.get<InstanceName>(); }
+} // namespace
 
 void SetDefaultInstanceName(const QString& name)
 {
-    defaultName = name.isEmpty() ? QString::fromLatin1(SingleInstanceName) : name;
+    instanceName().defaultName = name.isEmpty() ? QString::fromLatin1(SingleInstanceName) : name;
 }
 
 bool RegisterApp(const QString& name)
 {
     bool first = false;
     Guarded("RegisterApp", [&] {
-        const QByteArray id = (name.isEmpty() ? defaultName : name).toUtf8() + '-'
+        const QByteArray id = (name.isEmpty() ? instanceName().defaultName : name).toUtf8() + '-'
             + QByteArray::number(static_cast<qulonglong>(::getuid()));
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -38,7 +40,7 @@ bool RegisterApp(const QString& name)
         if (fd < 0)
             raiseError(errno, QString::fromLocal8Bit(std::strerror(errno)));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0) {
-            MutexHandle = fd;
+            appState().MutexHandle = fd;
             first = true;
             return;
         }
@@ -52,9 +54,9 @@ bool RegisterApp(const QString& name)
 
 void UnregisterApp()
 {
-    if (MutexHandle > 0) {
-        ::close(MutexHandle);
-        MutexHandle = 0;
+    if (appState().MutexHandle > 0) {
+        ::close(appState().MutexHandle);
+        appState().MutexHandle = 0;
     }
 }
 

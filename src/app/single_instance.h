@@ -12,8 +12,6 @@ namespace nettal {
 
 inline constexpr char SingleInstanceName[] = "{3C6B2A10-7D4E-4F21-9A58-61E0B4C7D293}";
 
-extern std::int32_t MutexHandle;
-
 // The name an empty argument of RegisterApp stands for; tests give their own so that a
 // Nettal the user runs meanwhile does not count as another instance.
 void SetDefaultInstanceName(const QString& name);

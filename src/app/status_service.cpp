@@ -1,5 +1,6 @@
 #include "app/status_service.h"
 
+#include "app/app_state.h"
 #include "app/status_command.h"
 
 #include <QDBusMessage>
@@ -7,12 +8,11 @@
 namespace nettal {
 
 namespace {
+struct InstalledService {
+    StatusService* service = nullptr;
+};
 
-StatusService*& installed()
-{
-    static StatusService* service = nullptr;
-    return service;
-}
+StatusService*& installed() { return appState().internals.get<InstalledService>().service; }
 
 } // namespace
 

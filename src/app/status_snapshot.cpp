@@ -4,6 +4,7 @@
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
 #include "usage/json_writer.h"
+#include "store/store_state.h"
 
 #include <QCoreApplication>
 
@@ -48,8 +49,8 @@ bool StatusSnapshot::limitReached() const
 
 StatusSnapshot RunningStatus(const QString& connectionName)
 {
-    const MonitorStateRecord& m = MonitorState;
-    const SettingsRecord& s = Settings;
+    const MonitorStateRecord& m = store().MonitorState;
+    const SettingsRecord& s = store().Settings;
     StatusSnapshot status;
     status.running = true;
     status.monitoring = m.MonitoringActive;

@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -41,7 +42,7 @@ double FinaliseTransfer(double bytes, bool current)
 {
     double result = 0;
     Guarded("FinaliseTransfer", [&] {
-        const int unit = current ? Settings.UnitTransferCurrent : Settings.UnitTransferTotal;
+        const int unit = current ? store().Settings.UnitTransferCurrent : store().Settings.UnitTransferTotal;
         double value = bytes;
         for (int step = 0; step < unit; ++step)
             value /= 1024.0;

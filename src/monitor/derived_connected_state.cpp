@@ -1,5 +1,6 @@
 #include "monitor/derived_connected_state.h"
 
+#include "monitor/remote_access_state.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
 
@@ -145,10 +146,6 @@ bool SystemConnectedState::InternetGetConnectedStateExA(std::uint32_t& flags, st
     return true;
 }
 
-InternetConnectedState& SystemInternetState()
-{
-    static SystemConnectedState state;
-    return state;
-}
+InternetConnectedState& SystemInternetState() { return remoteAccess().internals.get<SystemConnectedState>(); }
 
 } // namespace nettal

@@ -6,6 +6,7 @@
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -19,11 +20,11 @@ QString wholeNumber(Fixed64 value) { return QString::number(value.truncated()); 
 
 void checkTicker()
 {
-    MonitorStateRecord& m = MonitorState;
+    MonitorStateRecord& m = store().MonitorState;
     // The offsets are not subtracted: bytes left out of the record still count here.
     const Fixed64 tickerTotal = (m.BytesRcvdTotal + Fixed64::fromInt(m.BytesRcvdCurrent))
         + (m.BytesSentTotal + Fixed64::fromInt(m.BytesSentCurrent));
-    const Fixed64 threshold = m.TickerLast + Fixed64::fromInt(Settings.TransferTickerValue) * bytesPerMegabyte;
+    const Fixed64 threshold = m.TickerLast + Fixed64::fromInt(store().Settings.TransferTickerValue) * bytesPerMegabyte;
     if (tickerTotal <= threshold)
         return;
     const QString text = MonitorText::tr("Another %1 bytes transferred (%2MB were setup).")
@@ -35,13 +36,14 @@ void checkTicker()
 
 bool limitReached()
 {
-    const MonitorStateRecord& m = MonitorState;
+    const MonitorStateRecord& m = store().MonitorState;
     bool reached = false;
-    if (Settings.TransferLimit != 0 && m.RecordedRcvd() + m.RecordedSent() > Settings.TransferLimitValue)
+    if (store().Settings.TransferLimit != 0
+        && m.RecordedRcvd() + m.RecordedSent() > store().Settings.TransferLimitValue)
         reached = true;
-    const Fixed64 durationLimit = Fixed64::fromInt(std::int64_t{Settings.DurationLimitHr} * msPerHour
-                                                   + std::int64_t{Settings.DurationLimitMin} * msPerMinute);
-    if (Settings.DurationLimit != 0 && m.RecordedDuration() > durationLimit)
+    const Fixed64 durationLimit = Fixed64::fromInt(std::int64_t{store().Settings.DurationLimitHr} * msPerHour
+                                                   + std::int64_t{store().Settings.DurationLimitMin} * msPerMinute);
+    if (store().Settings.DurationLimit != 0 && m.RecordedDuration() > durationLimit)
         reached = true;
     return reached;
 }
@@ -51,16 +53,16 @@ bool limitReached()
 void CheckLimits()
 {
     Guarded("CheckLimits", [&] {
-        if (Settings.TransferTicker != 0)
+        if (store().Settings.TransferTicker != 0)
             checkTicker();
 
-        const bool anyLimit = Settings.TransferLimit != 0 || Settings.DurationLimit != 0;
-        const bool anyAction = Settings.TransferLimitWarning != 0 || Settings.TransferLimitHangUp != 0;
+        const bool anyLimit = store().Settings.TransferLimit != 0 || store().Settings.DurationLimit != 0;
+        const bool anyAction = store().Settings.TransferLimitWarning != 0 || store().Settings.TransferLimitHangUp != 0;
         if (!anyLimit || !anyAction || !limitReached())
             return;
-        if (Settings.TransferLimitWarning != 0 && MonitorState.LimitWarningArmed)
+        if (store().Settings.TransferLimitWarning != 0 && store().MonitorState.LimitWarningArmed)
             monitorUi().ShowLimitWarning();
-        if (Settings.TransferLimitHangUp != 0 && MonitorState.ConnectionActive)
+        if (store().Settings.TransferLimitHangUp != 0 && store().MonitorState.ConnectionActive)
             HangUp();
     });
 }

@@ -10,6 +10,7 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -40,19 +41,20 @@ void ResetTransfersRequest()
 void CheckReset()
 {
     Guarded("CheckReset", [&] {
-        if (Settings.TransferResetEnable == 0)
+        if (store().Settings.TransferResetEnable == 0)
             return;
         const QDate today = CalendarClock().today();
-        const std::optional<QDate> boundary = DateCalc(Settings.TransferReset, Settings.TransferResetLast.date());
+        const std::optional<QDate> boundary =
+            DateCalc(store().Settings.TransferReset, store().Settings.TransferResetLast.date());
         if (!boundary)
             return;
         // The day rule answers today exactly when its time has come; the others name the
         // boundary day itself, which must have passed.
-        const bool due = isDayPeriod(Settings.TransferReset) ? *boundary == today : today > *boundary;
+        const bool due = isDayPeriod(store().Settings.TransferReset) ? *boundary == today : today > *boundary;
         if (!due)
             return;
         const QDateTime resetMoment(today, QTime(0, 0));
-        if (Settings.TransferResetBackup != 0 && !BackupINIFile(resetMoment)) {
+        if (store().Settings.TransferResetBackup != 0 && !BackupINIFile(resetMoment)) {
             const QStringList question{
                 MonitorText::tr("The criteria to reset the transfer records has been reached."),
                 MonitorText::tr("However - An error occured while trying to create the backup-file."),
@@ -62,7 +64,7 @@ void CheckReset()
                 return;
         }
         ResetTransfers(true);
-        Settings.TransferResetLast = resetMoment;
+        store().Settings.TransferResetLast = resetMoment;
         // The journal of the new period, at once (it names the reset moment).
         WriteCrashJournal();
     });

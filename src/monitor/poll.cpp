@@ -16,6 +16,8 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_accounting.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,15 +76,7 @@ struct Tracked {
     Counters counted; // the part of last that is in the totals (of the duration: its own part)
     int missedPolls = 0; // polls in a row that did not find it connected
 };
-std::map<ras::HRASCONN, Tracked> tracked;
 constexpr int ForgetAfterMissedPolls = 2;
-// Connections this program dialled since the last online poll: they count from their start.
-// While a dial runs (polls go on meanwhile) its entry stands for the connection to come.
-std::set<ras::HRASCONN> dialledHere;
-QString diallingEntry;
-// The monotonic moment up to which online time is counted: the last pass with a connection.
-std::optional<std::int64_t> onlineCountedUntilMs;
-unsigned long long resetsSeen = 0;
 
 enum class PositionState { Unknown, Connected, NotConnected };
 
@@ -97,11 +91,22 @@ struct Position {
     std::uint64_t durationStep = 0; // its own duration increment of this pass
 };
 
-// The running pass: HandleOnline finds its connection here by position.
-std::vector<Position> pass;
-Fixed64 tickerBeforePass; // received plus sent total before the pass counted anything
-
-bool pollRunning = false;
+// What the poll keeps between passes.
+struct PollState {
+    std::map<ras::HRASCONN, Tracked> tracked;
+    // Connections this program dialled since the last online poll: they count from their start.
+    // While a dial runs (polls go on meanwhile) its entry stands for the connection to come.
+    std::set<ras::HRASCONN> dialledHere;
+    QString diallingEntry;
+    // The monotonic moment up to which online time is counted: the last pass with a connection.
+    std::optional<std::int64_t> onlineCountedUntilMs;
+    unsigned long long resetsSeen = 0;
+    // The running pass: HandleOnline finds its connection here by position.
+    std::vector<Position> pass;
+    Fixed64 tickerBeforePass; // received plus sent total before the pass counted anything
+    bool pollRunning = false;
+};
+PollState& poll() { return remoteAccess().internals.get<PollState>(); }
 
 std::int64_t counterValue(std::uint64_t value)
 {
@@ -115,10 +120,10 @@ Fixed64 fixed(std::uint64_t value) { return Fixed64::fromInt(counterValue(value)
 // A reset cleared the totals: nothing counted before it stays counted for any connection.
 void noticeResets()
 {
-    if (TransferResetCount() == resetsSeen)
+    if (TransferResetCount() == poll().resetsSeen)
         return;
-    resetsSeen = TransferResetCount();
-    for (auto& entry : tracked)
+    poll().resetsSeen = TransferResetCount();
+    for (auto& entry : poll().tracked)
         entry.second.counted = {};
 }
 
@@ -131,7 +136,7 @@ void foldStanding()
 
 void removeFromTotals(const Counters& c)
 {
-    MonitorStateRecord& m = MonitorState;
+    MonitorStateRecord& m = store().MonitorState;
     m.BytesSentTotal -= fixed(c.sent);
     m.BytesRcvdTotal -= fixed(c.rcvd);
     m.DurationTotal -= fixed(c.duration);
@@ -156,24 +161,24 @@ std::int64_t monotonicNowMs()
 // online time since the last poll once.
 void countPass()
 {
-    MonitorStateRecord& m = MonitorState;
+    MonitorStateRecord& m = store().MonitorState;
     noticeResets();
-    tickerBeforePass = m.RecordedRcvd() + m.RecordedSent();
+    poll().tickerBeforePass = m.RecordedRcvd() + m.RecordedSent();
     const std::int64_t now = monotonicNowMs();
     // A connection not polled at the last pass (new, back from a miss, counting again) may claim
     // time before that pass, which is counted already.
-    const std::uint64_t sinceCounted = onlineCountedUntilMs && now > *onlineCountedUntilMs
-        ? static_cast<std::uint64_t>(now - *onlineCountedUntilMs)
+    const std::uint64_t sinceCounted = poll().onlineCountedUntilMs && now > *poll().onlineCountedUntilMs
+        ? static_cast<std::uint64_t>(now - *poll().onlineCountedUntilMs)
         : 0;
     std::uint64_t onlineStep = 0;
     bool anyConnected = false;
-    for (Position& p : pass) {
+    for (Position& p : poll().pass) {
         if (!p.stats)
             continue;
         anyConnected = true;
         const Counters polled = countersOf(*p.stats);
-        const bool seenBefore = tracked.contains(p.id);
-        Tracked& t = tracked[p.id];
+        const bool seenBefore = poll().tracked.contains(p.id);
+        Tracked& t = poll().tracked[p.id];
         bool continuing = seenBefore && t.missedPolls == 0;
         t.missedPolls = 0;
         // Counters below the last poll: the connection counts from zero again.
@@ -181,7 +186,8 @@ void countPass()
             t = Tracked{};
             continuing = false;
         }
-        const bool ours = dialledHere.contains(p.id) || (!diallingEntry.isEmpty() && p.entryName == diallingEntry);
+        const bool ours = poll().dialledHere.contains(p.id)
+            || (!poll().diallingEntry.isEmpty() && p.entryName == poll().diallingEntry);
         if (m.FirstPoll && !seenBefore && !ours) {
             if (!countsFromStart(p.id)) {
                 t.last = polled; // what it carried so far is unknown: counting starts here
@@ -190,7 +196,7 @@ void countPass()
             p.questioned = true;
         }
         Counters increment{polled.sent - t.last.sent, polled.rcvd - t.last.rcvd, polled.duration - t.last.duration};
-        if (!continuing && onlineCountedUntilMs)
+        if (!continuing && poll().onlineCountedUntilMs)
             increment.duration = std::min(increment.duration, sinceCounted);
         m.BytesSentTotal += fixed(increment.sent);
         m.BytesRcvdTotal += fixed(increment.rcvd);
@@ -202,19 +208,19 @@ void countPass()
     }
     m.DurationTotal += fixed(onlineStep);
     if (anyConnected)
-        onlineCountedUntilMs = now;
+        poll().onlineCountedUntilMs = now;
 }
 
 // Forgets the connections missing from this pass (not listed, or listed as not connected) for
 // the second time in a row; one whose state is unknown may still be up and is kept.
 void forgetEnded()
 {
-    for (auto it = tracked.begin(); it != tracked.end();) {
+    for (auto it = poll().tracked.begin(); it != poll().tracked.end();) {
         const auto position =
-            std::find_if(pass.begin(), pass.end(), [&](const Position& p) { return p.id == it->first; });
-        const bool missing = position == pass.end() || position->state == PositionState::NotConnected;
+            std::find_if(poll().pass.begin(), poll().pass.end(), [&](const Position& p) { return p.id == it->first; });
+        const bool missing = position == poll().pass.end() || position->state == PositionState::NotConnected;
         if (missing && ++it->second.missedPolls >= ForgetAfterMissedPolls)
-            it = tracked.erase(it);
+            it = poll().tracked.erase(it);
         else
             ++it;
     }
@@ -223,10 +229,10 @@ void forgetEnded()
 // Lets the connection stand in Current and Offset, its counted part out of Total.
 void standAs(ras::HRASCONN id, const ras::RAS_STATS64& stats)
 {
-    MonitorStateRecord& m = MonitorState;
+    MonitorStateRecord& m = store().MonitorState;
     foldStanding();
-    const auto found = tracked.find(id);
-    const Counters counted = found != tracked.end() ? found->second.counted : Counters{};
+    const auto found = poll().tracked.find(id);
+    const Counters counted = found != poll().tracked.end() ? found->second.counted : Counters{};
     m.BytesRcvdCurrent = counterValue(stats.dwBytesRcved);
     m.BytesSentCurrent = counterValue(stats.dwBytesXmited);
     m.DurationCurrent = counterValue(stats.dwConnectDuration);
@@ -240,11 +246,11 @@ void standAs(ras::HRASCONN id, const ras::RAS_STATS64& stats)
 // online time only they account for.
 void excludeQuestioned(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
 {
-    MonitorStateRecord& m = MonitorState;
+    MonitorStateRecord& m = store().MonitorState;
     foldStanding();
     std::uint64_t onlineStep = 0;
     std::uint64_t keptStep = 0;
-    for (const Position& p : pass) {
+    for (const Position& p : poll().pass) {
         if (!p.stats)
             continue;
         onlineStep = std::max(onlineStep, p.durationStep);
@@ -252,7 +258,7 @@ void excludeQuestioned(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
             keptStep = std::max(keptStep, p.durationStep);
             continue;
         }
-        Tracked& t = tracked[p.id];
+        Tracked& t = poll().tracked[p.id];
         m.BytesSentTotal -= fixed(t.counted.sent);
         m.BytesRcvdTotal -= fixed(t.counted.rcvd);
         t.counted = {};
@@ -264,47 +270,47 @@ void excludeQuestioned(ras::HRASCONN standing, const ras::RAS_STATS64& stats)
 // The connection table as this pass enumerated it; a hang-up inside the pass enumerates again.
 bool tableUnchanged()
 {
-    for (std::size_t i = 0; i < pass.size(); ++i)
-        if (i >= RasConnections.size() || RasConnections[i].hrasconn != pass[i].id)
+    for (std::size_t i = 0; i < poll().pass.size(); ++i)
+        if (i >= remoteAccess().RasConnections.size() || remoteAccess().RasConnections[i].hrasconn != poll().pass[i].id)
             return false;
     return true;
 }
 
 struct PassEnd {
-    ~PassEnd() { pass.clear(); }
+    ~PassEnd() { poll().pass.clear(); }
 };
 
 } // namespace
 
-void NoteDialling(const QString& entryName) { diallingEntry = entryName; }
+void NoteDialling(const QString& entryName) { poll().diallingEntry = entryName; }
 
 void NoteDialledHere(ras::HRASCONN id)
 {
-    diallingEntry.clear();
+    poll().diallingEntry.clear();
     if (id != 0)
-        dialledHere.insert(id);
+        poll().dialledHere.insert(id);
 }
 
 void ResetPollState()
 {
-    tracked.clear();
-    dialledHere.clear();
-    diallingEntry.clear();
-    onlineCountedUntilMs.reset();
-    pass.clear();
-    resetsSeen = TransferResetCount();
-    pollRunning = false;
+    poll().tracked.clear();
+    poll().dialledHere.clear();
+    poll().diallingEntry.clear();
+    poll().onlineCountedUntilMs.reset();
+    poll().pass.clear();
+    poll().resetsSeen = TransferResetCount();
+    poll().pollRunning = false;
 }
 
 void timUpdateStats_Timer()
 {
     Guarded("timUpdateStats_Timer", [&] {
         // A tick while the previous poll waits in a message box: skip it, so boxes never stack.
-        if (pollRunning)
+        if (poll().pollRunning)
             return;
-        pollRunning = true;
+        poll().pollRunning = true;
         struct Release {
-            ~Release() { pollRunning = false; }
+            ~Release() { poll().pollRunning = false; }
         } release;
         // The pass counts at its start; a box it shows may hold it up for any time.
         const std::int64_t countedAtMs = platform().clock->monotonicMs();
@@ -322,12 +328,12 @@ bool UpdateStats()
 {
     bool result = false;
     Guarded("UpdateStats", [&] {
-        MonitorStateRecord& m = MonitorState;
+        MonitorStateRecord& m = store().MonitorState;
         m.ConnectionActive = false;
         QString failedOperation;
         std::int32_t failedCode = 0;
         PassEnd passEnd;
-        pass.clear();
+        poll().pass.clear();
 
         std::int32_t bufferSize = 0;
         std::int32_t count = 0;
@@ -339,13 +345,13 @@ bool UpdateStats()
             forgetEnded();
             HandleOffline();
         } else {
-            pass.resize(static_cast<std::size_t>(count));
-            for (std::size_t i = 0; i < pass.size(); ++i) {
-                Position& p = pass[i];
-                p.id = RasConnections.at(i).hrasconn;
-                const char* entry = RasConnections[i].szEntryName;
+            poll().pass.resize(static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < poll().pass.size(); ++i) {
+                Position& p = poll().pass[i];
+                p.id = remoteAccess().RasConnections.at(i).hrasconn;
+                const char* entry = remoteAccess().RasConnections[i].szEntryName;
                 p.entryName = QString::fromLocal8Bit(
-                    entry, static_cast<qsizetype>(strnlen(entry, sizeof RasConnections[i].szEntryName)));
+                    entry, static_cast<qsizetype>(strnlen(entry, sizeof remoteAccess().RasConnections[i].szEntryName)));
                 ras::RASCONNSTATUSA status{};
                 status.dwSize = sizeof status;
                 if (const ras::DWORD rc = ras::RasGetConnectStatusA(p.id, &status); rc != 0) {
@@ -361,7 +367,7 @@ bool UpdateStats()
                 p.state = status.rasconnstate == ras::RASCS_Connected ? PositionState::Connected
                                                                       : PositionState::NotConnected;
             }
-            for (Position& p : pass) {
+            for (Position& p : poll().pass) {
                 if (p.state != PositionState::Connected)
                     continue;
                 ras::RAS_STATS64 stats{};
@@ -379,15 +385,15 @@ bool UpdateStats()
             }
             bool anyConnected = false;
             bool allAnswered = true;
-            for (const Position& p : pass) {
+            for (const Position& p : poll().pass) {
                 allAnswered = allAnswered && p.state != PositionState::Unknown;
                 anyConnected = anyConnected || p.state == PositionState::Connected;
             }
             forgetEnded();
             countPass();
 
-            for (std::size_t i = 0; i < pass.size() && tableUnchanged(); ++i) {
-                const Position& p = pass[i];
+            for (std::size_t i = 0; i < poll().pass.size() && tableUnchanged(); ++i) {
+                const Position& p = poll().pass[i];
                 if (p.stats) {
                     result = HandleOnline(static_cast<std::int32_t>(i), *p.stats);
                     // A hang-up (a limit) ended the lines: the rest of the pass would show
@@ -402,7 +408,7 @@ bool UpdateStats()
                         HandleOffline();
                 }
             }
-            for (const Position& p : pass)
+            for (const Position& p : poll().pass)
                 if (!p.failedOperation.isEmpty()) {
                     failedOperation = p.failedOperation;
                     failedCode = p.failedCode;
@@ -420,17 +426,17 @@ bool UpdateStats()
 bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
 {
     return Guarded("HandleOnline", [&] {
-        MonitorStateRecord& m = MonitorState;
+        MonitorStateRecord& m = store().MonitorState;
         MonitorUi& ui = monitorUi();
-        const bool inPass = index >= 0 && static_cast<std::size_t>(index) < pass.size();
-        const ras::HRASCONN id = inPass ? pass[static_cast<std::size_t>(index)].id : 0;
+        const bool inPass = index >= 0 && static_cast<std::size_t>(index) < poll().pass.size();
+        const ras::HRASCONN id = inPass ? poll().pass[static_cast<std::size_t>(index)].id : 0;
         m.ConnectionActive = true;
         ui.SetActiveConnection(index);
         if (ui.StatisticsSectionEnabled())
             ui.SetStatistics(stats);
         standAs(id, stats);
 
-        if (Settings.LogIPAddress != 0 && m.FirstPoll)
+        if (store().Settings.LogIPAddress != 0 && m.FirstPoll)
             m.IPAddress = ObtainIP(m.HostName);
 
         // The question covers the connections up at the first online poll whose counters run
@@ -438,7 +444,7 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
         bool ask = false;
         std::int64_t sum = 0;
         if (m.FirstPoll) {
-            for (const Position& p : pass) {
+            for (const Position& p : poll().pass) {
                 if (!p.stats || !p.questioned)
                     continue;
                 const Counters c = countersOf(*p.stats);
@@ -447,11 +453,11 @@ bool HandleOnline(std::int32_t index, const ras::RAS_STATS64& stats)
                     || __builtin_add_overflow(sum, counterValue(c.rcvd), &sum))
                     raiseOverflow();
             }
-            m.TickerLast = tickerBeforePass;
+            m.TickerLast = poll().tickerBeforePass;
             m.FirstPoll = false;
         }
         m.DialedHere = false;
-        dialledHere.clear();
+        poll().dialledHere.clear();
 
         if (ask) {
             const QStringList lines{

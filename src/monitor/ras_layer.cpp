@@ -9,6 +9,8 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QByteArray>
 
@@ -17,9 +19,6 @@
 #include <set>
 
 namespace nettal {
-
-std::vector<ras::RASCONNA> RasConnections(2);
-std::int32_t RasEntriesResult = 0;
 
 namespace {
 
@@ -43,11 +42,10 @@ void wipe(void* data, std::size_t size)
 }
 
 // The connections already told that they cannot be hung up here.
-std::set<ras::HRASCONN>& toldCannotHangUp()
-{
-    static std::set<ras::HRASCONN> told;
-    return told;
-}
+struct ToldCannotHangUp {
+    std::set<ras::HRASCONN> told;
+};
+std::set<ras::HRASCONN>& toldCannotHangUp() { return remoteAccess().internals.get<ToldCannotHangUp>().told; }
 
 } // namespace
 
@@ -71,11 +69,11 @@ std::int32_t RasGetAllEntries(QStringList& names)
         }
         // The service failed (it does not answer): that is no empty list, and it is told, once
         // for as long as it fails the same way (the list is asked for at every poll).
-        const std::int32_t before = RasEntriesResult;
-        RasEntriesResult = result == ras::ERROR_BUFFER_TOO_SMALL ? 0 : static_cast<std::int32_t>(result);
-        if (RasEntriesResult != 0) {
-            if (RasEntriesResult != before)
-                ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), RasEntriesResult);
+        const std::int32_t before = remoteAccess().RasEntriesResult;
+        remoteAccess().RasEntriesResult = result == ras::ERROR_BUFFER_TOO_SMALL ? 0 : static_cast<std::int32_t>(result);
+        if (remoteAccess().RasEntriesResult != 0) {
+            if (remoteAccess().RasEntriesResult != before)
+                ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), remoteAccess().RasEntriesResult);
             return;
         }
         if (entries == 0)
@@ -110,21 +108,23 @@ std::int32_t InitRas(std::int32_t& bufferSize, std::int32_t& count)
 {
     std::int32_t result = -1;
     Guarded("InitRas", [&] {
-        RasConnections.assign(2, ras::RASCONNA{});
-        RasConnections[0].dwSize = connectionRecordSize;
-        DWORD size = static_cast<DWORD>(RasConnections.size()) * connectionRecordSize;
+        remoteAccess().RasConnections.assign(2, ras::RASCONNA{});
+        remoteAccess().RasConnections[0].dwSize = connectionRecordSize;
+        DWORD size = static_cast<DWORD>(remoteAccess().RasConnections.size()) * connectionRecordSize;
         DWORD entries = 0;
-        DWORD rc = ras::RasEnumConnectionsA(RasConnections.data(), &size, &entries);
+        DWORD rc = ras::RasEnumConnectionsA(remoteAccess().RasConnections.data(), &size, &entries);
         while (entries >= 1 && rc == ras::ERROR_BUFFER_TOO_SMALL) {
             const std::size_t asked =
                 std::max<std::size_t>(entries, (size + connectionRecordSize - 1) / connectionRecordSize);
-            RasConnections.resize(std::max(asked, RasConnections.size() + 1));
-            RasConnections[0].dwSize = connectionRecordSize;
-            size = static_cast<DWORD>(RasConnections.size()) * connectionRecordSize;
-            rc = ras::RasEnumConnectionsA(RasConnections.data(), &size, &entries);
+            remoteAccess().RasConnections.resize(std::max(asked, remoteAccess().RasConnections.size() + 1));
+            remoteAccess().RasConnections[0].dwSize = connectionRecordSize;
+            size = static_cast<DWORD>(remoteAccess().RasConnections.size()) * connectionRecordSize;
+            rc = ras::RasEnumConnectionsA(remoteAccess().RasConnections.data(), &size, &entries);
         }
         bufferSize = static_cast<std::int32_t>(size);
-        count = rc == 0 ? static_cast<std::int32_t>(std::min<std::size_t>(entries, RasConnections.size())) : 0;
+        count = rc == 0
+            ? static_cast<std::int32_t>(std::min<std::size_t>(entries, remoteAccess().RasConnections.size()))
+            : 0;
         if (rc != 0)
             ShowRasErrorMessage(QStringLiteral("RasEnumConnections"), static_cast<std::int32_t>(rc));
         result = static_cast<std::int32_t>(rc);
@@ -176,7 +176,7 @@ void DialIn(const QString& entryName)
                             MsgButtons::Ok, MsgIcon::Critical);
             }
         }
-        MonitorState.DialedHere = static_cast<std::int32_t>(handle) > 0;
+        store().MonitorState.DialedHere = static_cast<std::int32_t>(handle) > 0;
     });
 }
 
@@ -196,7 +196,7 @@ void HangUp()
         // Copy the handles first: the calls below may refresh the table.
         std::vector<ras::HRASCONN> handles;
         for (std::int32_t i = 0; i < count; ++i)
-            handles.push_back(RasConnections.at(static_cast<std::size_t>(i)).hrasconn);
+            handles.push_back(remoteAccess().RasConnections.at(static_cast<std::size_t>(i)).hrasconn);
         for (const ras::HRASCONN handle : handles) {
             ras::RASCONNSTATUSA status{};
             status.dwSize = sizeof status;
@@ -220,7 +220,7 @@ void HangUp()
                 ShowRasErrorMessage(QStringLiteral("RasHangUp"), static_cast<std::int32_t>(result));
                 monitorUi().ToggleMonitoringActive(false);
             } else {
-                MonitorState.ConnectionActive = false;
+                store().MonitorState.ConnectionActive = false;
             }
         }
     });

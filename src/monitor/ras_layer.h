@@ -12,12 +12,6 @@
 
 namespace nettal {
 
-// The active connections; records 0 to count-1 are valid after a successful InitRas.
-extern std::vector<ras::RASCONNA> RasConnections;
-// The service's answer to the last RasGetAllEntries: 0, or the failure it reported (a service
-// that does not answer is not a system without entries).
-extern std::int32_t RasEntriesResult;
-
 std::int32_t RasGetAllEntries(QStringList& names);
 std::int32_t InitRas(std::int32_t& bufferSize, std::int32_t& count);
 void DialIn(const QString& entryName);

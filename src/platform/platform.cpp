@@ -8,26 +8,26 @@
 
 namespace nettal {
 
-Platform& platform()
-{
-    static Platform instance;
-    return instance;
-}
+namespace {
+struct CoreServices {
+    SystemClock clock;
+    SilentBeeper beeper;
+    SystemProgramFolder folder;
+    PosixFileSystem fileSystem;
+    SystemHostResolver resolver;
+};
+} // namespace
 
 void installCorePlatform()
 {
-    static SystemClock clock;
-    static SilentBeeper beeper;
-    static SystemProgramFolder folder;
-    static PosixFileSystem fileSystem;
-    static SystemHostResolver resolver;
+    CoreServices& core = PlatformState::current().internals.get<CoreServices>();
     Platform& p = platform();
-    p.clock = &clock;
+    p.clock = &core.clock;
     if (!p.beeper)
-        p.beeper = &beeper;
-    p.programFolder = &folder;
-    p.fileSystem = &fileSystem;
-    p.hostResolver = &resolver;
+        p.beeper = &core.beeper;
+    p.programFolder = &core.folder;
+    p.fileSystem = &core.fileSystem;
+    p.hostResolver = &core.resolver;
     p.locale = QLocale::system();
 }
 

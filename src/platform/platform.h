@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/current_instance.h"
+#include "platform/state_slots.h"
+
 #include <QLocale>
 
 namespace nettal {
@@ -32,7 +35,18 @@ struct Platform {
     QLocale locale = QLocale::system();
 };
 
-Platform& platform();
+// The platform layer's state for one program run: the services installed, and the real
+// services that installCorePlatform puts in.
+class PlatformState final : public CurrentInstance<PlatformState> {
+public:
+    static constexpr const char* StateName = "platform state";
+    PlatformState() = default;
+
+    Platform services;
+    StateSlots internals;
+};
+
+inline Platform& platform() { return PlatformState::current().services; }
 
 // Installs the real services that need no window system (clock, folder, file system, host
 // resolver, a silent beeper). Message boxes are installed by the user interface, the

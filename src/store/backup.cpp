@@ -13,6 +13,7 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -56,18 +57,18 @@ QByteArray KeptConfiguration(const QByteArray& file)
 bool WriteNewSettingsFile(const QByteArray& kept, const std::optional<QDateTime>& resetLast, QString& reason)
 {
     ProfileWriteBatch batch;
-    IniDocument* doc = ProfileForWriting(IniFileName);
+    IniDocument* doc = ProfileForWriting(store().IniFileName);
     if (!doc) {
         reason = LastProfileWriteError();
         return false;
     }
     *doc = IniDocument::parse(kept);
-    ProfileChanged(IniFileName);
-    const QDateTime inMemory = Settings.TransferResetLast;
+    ProfileChanged(store().IniFileName);
+    const QDateTime inMemory = store().Settings.TransferResetLast;
     if (resetLast)
-        Settings.TransferResetLast = *resetLast;
+        store().Settings.TransferResetLast = *resetLast;
     const bool settings = SaveSettings();
-    Settings.TransferResetLast = inMemory;
+    store().Settings.TransferResetLast = inMemory;
     const bool locked = SetLocked(true);
     const bool written = batch.commit();
     if (!written)
@@ -83,17 +84,17 @@ bool BackupINIFile(const std::optional<QDateTime>& resetLast)
     Guarded("BackupINIFile", [&] {
         if (!SaveState())
             return;
-        if (IniFileName.isEmpty()) {
+        if (store().IniFileName.isEmpty()) {
             if (MessageBoxes* boxes = platform().messageBoxes)
                 boxes->show({QStringLiteral("Assertion failure detected in \"BackupINIFile\".")}, MsgButtons::Ok,
                             MsgIcon::Exclamation);
             return;
         }
-        const QString target = BackupPath(IniFileName, platform().clock->today());
+        const QString target = BackupPath(store().IniFileName, platform().clock->today());
         FileSystem& fs = *platform().fileSystem;
         QString reason;
         // Both files change behind the profile functions: forget what was cached of them.
-        const bool copied = fs.copy(IniFileName, target, &reason);
+        const bool copied = fs.copy(store().IniFileName, target, &reason);
         ForgetProfileFile(target);
         if (!copied)
             RaiseFileError(reason);

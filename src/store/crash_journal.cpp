@@ -14,6 +14,7 @@
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
 #include "store/write_trouble.h"
+#include "store/store_state.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,11 +53,7 @@ struct Written {
     bool disabled = false;
 };
 
-Written& written()
-{
-    static Written instance;
-    return instance;
-}
+Written& written() { return store().internals.get<Written>(); }
 
 std::uint32_t Checksum(QByteArrayView text)
 {
@@ -109,7 +106,7 @@ bool SameRecordedValues(Fixed64 sent, Fixed64 rcvd, Fixed64 duration, const Writ
 
 JournalEntry Current()
 {
-    const MonitorStateRecord& m = MonitorState;
+    const MonitorStateRecord& m = store().MonitorState;
     JournalEntry entry;
     entry.sent = m.RecordedSent();
     entry.rcvd = m.RecordedRcvd();
@@ -117,7 +114,7 @@ JournalEntry Current()
     entry.ipAddress = m.IPAddress;
     entry.moment = WholeSeconds(platform().clock->now());
     entry.file = OwnIniFilePath();
-    entry.period = WholeSeconds(Settings.TransferResetLast);
+    entry.period = WholeSeconds(store().Settings.TransferResetLast);
     entry.baseRecord = written().baseRecord;
     entry.baseName = written().baseName;
     return WithThisWriter(entry);
@@ -176,7 +173,7 @@ void ArmTimer(std::int64_t dueAtMs)
 
 bool Unwritten()
 {
-    const MonitorStateRecord& m = MonitorState;
+    const MonitorStateRecord& m = store().MonitorState;
     return !SameRecordedValues(m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), written());
 }
 
@@ -351,7 +348,7 @@ void UpdateCrashJournal(std::int64_t countedAtMs)
             Write(Current(), countedAtMs);
             return;
         }
-        const std::int64_t pollMs = WithinRange(SettingKey::RefreshInterval, Settings.RefreshInterval);
+        const std::int64_t pollMs = WithinRange(SettingKey::RefreshInterval, store().Settings.RefreshInterval);
         // The next poll would come too late: write the figures of this one now.
         if (nowMs - *w.atMs + pollMs > JournalIntervalMs)
             Write(Current(), countedAtMs);
@@ -409,7 +406,7 @@ void CrashJournalFileRestarted()
 
 void ResetCrashJournal()
 {
-    const MonitorStateRecord& m = MonitorState;
+    const MonitorStateRecord& m = store().MonitorState;
     Written& w = written();
     w = Written{};
     w.sent = m.RecordedSent();
@@ -480,9 +477,9 @@ JournalRecovery RecoverCrashJournal()
         }
         // The program's own file, as a save would write it.
         SetIniFileName(true);
-        if (IniFileName.isEmpty() || IniFileName != own)
+        if (store().IniFileName.isEmpty() || store().IniFileName != own)
             return;
-        const QDateTime filePeriod = WholeSeconds(Settings.TransferResetLast);
+        const QDateTime filePeriod = WholeSeconds(store().Settings.TransferResetLast);
         const QDateTime period = WholeSeconds(entry->period);
         if (period < filePeriod) {
             keepAside(StoreText::tr("its totals count from the reset of %1, but the totals were reset on %2")
@@ -496,7 +493,7 @@ JournalRecovery RecoverCrashJournal()
                           .arg(entry->baseName));
             return;
         }
-        const RecordValues newest = ReadRecord(IniFileName, n);
+        const RecordValues newest = ReadRecord(store().IniFileName, n);
         if (n > entry->baseRecord) {
             // Saved after it was written (a kill after the shutdown's save): nothing to add.
             if (AtLeast(newest, *entry)) {
@@ -536,22 +533,22 @@ JournalRecovery RecoverCrashJournal()
         if (newPeriod) {
             result.notes << StoreText::tr("The totals were reset on %1; the settings file knows it now.")
                                 .arg(MomentText(period));
-            Settings.TransferResetLast = period;
+            store().Settings.TransferResetLast = period;
         }
         result.outcome = JournalRecovery::Outcome::Applied;
         {
             ProfileWriteBatch batch;
             bool appended = AppendTransferRecord(moment, entry->sent, entry->rcvd, entry->duration, entry->ipAddress);
             if (appended && newPeriod)
-                appended =
-                    WritePrivateProfileStringA(SettingsSection, "TransferResetLast",
-                                               DateTimeToText(period, platform().locale).toLocal8Bit(), IniFileName)
+                appended = WritePrivateProfileStringA(SettingsSection, "TransferResetLast",
+                                                      DateTimeToText(period, platform().locale).toLocal8Bit(),
+                                                      store().IniFileName)
                     != 0;
             result.recorded = batch.commit() && appended;
         }
         // The recovered totals are those of the newest record now, as LoadState would take them.
         ResetTransfers(false);
-        MonitorStateRecord& m = MonitorState;
+        MonitorStateRecord& m = store().MonitorState;
         m.BytesSentTotal = entry->sent;
         m.BytesRcvdTotal = entry->rcvd;
         m.DurationTotal = entry->duration;

@@ -47,7 +47,4 @@ struct MonitorStateRecord {
     }
 };
 
-// The module-wide monitor state.
-extern MonitorStateRecord MonitorState;
-
 } // namespace nettal

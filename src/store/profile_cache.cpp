@@ -1,5 +1,6 @@
 #include "store/profile_cache.h"
 
+#include "store/store_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
@@ -52,13 +53,11 @@ struct ProfileCache {
     QString lastPath;
     CachedProfile* last = nullptr;
     int batchDepth = 0;
+    // Why the last write failed.
+    QString lastWriteError;
 };
 
-ProfileCache& cache()
-{
-    static ProfileCache instance;
-    return instance;
-}
+ProfileCache& cache() { return store().internals.get<ProfileCache>(); }
 
 FileSystem& fileSystem() { return *platform().fileSystem; }
 
@@ -127,11 +126,7 @@ void dropEntry(const QString& path)
     c.files.remove(path);
 }
 
-QString& lastWriteError()
-{
-    static QString text;
-    return text;
-}
+QString& lastWriteError() { return cache().lastWriteError; }
 
 bool writeOut(const QString& path, CachedProfile& entry)
 {

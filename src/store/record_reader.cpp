@@ -1,5 +1,6 @@
 #include "store/record_reader.h"
 
+#include "store/store_state.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/profile_value.h"
@@ -18,11 +19,7 @@ struct Memo {
     RecordValues values;
 };
 
-Memo& memo()
-{
-    static Memo instance;
-    return instance;
-}
+Memo& memo() { return store().internals.get<Memo>(); }
 
 } // namespace
 

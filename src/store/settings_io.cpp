@@ -6,6 +6,7 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 
 #include <array>
 #include <cstdint>
@@ -86,7 +87,7 @@ Fixed64 ReadWhole(const SettingField& f, const QString& name)
 
 void Load(const SettingField& f)
 {
-    SettingsRecord& s = Settings;
+    SettingsRecord& s = store().Settings;
     const QString name = QLatin1String(f.name);
     std::visit(
         [&](auto member) {
@@ -103,7 +104,7 @@ void Load(const SettingField& f)
 
 QString Text(const SettingField& f)
 {
-    const SettingsRecord& s = Settings;
+    const SettingsRecord& s = store().Settings;
     return std::visit(
         [&](auto member) -> QString {
             using Type = std::remove_cv_t<std::remove_reference_t<decltype(s.*member)>>;
@@ -146,7 +147,7 @@ bool SaveSettings()
     Guarded("SaveSettings", [&] {
         for (const SettingKey key : SaveOrder) {
             const SettingField& f = FieldOf(key);
-            if (WritePrivateProfileStringA(SettingsSection, f.name, Text(f).toLocal8Bit(), IniFileName) == 0)
+            if (WritePrivateProfileStringA(SettingsSection, f.name, Text(f).toLocal8Bit(), store().IniFileName) == 0)
                 return;
         }
         saved = true;

@@ -34,12 +34,6 @@ struct SettingsRecord {
     bool operator==(const SettingsRecord&) const = default;
 };
 
-// The module-wide settings.
-extern SettingsRecord Settings;
-
-// The full path of the settings file in use; empty while none is known.
-extern QString IniFileName;
-
 // The settings keys in the order they are loaded.
 enum class SettingKey {
     UnitTransferCurrent,

@@ -11,6 +11,7 @@
 #include "store/profile_value.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -57,14 +58,14 @@ QString LocateIniFile(bool mayNotExist, const QString& current)
     return name;
 }
 
-void SetIniFileName(bool mayNotExist) { IniFileName = LocateIniFile(mayNotExist, IniFileName); }
+void SetIniFileName(bool mayNotExist) { store().IniFileName = LocateIniFile(mayNotExist, store().IniFileName); }
 
 bool GetLocked()
 {
     bool locked = false;
     Guarded("GetLocked", [&] {
         SetIniFileName(false);
-        locked = !IniFileName.isEmpty()
+        locked = !store().IniFileName.isEmpty()
             && GetLongFromINI(QLatin1String(SettingsSection), QStringLiteral("IsLocked")) > Fixed64();
     });
     return locked;
@@ -74,18 +75,18 @@ bool SetLocked(bool lock)
 {
     bool written = false;
     Guarded("SetLocked", [&] {
-        if (IniFileName.isEmpty()) {
+        if (store().IniFileName.isEmpty()) {
             written = true;
             return;
         }
-        written = WritePrivateProfileStringA(SettingsSection, "IsLocked", lock ? "1" : "0", IniFileName) != 0;
+        written = WritePrivateProfileStringA(SettingsSection, "IsLocked", lock ? "1" : "0", store().IniFileName) != 0;
     });
     return written;
 }
 
 QString GetStringFromINI(const QString& section, const QString& key)
 {
-    return GetStringFromINI(IniFileName, section, key);
+    return GetStringFromINI(store().IniFileName, section, key);
 }
 
 QString GetStringFromINI(const QString& file, const QString& section, const QString& key)
@@ -98,7 +99,10 @@ QString GetStringFromINI(const QString& file, const QString& section, const QStr
     return text;
 }
 
-Fixed64 GetLongFromINI(const QString& section, const QString& key) { return GetLongFromINI(IniFileName, section, key); }
+Fixed64 GetLongFromINI(const QString& section, const QString& key)
+{
+    return GetLongFromINI(store().IniFileName, section, key);
+}
 
 Fixed64 GetLongFromINI(const QString& file, const QString& section, const QString& key)
 {
@@ -114,7 +118,7 @@ Fixed64 GetLongFromINI(const QString& file, const QString& section, const QStrin
 
 Fixed64 GetCurrencyFromINI(const QString& section, const QString& key)
 {
-    return GetCurrencyFromINI(IniFileName, section, key);
+    return GetCurrencyFromINI(store().IniFileName, section, key);
 }
 
 Fixed64 GetCurrencyFromINI(const QString& file, const QString& section, const QString& key)

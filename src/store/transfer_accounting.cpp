@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "store/monitor_state.h"
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -14,7 +15,7 @@ unsigned long long TransferResetCount() { return resetCount; }
 void ResetTransfers(bool all)
 {
     Guarded("ResetTransfers", [&] {
-        MonitorStateRecord& m = MonitorState;
+        MonitorStateRecord& m = store().MonitorState;
         const Fixed64 rcvd = m.RecordedRcvd();
         const Fixed64 sent = m.RecordedSent();
         const Fixed64 duration = m.RecordedDuration();

@@ -14,6 +14,7 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
+#include "store/store_state.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,12 +63,12 @@ std::int32_t RecordCount(const QString& file)
 // no section, the newest record of the chain whose section is there.
 QByteArray NewestRecordSection()
 {
-    const QByteArray last = RawValue(IniFileName, SettingsSection, "LastState");
-    if (!last.isEmpty() && ProfileSectionExists(last, IniFileName))
+    const QByteArray last = RawValue(store().IniFileName, SettingsSection, "LastState");
+    if (!last.isEmpty() && ProfileSectionExists(last, store().IniFileName))
         return last;
-    for (std::int32_t k = RecordCount(IniFileName); k > 0; --k) {
-        const QByteArray name = DateStampName(IniFileName, k);
-        if (!name.isEmpty() && ProfileSectionExists(name, IniFileName))
+    for (std::int32_t k = RecordCount(store().IniFileName); k > 0; --k) {
+        const QByteArray name = DateStampName(store().IniFileName, k);
+        if (!name.isEmpty() && ProfileSectionExists(name, store().IniFileName))
             return name;
     }
     return last;
@@ -92,10 +93,11 @@ bool WriteRecord(std::int32_t n, const QDateTime& moment, Fixed64 sent, Fixed64 
     std::int32_t next = 0;
     if (__builtin_add_overflow(n, 1, &next))
         raiseOverflow();
-    return WritePrivateProfileSectionA(name, data, IniFileName) != 0
-        && WritePrivateProfileStringA(SettingsSection, "LastState", name, IniFileName) != 0
-        && WritePrivateProfileStringA(SettingsSection, DateStampKey(next), name, IniFileName) != 0
-        && WritePrivateProfileStringA(SettingsSection, "LastDateStamp", QByteArray::number(next), IniFileName) != 0;
+    return WritePrivateProfileSectionA(name, data, store().IniFileName) != 0
+        && WritePrivateProfileStringA(SettingsSection, "LastState", name, store().IniFileName) != 0
+        && WritePrivateProfileStringA(SettingsSection, DateStampKey(next), name, store().IniFileName) != 0
+        && WritePrivateProfileStringA(SettingsSection, "LastDateStamp", QByteArray::number(next), store().IniFileName)
+        != 0;
 }
 
 // A value that is a number, only one beyond the range of the totals (about 922 TB).
@@ -115,7 +117,7 @@ void ReportTotalsTooLarge(const QByteArray& section, const QByteArrayView (&raw)
     MessageBoxes* boxes = platform().messageBoxes;
     if (!boxes)
         return;
-    const MonitorStateRecord& m = MonitorState;
+    const MonitorStateRecord& m = store().MonitorState;
     const QLocale& locale = platform().locale;
     auto text = [](QByteArrayView value) { return value.isEmpty() ? QStringLiteral("0") : ProfileValueText(value); };
     boxes->show(
@@ -169,7 +171,7 @@ std::int32_t HighestRecordKey(const QString& file)
 bool AppendTransferRecord(const QDateTime& moment, Fixed64 sent, Fixed64 rcvd, Fixed64 duration,
                           const QString& ipAddress)
 {
-    return WriteRecord(RecordCount(IniFileName), moment, sent, rcvd, duration, ipAddress);
+    return WriteRecord(RecordCount(store().IniFileName), moment, sent, rcvd, duration, ipAddress);
 }
 
 bool LoadState()
@@ -177,10 +179,10 @@ bool LoadState()
     bool loaded = false;
     Guarded("LoadState", [&] {
         SetIniFileName(false);
-        if (IniFileName.isEmpty())
+        if (store().IniFileName.isEmpty())
             return;
         // A file that is there but cannot be read loads nothing: its empty reads are no settings.
-        if (!ProfileForReading(IniFileName))
+        if (!ProfileForReading(store().IniFileName))
             return;
         const QByteArray last = NewestRecordSection();
         if (last.isEmpty()) {
@@ -189,8 +191,8 @@ bool LoadState()
             ResetTransfers(false);
             static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration"};
             QByteArrayView raw[3];
-            GetPrivateProfileValues(last, Keys, raw, 3, ProfileValueBufferSize, IniFileName);
-            MonitorStateRecord& m = MonitorState;
+            GetPrivateProfileValues(last, Keys, raw, 3, ProfileValueBufferSize, store().IniFileName);
+            MonitorStateRecord& m = store().MonitorState;
             m.BytesSentTotal = ProfileValueCurrency(raw[0]);
             m.BytesRcvdTotal = ProfileValueCurrency(raw[1]);
             m.DurationTotal = ProfileValueCurrency(raw[2]);
@@ -206,7 +208,7 @@ bool LoadState()
             if (tooLarge)
                 ReportTotalsTooLarge(last, raw);
         }
-        MonitorState.ResetNotRecorded = false;
+        store().MonitorState.ResetNotRecorded = false;
         LoadSettings();
         loaded = true;
     });
@@ -218,37 +220,38 @@ bool SaveState()
     bool saved = false;
     Guarded("SaveState", [&] {
         SetIniFileName(true);
-        if (IniFileName.isEmpty() || IniFileName != OwnIniFilePath())
+        if (store().IniFileName.isEmpty() || store().IniFileName != OwnIniFilePath())
             return;
-        const Fixed64 rcvd = MonitorState.RecordedRcvd();
-        const Fixed64 sent = MonitorState.RecordedSent();
-        const Fixed64 duration = MonitorState.RecordedDuration();
+        const Fixed64 rcvd = store().MonitorState.RecordedRcvd();
+        const Fixed64 sent = store().MonitorState.RecordedSent();
+        const Fixed64 duration = store().MonitorState.RecordedDuration();
         // One rewrite of the file for the record, its bookkeeping and the settings together.
         ProfileWriteBatch batch;
         // Totals of 0 are recorded after a reset, or the next start would load the totals of
         // before it.
-        if (sent + rcvd > Fixed64() || duration > Fixed64() || MonitorState.ResetNotRecorded) {
-            const std::int32_t n = RecordCount(IniFileName);
+        if (sent + rcvd > Fixed64() || duration > Fixed64() || store().MonitorState.ResetNotRecorded) {
+            const std::int32_t n = RecordCount(store().IniFileName);
             const bool unchanged = GetBytesRcvd(n) == rcvd && GetBytesSent(n) == sent && GetDuration(n) == duration;
-            if (!unchanged && !WriteRecord(n, platform().clock->now(), sent, rcvd, duration, MonitorState.IPAddress))
+            if (!unchanged
+                && !WriteRecord(n, platform().clock->now(), sent, rcvd, duration, store().MonitorState.IPAddress))
                 return;
         }
         const bool settingsSaved = SaveSettings();
         const bool written = batch.commit();
         if (written)
-            MonitorState.ResetNotRecorded = false;
+            store().MonitorState.ResetNotRecorded = false;
         saved = written && settingsSaved;
     });
     return saved;
 }
 
-std::int32_t GetNumRecords() { return GetNumRecords(IniFileName); }
-Fixed64 GetBytes(const QString& key, std::int32_t k) { return GetBytes(IniFileName, key, k); }
-Fixed64 GetBytesSent(std::int32_t k) { return GetBytes(IniFileName, QStringLiteral("Sent"), k); }
-Fixed64 GetBytesRcvd(std::int32_t k) { return GetBytes(IniFileName, QStringLiteral("Rcvd"), k); }
-Fixed64 GetDuration(std::int32_t k) { return GetDuration(IniFileName, k); }
-QString GetIPAddress(std::int32_t k) { return GetIPAddress(IniFileName, k); }
-QString GetDate(std::int32_t k) { return GetDate(IniFileName, k); }
+std::int32_t GetNumRecords() { return GetNumRecords(store().IniFileName); }
+Fixed64 GetBytes(const QString& key, std::int32_t k) { return GetBytes(store().IniFileName, key, k); }
+Fixed64 GetBytesSent(std::int32_t k) { return GetBytes(store().IniFileName, QStringLiteral("Sent"), k); }
+Fixed64 GetBytesRcvd(std::int32_t k) { return GetBytes(store().IniFileName, QStringLiteral("Rcvd"), k); }
+Fixed64 GetDuration(std::int32_t k) { return GetDuration(store().IniFileName, k); }
+QString GetIPAddress(std::int32_t k) { return GetIPAddress(store().IniFileName, k); }
+QString GetDate(std::int32_t k) { return GetDate(store().IniFileName, k); }
 
 std::int32_t GetNumRecords(const QString& file)
 {

@@ -1,5 +1,6 @@
 #include "store/write_trouble.h"
 
+#include "store/store_state.h"
 namespace nettal {
 
 namespace {
@@ -9,11 +10,7 @@ struct TroubleState {
     WriteTroubleListener listener;
 };
 
-TroubleState& state()
-{
-    static TroubleState instance;
-    return instance;
-}
+TroubleState& state() { return store().internals.get<TroubleState>(); }
 
 } // namespace
 

@@ -1,11 +1,9 @@
 #include "ui/forms.h"
 
+#include "ui/ui_state.h"
+
 namespace nettal {
 
-Forms& forms()
-{
-    static Forms instance;
-    return instance;
-}
+Forms& forms() { return UiState::current().forms; }
 
 } // namespace nettal

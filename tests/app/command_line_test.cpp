@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "platform/platform.h"
-#include "support/fake_platform.h"
-#include "support/module_state.h"
+#include "support/platform/fake_platform.h"
+#include "app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,7 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::ResetModuleState();
-        platform().messageBoxes = &boxes;
-    }
-    void TearDown() override { test::ResetModuleState(); }
+    void SetUp() override { platform().messageBoxes = &boxes; }
     QStringList parse(const QString& text, bool quotes = true, std::int16_t max = 10)
     {
         SetCommandLineText(text);
@@ -95,9 +90,9 @@ TEST_F(CommandLineTest, InitArgsRecognisesTheSwitches)
         boxes.clear();
         SetCommandLineText(QString::fromLatin1(c.text));
         InitArgs();
-        EXPECT_EQ(ArgHelp, c.help) << c.text;
-        EXPECT_EQ(ArgRun, c.run) << c.text;
-        EXPECT_EQ(ArgMinimise, c.minimise) << c.text;
+        EXPECT_EQ(appState().ArgHelp, c.help) << c.text;
+        EXPECT_EQ(appState().ArgRun, c.run) << c.text;
+        EXPECT_EQ(appState().ArgMinimise, c.minimise) << c.text;
         EXPECT_TRUE(boxes.shown.empty()) << c.text;
     }
 }
@@ -106,8 +101,8 @@ TEST_F(CommandLineTest, InvalidSwitchesAreListedInOneWarning)
 {
     SetCommandLineText(QStringLiteral("/x /r /? bogus"));
     InitArgs();
-    EXPECT_TRUE(ArgRun);
-    EXPECT_TRUE(ArgHelp);
+    EXPECT_TRUE(appState().ArgRun);
+    EXPECT_TRUE(appState().ArgHelp);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(boxes.shown[0].lines,

@@ -11,14 +11,16 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/write_trouble.h"
-#include "support/faulty_file_system.h"
-#include "support/recording_notification_area.h"
-#include "support/scripted_backend.h"
-#include "support/store_fixture.h"
+#include "support/platform/faulty_file_system.h"
+#include "support/ui/recording_notification_area.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/store/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/notification_area.h"
+#include "app/app_state.h"
+#include "store/store_state.h"
 
 #include <QLabel>
 
@@ -110,8 +112,8 @@ TEST_F(StartUpTest, FirstRunWarnsAndTheSystemCloseWritesTheSettings)
 TEST_F(StartUpTest, AnotherInstanceAsksAndNoLeavesEverythingUntouched)
 {
     ASSERT_TRUE(RegisterApp()); // the "other instance"
-    const std::int32_t otherHandle = MutexHandle;
-    MutexHandle = 0;
+    const std::int32_t otherHandle = appState().MutexHandle;
+    appState().MutexHandle = 0;
     writeIni("[Settings]\r\nIsLocked=0\r\nRefreshInterval=2000\r\n");
     const QByteArray before = readIni();
     boxes.answerNext(MsgAnswer::No);
@@ -125,7 +127,7 @@ TEST_F(StartUpTest, AnotherInstanceAsksAndNoLeavesEverythingUntouched)
     EXPECT_TRUE(EndWithoutSaving());
     EXPECT_EQ(forms().main, nullptr);
     EXPECT_EQ(readIni(), before);
-    MutexHandle = otherHandle;
+    appState().MutexHandle = otherHandle;
 }
 
 // A lock flag that no running instance holds was left by a run that did not end properly:
@@ -166,10 +168,10 @@ TEST_F(StartUpTest, ARecordIsAppendedAtShutdownOnlyWhenTheTotalsChanged)
              "IsLocked=0\r\n[01.03.2024|10:00:00]\r\nSent=100\r\nRcvd=200\r\nDuration=3000\r\nIPAddress=\r\n");
     Main();
     EXPECT_FALSE(boxes.anyContains(QStringLiteral("Old settings")));
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(100));
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(200));
-    EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(3000));
-    MonitorState.BytesRcvdCurrent = 50;
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(100));
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(200));
+    EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(3000));
+    store().MonitorState.BytesRcvdCurrent = 50;
     forms().main->Unload(UnloadMode::SystemRequest);
     const QByteArray ini = readIni();
     EXPECT_TRUE(ini.contains("LastDateStamp=2\r\n"));
@@ -208,7 +210,7 @@ TEST_F(StartUpTest, ShutdownSavesTheStateAndClearsTheLockInOneWrite)
     Main();
     ASSERT_NE(forms().main, nullptr);
     ASSERT_TRUE(readIni().contains("IsLocked=1\r\n"));
-    MonitorState.BytesRcvdCurrent = 50;
+    store().MonitorState.BytesRcvdCurrent = 50;
     const int before = faulty.writes;
     forms().main->Unload(UnloadMode::SystemRequest);
     EXPECT_EQ(faulty.writes, before + 1);
@@ -249,7 +251,7 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     left.moment = moment;
     left.writer = ended;
     left.file = iniPath();
-    left.period = Settings.TransferResetLast; // never reset
+    left.period = store().Settings.TransferResetLast; // never reset
     left.baseRecord = 1;
     left.baseName = QStringLiteral("01.03.2024|10:00:00");
     writeFile(JournalPath(), JournalText(left));
@@ -261,7 +263,7 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     EXPECT_TRUE(box.text().contains(QStringLiteral("ended without saving"))) << box.text().toStdString();
     EXPECT_TRUE(box.text().contains(DateTimeToText(moment, platform().locale))) << box.text().toStdString();
     EXPECT_TRUE(box.text().contains(QStringLiteral("online 2:00:00"))) << box.text().toStdString();
-    EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(260));
+    EXPECT_EQ(store().MonitorState.RecordedRcvd(), Fixed64::fromInt(260));
     EXPECT_TRUE(readIni().contains("LastDateStamp=2\r\n"));
     // Written anew at once, for this run: it continues the recovered record.
     std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
@@ -270,7 +272,7 @@ TEST_F(StartUpTest, AJournalLeftBehindIsRecoveredWithOneInformationBox)
     EXPECT_EQ(journal->writer, ::getpid());
 
     // While monitoring the journal follows; the orderly shutdown removes it.
-    MonitorState.BytesRcvdCurrent = 40;
+    store().MonitorState.BytesRcvdCurrent = 40;
     clock.advanceMs(JournalIntervalMs);
     UpdateCrashJournal();
     journal = ParseJournal(readFile(JournalPath()));
@@ -291,7 +293,7 @@ TEST_F(StartUpTest, AnUnreadableSettingsFileIsReportedAndLeftAlone)
     EXPECT_TRUE(boxes.anyContains(QStringLiteral("Warning: The settings file cannot be read:\n") + iniPath()));
     EXPECT_TRUE(boxes.anyContains(QStringLiteral("writes nothing to that file")));
     EXPECT_FALSE(boxes.anyContains(QStringLiteral("Assuming first run")));
-    EXPECT_EQ(Settings.RefreshInterval, 1000);
+    EXPECT_EQ(store().Settings.RefreshInterval, 1000);
     testing::internal::CaptureStderr();
     forms().main->Unload(UnloadMode::SystemRequest);
     testing::internal::GetCapturedStderr();
@@ -305,7 +307,7 @@ TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTh
     Main();
     ASSERT_NE(forms().main, nullptr);
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
-    MonitorState.BytesRcvdCurrent = 77;
+    store().MonitorState.BytesRcvdCurrent = 77;
     testing::internal::CaptureStderr();
     forms().main->Unload(UnloadMode::SystemRequest);
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
@@ -344,7 +346,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
     faulty.failWrites = true;
     testing::internal::CaptureStderr();
     for (int poll = 1; poll <= 3; ++poll) {
-        MonitorState.BytesRcvdCurrent = 10 * poll;
+        store().MonitorState.BytesRcvdCurrent = 10 * poll;
         clock.advanceMs(JournalIntervalMs);
         UpdateCrashJournal();
     }
@@ -358,7 +360,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
     EXPECT_EQ(status->text(), told);
 
     faulty.failWrites = false;
-    MonitorState.BytesRcvdCurrent = 40;
+    store().MonitorState.BytesRcvdCurrent = 40;
     clock.advanceMs(JournalIntervalMs);
     UpdateCrashJournal();
     EXPECT_TRUE(status->isHidden());

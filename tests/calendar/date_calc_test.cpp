@@ -2,8 +2,7 @@
 
 #include "calendar/date_calc.h"
 #include "platform/platform.h"
-#include "support/fake_platform.h"
-#include "support/module_state.h"
+#include "support/platform/fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,9 @@ class DateCalcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetModuleState();
         platform().messageBoxes = &boxes;
         platform().clock = &clock;
     }
-    void TearDown() override { test::ResetModuleState(); }
     test::FakeMessageBoxes boxes;
     test::FakeClock clock;
 };

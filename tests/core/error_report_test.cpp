@@ -1,8 +1,7 @@
 #include "core/error_report.h"
 #include "core/text_tools.h"
 #include "platform/platform.h"
-#include "support/fake_platform.h"
-#include "support/module_state.h"
+#include "support/platform/fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +10,7 @@ namespace {
 
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::ResetModuleState();
-        platform().messageBoxes = &boxes;
-    }
-    void TearDown() override { test::ResetModuleState(); }
+    void SetUp() override { platform().messageBoxes = &boxes; }
     test::FakeMessageBoxes boxes;
 };
 

@@ -1,7 +1,8 @@
 #include "format/value_format.h"
 
 #include "store/settings_record.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QLocale>
 
@@ -60,14 +61,14 @@ TEST_F(ValueFormatTest, FinaliseTimeCutsTheFractionTowardsZero)
 
 TEST_F(ValueFormatTest, FinaliseTransferDividesOncePerUnitStepOfTheChosenField)
 {
-    Settings.UnitTransferCurrent = 1;
-    Settings.UnitTransferTotal = 3;
+    store().Settings.UnitTransferCurrent = 1;
+    store().Settings.UnitTransferTotal = 3;
     EXPECT_DOUBLE_EQ(FinaliseTransfer(1536, true), 1.5);
     EXPECT_DOUBLE_EQ(FinaliseTransfer(1073741824.0, false), 1.0);
-    Settings.UnitTransferCurrent = 0;
+    store().Settings.UnitTransferCurrent = 0;
     EXPECT_DOUBLE_EQ(FinaliseTransfer(1234567, true), 1234567);
     // Codes past the table go on dividing.
-    Settings.UnitTransferTotal = 5;
+    store().Settings.UnitTransferTotal = 5;
     EXPECT_DOUBLE_EQ(FinaliseTransfer(1024.0 * 1024 * 1024 * 1024 * 1024, false), 1.0);
 }
 

@@ -17,6 +17,8 @@
 #include "store/settings_record.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QFile>
 
@@ -118,21 +120,21 @@ protected:
     void SetUp() override
     {
         MonitorFixture::SetUp();
-        Settings.TransferResetEnable = 1;
-        Settings.TransferReset = MiddleOfDay;
-        Settings.TransferResetLast = QDateTime(clock.today(), QTime(0, 0));
+        store().Settings.TransferResetEnable = 1;
+        store().Settings.TransferReset = MiddleOfDay;
+        store().Settings.TransferResetLast = QDateTime(clock.today(), QTime(0, 0));
         startRun();
     }
 
     // A run of the program as start-up leaves it: totals of the newest record, monitoring on.
     void startRun()
     {
-        MonitorState = MonitorStateRecord{};
+        store().MonitorState = MonitorStateRecord{};
         ResetTransfers(true);
         LoadState(); // the settings come back from the file too
         ResetPollState();
-        RasConnections.assign(2, ras::RASCONNA{});
-        MonitorState.MonitoringActive = true;
+        remoteAccess().RasConnections.assign(2, ras::RASCONNA{});
+        store().MonitorState.MonitoringActive = true;
         model.firstPoll = true;
         model.dialled.clear();
         model.known.clear();
@@ -182,10 +184,10 @@ protected:
         case Op::End: removeLine(op.line); break;
         case Op::Poll: pollAndCompare(); break;
         case Op::MonitorOff:
-            MonitorState.MonitoringActive = false;
-            MonitorState.ConnectionActive = false;
+            store().MonitorState.MonitoringActive = false;
+            store().MonitorState.ConnectionActive = false;
             break;
-        case Op::MonitorOn: MonitorState.MonitoringActive = true; break;
+        case Op::MonitorOn: store().MonitorState.MonitoringActive = true; break;
         case Op::Dial: dial(op.line); break;
         case Op::HangUp:
             model.hungUp += static_cast<std::size_t>(
@@ -212,10 +214,10 @@ protected:
         case Op::AnswerNo: model.answer = MsgAnswer::No; break;
         case Op::AnswerYes: model.answer = MsgAnswer::Yes; break;
         case Op::Limit:
-            Settings.TransferLimit = op.amounts.sent > 0 ? 1 : 0;
-            Settings.TransferLimitValue = Fixed64::fromInt(op.amounts.sent);
-            Settings.TransferLimitWarning = 1;
-            Settings.TransferLimitHangUp = op.amounts.rcvd != 0 ? 1 : 0;
+            store().Settings.TransferLimit = op.amounts.sent > 0 ? 1 : 0;
+            store().Settings.TransferLimitValue = Fixed64::fromInt(op.amounts.sent);
+            store().Settings.TransferLimitWarning = 1;
+            store().Settings.TransferLimitHangUp = op.amounts.rcvd != 0 ? 1 : 0;
             break;
         }
     }
@@ -231,8 +233,8 @@ protected:
 
     Amounts recorded() const
     {
-        return {MonitorState.RecordedSent().truncated(), MonitorState.RecordedRcvd().truncated(),
-                MonitorState.RecordedDuration().truncated()};
+        return {store().MonitorState.RecordedSent().truncated(), store().MonitorState.RecordedRcvd().truncated(),
+                store().MonitorState.RecordedDuration().truncated()};
     }
 
     std::string trace() const
@@ -247,9 +249,9 @@ protected:
     void compare(const char* when)
     {
         EXPECT_EQ(recorded(), model.totals) << when << ", " << trace();
-        EXPECT_GE(MonitorState.BytesSentTotal, Fixed64()) << trace();
-        EXPECT_GE(MonitorState.BytesRcvdTotal, Fixed64()) << trace();
-        EXPECT_GE(MonitorState.DurationTotal, Fixed64()) << trace();
+        EXPECT_GE(store().MonitorState.BytesSentTotal, Fixed64()) << trace();
+        EXPECT_GE(store().MonitorState.BytesRcvdTotal, Fixed64()) << trace();
+        EXPECT_GE(store().MonitorState.DurationTotal, Fixed64()) << trace();
         EXPECT_EQ(boxes.shown.size(), model.boxes)
             << "unexpected message boxes, " << trace()
             << "\nlast box: " << (boxes.shown.empty() ? "" : boxes.shown.back().text().toStdString());
@@ -352,7 +354,7 @@ private:
     // What the program must count at this poll, then the poll itself.
     void pollAndCompare()
     {
-        if (!MonitorState.MonitoringActive)
+        if (!store().MonitorState.MonitoringActive)
             return;
         std::vector<ScriptedBackend::Link*> connected;
         for (ScriptedBackend::Link& l : backend->links)
@@ -423,9 +425,9 @@ private:
                 model.totals = {};
                 model.resetDue = false;
             }
-            const bool over = Settings.TransferLimit != 0
-                && model.totals.sent + model.totals.rcvd > Settings.TransferLimitValue.truncated();
-            if (over && Settings.TransferLimitHangUp != 0) {
+            const bool over = store().Settings.TransferLimit != 0
+                && model.totals.sent + model.totals.rcvd > store().Settings.TransferLimitValue.truncated();
+            if (over && store().Settings.TransferLimitHangUp != 0) {
                 ++model.warnings; // the first connection warns, then every line is hung up
                 model.hungUp += connected.size();
             } else if (over) {

@@ -1,7 +1,7 @@
 // The choice of the back end: by name, and `auto` in each situation of the machine.
 
 #include "monitor/backends/backend_factory.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include <QDir>
 

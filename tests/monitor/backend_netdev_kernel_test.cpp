@@ -7,8 +7,10 @@
 #include "monitor/ras_layer.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
-#include "support/backend_probes.h"
+#include "support/monitor/backend_probes.h"
 #include "monitor/ras/ras_error_codes.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -532,9 +534,9 @@ protected:
         ready_ = true;
         ip = qEnvironmentVariable(ChildVariable);
         SetMonitorUi(&ui);
-        RasConnections.assign(2, ras::RASCONNA{});
+        remoteAccess().RasConnections.assign(2, ras::RASCONNA{});
         ResetPollState();
-        MonitorState.MonitoringActive = true;
+        store().MonitorState.MonitoringActive = true;
         // Only the line of the namespace pair carries a default route.
         Ip(ip, QStringLiteral("link set %1 up").arg(QLatin1String(Link)));
         while (RunProgram(ip, {QStringLiteral("route"), QStringLiteral("del"), QStringLiteral("default")}).ok) {}
@@ -557,15 +559,15 @@ protected:
         pollAfter(0);
         // netdev cannot tell what a line carried before: counting starts here, nobody is asked.
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64());
+        EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64());
     }
     void pollAfter(std::int64_t ms)
     {
         clock.advanceMs(ms);
         timUpdateStats_Timer();
-        EXPECT_TRUE(MonitorState.ConnectionActive);
+        EXPECT_TRUE(store().MonitorState.ConnectionActive);
     }
-    static std::int64_t recordedSent() { return MonitorState.RecordedSent().truncated(); }
+    static std::int64_t recordedSent() { return store().MonitorState.RecordedSent().truncated(); }
 
     QString ip;
     RecordingMonitorUi ui;
@@ -589,7 +591,7 @@ TEST_F(NetdevAccountingKernelChild, TwoDefaultRoutesFor15SecondsAre15SecondsOnli
     EXPECT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 2u);
     for (int second = 0; second < 15; ++second)
         pollAfter(1000);
-    EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(15000));
+    EXPECT_EQ(store().MonitorState.RecordedDuration(), Fixed64::fromInt(15000));
     RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
 }
 
@@ -616,7 +618,7 @@ TEST_F(NetdevAccountingKernelChild, AMetricSwapLosesNothing)
     pollAfter(1000);
     EXPECT_GE(recordedSent(), static_cast<std::int64_t>(sentAtEnd - sentAtStart));
     EXPECT_LT(recordedSent(), static_cast<std::int64_t>(sentAtEnd - sentAtStart + burst));
-    EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(2000));
+    EXPECT_EQ(store().MonitorState.RecordedDuration(), Fixed64::fromInt(2000));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/ras/ras_error_codes.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include <QDir>
 #include <QFile>

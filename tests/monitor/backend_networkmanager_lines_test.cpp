@@ -9,7 +9,9 @@
 #include "monitor/ras/ras_error_codes.h"
 #include "nm_fixture.h"
 #include "store/monitor_state.h"
-#include "support/backend_probes.h"
+#include "support/monitor/backend_probes.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +36,7 @@ protected:
         if (IsSkipped())
             return;
         SetMonitorUi(&ui);
-        RasConnections.assign(2, ras::RASCONNA{});
+        remoteAccess().RasConnections.assign(2, ras::RASCONNA{});
     }
     void TearDown() override
     {
@@ -47,12 +49,18 @@ protected:
         NetworkManagerBackend& installed = *backend;
         SetRemoteAccessBackend(std::move(backend));
         ResetPollState();
-        MonitorState.MonitoringActive = true;
-        MonitorState.FirstPoll = false; // no question: counting from the first poll
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.FirstPoll = false; // no question: counting from the first poll
         return installed;
     }
-    static std::int64_t countedRcvd() { return static_cast<std::int64_t>(MonitorState.RecordedRcvd().toDouble()); }
-    static std::int64_t countedSent() { return static_cast<std::int64_t>(MonitorState.RecordedSent().toDouble()); }
+    static std::int64_t countedRcvd()
+    {
+        return static_cast<std::int64_t>(store().MonitorState.RecordedRcvd().toDouble());
+    }
+    static std::int64_t countedSent()
+    {
+        return static_cast<std::int64_t>(store().MonitorState.RecordedSent().toDouble());
+    }
     // The entry the window shows: the connection the last pass handled last.
     std::string shown() const
     {
@@ -60,7 +68,7 @@ protected:
         if (at < 0)
             return {};
         const int index = ui.calls.at(at).mid(20).chopped(1).toInt();
-        return RasConnections.at(static_cast<std::size_t>(index)).szEntryName;
+        return remoteAccess().RasConnections.at(static_cast<std::size_t>(index)).szEntryName;
     }
     bool monitoringStopped() const { return ui.count(QStringLiteral("ToggleMonitoringActive(false)")) > 0; }
 
@@ -84,7 +92,7 @@ TEST_F(NetworkManagerLines, ATunnelOverEthernetIsCountedOnce)
 
     std::uint64_t ethRx = 1000, ethTx = 500, wgRx = 0, wgTx = 0;
     timUpdateStats_Timer();
-    ASSERT_EQ(RasConnections.size() >= 2, true);
+    ASSERT_EQ(remoteAccess().RasConnections.size() >= 2, true);
     for (int step = 0; step < 5; ++step) {
         // The tunnel's bytes, and the same again with its overhead on the line under it.
         wgRx += 10000;
@@ -172,7 +180,7 @@ TEST_F(NetworkManagerLines, AnUnplugNoticedLateNeverStopsMonitoring)
     adapter.join();
     poller.stop();
 
-    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_FALSE(monitoringStopped());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
     // Each unplugged connection keeps what it had counted, and the other line counts on.

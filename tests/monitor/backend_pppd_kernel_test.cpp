@@ -3,7 +3,7 @@
 // and hangs up. Needs a kernel with PPP (/dev/ppp); skipped with the reason where it has none.
 
 #include "monitor/backends/pppd/pppd_backend.h"
-#include "support/backend_probes.h"
+#include "support/monitor/backend_probes.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "monitor/backends/pppd/child_process.h"
 #include "monitor/backends/pppd/peer_names.h"
 #include "monitor/backends/pppd/running_links.h"
-#include "support/backend_probes.h"
-#include "support/pppd_stand_in.h"
+#include "support/monitor/backend_probes.h"
+#include "support/monitor/pppd_stand_in.h"
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 

@@ -5,7 +5,7 @@
 #include "monitor/backends/simulated/simulated_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "platform/platform.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/derived_connected_state.h"
-#include "support/scripted_backend.h"
-#include "support/fake_internet_state.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/platform/fake_internet_state.h"
 
 #include <QCoreApplication>
 #include <QProcess>

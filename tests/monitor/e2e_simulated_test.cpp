@@ -13,6 +13,7 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
+#include "store/store_state.h"
 
 #include <QFile>
 
@@ -48,7 +49,7 @@ protected:
         std::unique_ptr<RemoteAccessBackend> backend = CreateRemoteAccessBackend(folder(), error);
         ASSERT_TRUE(backend) << error.toStdString();
         SetRemoteAccessBackend(std::move(backend));
-        MonitorState.MonitoringActive = true;
+        store().MonitorState.MonitoringActive = true;
     }
     void lineConnectedFor(qint64 ms) const
     {
@@ -64,9 +65,9 @@ protected:
     }
     static void expectRecorded(std::int64_t sent, std::int64_t rcvd, std::int64_t duration)
     {
-        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(sent));
-        EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(rcvd));
-        EXPECT_EQ(MonitorState.RecordedDuration(), Fixed64::fromInt(duration));
+        EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(sent));
+        EXPECT_EQ(store().MonitorState.RecordedRcvd(), Fixed64::fromInt(rcvd));
+        EXPECT_EQ(store().MonitorState.RecordedDuration(), Fixed64::fromInt(duration));
     }
 
     RecordingMonitorUi ui;
@@ -83,7 +84,7 @@ TEST_F(SimulatedEndToEnd, LineUpAtStartIsAskedAboutOnceAndNoCountsOnlyWhatFollow
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text().contains(
         QStringLiteral("Do you want to use (record) the this online-session (440000 bytes)?")));
-    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
     expectRecorded(1000, 5000, 60000);
 
     pollAfter(2000);
@@ -93,8 +94,8 @@ TEST_F(SimulatedEndToEnd, LineUpAtStartIsAskedAboutOnceAndNoCountsOnlyWhatFollow
     // The line ends: the totals keep what was counted.
     writeFile(SimulatedLineFileIn(folder()), "[Lines]\r\n");
     pollAfter(1000);
-    EXPECT_FALSE(MonitorState.ConnectionActive);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 0);
     expectRecorded(9000, 85000, 62000);
     pollAfter(1000);
     expectRecorded(9000, 85000, 62000);
@@ -137,7 +138,7 @@ TEST_F(SimulatedEndToEnd, LimitWarnsAndHangsUpTheLineThatWasDialledHere)
     startProgram("TransferLimit=1\r\nTransferLimitValue=100000\r\nTransferLimitWarning=1\r\nTransferLimitHangUp=1\r\n");
     DialIn(QStringLiteral("Simulated ISP"));
     ASSERT_TRUE(lineUp());
-    EXPECT_TRUE(MonitorState.DialedHere);
+    EXPECT_TRUE(store().MonitorState.DialedHere);
 
     pollAfter(1000); // 44000 bytes: below the limit
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);
@@ -146,11 +147,11 @@ TEST_F(SimulatedEndToEnd, LimitWarnsAndHangsUpTheLineThatWasDialledHere)
     pollAfter(2000); // 132000 bytes: above it
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 1);
     EXPECT_FALSE(lineUp());
-    EXPECT_FALSE(MonitorState.ConnectionActive);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
 
     pollAfter(1000);
     expectRecorded(12000, 120000, 3000);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 0);
     EXPECT_TRUE(boxes.shown.empty()); // no question after our own dial, no error
 }
 
@@ -185,13 +186,13 @@ TEST_F(SimulatedEndToEnd, DuePeriodResetsTheTotalsAfterADatedBackup)
     GetPrivateProfileStringA(last, "Rcvd", "", rcvd, sizeof rcvd, backup);
     EXPECT_STREQ(rcvd, "405000");
     expectRecorded(0, 0, 0);
-    EXPECT_EQ(Settings.TransferResetLast, QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
+    EXPECT_EQ(store().Settings.TransferResetLast, QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
 
     // The next poll counts only what the line carried since the reset.
     pollAfter(1000);
     EXPECT_EQ(boxes.shown.size(), 1u);
     expectRecorded(4000, 40000, 1000);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 440000); // the window still shows the line's own figures
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 440000); // the window still shows the line's own figures
 
     // The fresh settings file starts its records from 1.
     ASSERT_TRUE(SaveState());

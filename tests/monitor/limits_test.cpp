@@ -5,6 +5,7 @@
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,13 @@ class Limits : public MonitorFixture {};
 
 TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
 {
-    Settings.TransferTicker = 1;
-    Settings.TransferTickerValue = 100;
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(104857600);
+    store().Settings.TransferTicker = 1;
+    store().Settings.TransferTickerValue = 100;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(104857600);
     CheckLimits();
     EXPECT_TRUE(ui.balloons.empty());
 
-    MonitorState.BytesSentCurrent = 1;
+    store().MonitorState.BytesSentCurrent = 1;
     CheckLimits();
     ASSERT_EQ(ui.balloons.size(), 1u);
     EXPECT_EQ(ui.balloons[0].message,
@@ -30,10 +31,10 @@ TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
     EXPECT_EQ(ui.balloons[0].title, QStringLiteral("Nettal - transfer ticker"));
     EXPECT_EQ(ui.balloons[0].icon, BalloonIcon::Info);
     EXPECT_EQ(ui.balloons[0].timeoutMs, 10000);
-    EXPECT_EQ(MonitorState.TickerLast, Fixed64::fromInt(104857601));
+    EXPECT_EQ(store().MonitorState.TickerLast, Fixed64::fromInt(104857601));
 
     // One balloon however many intervals a poll jumps; the next interval counts from it.
-    MonitorState.BytesRcvdCurrent = 5 * 104857600;
+    store().MonitorState.BytesRcvdCurrent = 5 * 104857600;
     ui.tickerFieldText = QStringLiteral("0100");
     CheckLimits();
     ASSERT_EQ(ui.balloons.size(), 2u);
@@ -46,13 +47,13 @@ TEST_F(Limits, TickerFiresOnlyAboveTheIntervalWithTheExactText)
 
 TEST_F(Limits, TickerCountsBytesLeftOutOfTheRecordButTheLimitDoesNot)
 {
-    Settings.TransferTicker = 1;
-    Settings.TransferTickerValue = 1;
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromInt(1000000);
-    Settings.TransferLimitWarning = 1;
-    MonitorState.BytesRcvdCurrent = 2000000;
-    MonitorState.BytesRcvdOffset = 2000000;
+    store().Settings.TransferTicker = 1;
+    store().Settings.TransferTickerValue = 1;
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(1000000);
+    store().Settings.TransferLimitWarning = 1;
+    store().MonitorState.BytesRcvdCurrent = 2000000;
+    store().MonitorState.BytesRcvdOffset = 2000000;
     CheckLimits();
     EXPECT_EQ(ui.balloons.size(), 1u);
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 0);
@@ -77,18 +78,18 @@ TEST_F(Limits, TransferAndDurationLimitsTriggerStrictlyAbove)
         {"duration above but off", 0, 0, 2160000001, true, false, false},
     };
     for (const Case& c : cases) {
-        MonitorState = MonitorStateRecord{};
+        store().MonitorState = MonitorStateRecord{};
         ui.calls.clear();
-        Settings.TransferLimit = c.transferOn;
-        Settings.TransferLimitValue = Fixed64::fromInt(1000000);
-        Settings.DurationLimit = c.durationOn;
-        Settings.DurationLimitHr = 600;
-        Settings.DurationLimitMin = 0;
-        Settings.TransferLimitWarning = 1;
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(c.rcvd / 2);
-        MonitorState.BytesRcvdCurrent = c.rcvd - c.rcvd / 2;
-        MonitorState.BytesSentCurrent = c.sent;
-        MonitorState.DurationTotal = Fixed64::fromInt(c.durationMs);
+        store().Settings.TransferLimit = c.transferOn;
+        store().Settings.TransferLimitValue = Fixed64::fromInt(1000000);
+        store().Settings.DurationLimit = c.durationOn;
+        store().Settings.DurationLimitHr = 600;
+        store().Settings.DurationLimitMin = 0;
+        store().Settings.TransferLimitWarning = 1;
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(c.rcvd / 2);
+        store().MonitorState.BytesRcvdCurrent = c.rcvd - c.rcvd / 2;
+        store().MonitorState.BytesSentCurrent = c.sent;
+        store().MonitorState.DurationTotal = Fixed64::fromInt(c.durationMs);
         CheckLimits();
         EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), c.reached ? 1 : 0) << c.name;
     }
@@ -116,13 +117,13 @@ TEST_F(Limits, ActionsFollowTheirSwitchesAndTheArmedFlag)
         backend = &InstallScriptedBackend();
         backend->addLink(1, "a");
         ui.calls.clear();
-        Settings.TransferLimit = 1;
-        Settings.TransferLimitValue = Fixed64::fromInt(10);
-        Settings.TransferLimitWarning = c.warning;
-        Settings.TransferLimitHangUp = c.hangUp;
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(11);
-        MonitorState.LimitWarningArmed = c.armed;
-        MonitorState.ConnectionActive = c.connectionActive;
+        store().Settings.TransferLimit = 1;
+        store().Settings.TransferLimitValue = Fixed64::fromInt(10);
+        store().Settings.TransferLimitWarning = c.warning;
+        store().Settings.TransferLimitHangUp = c.hangUp;
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(11);
+        store().MonitorState.LimitWarningArmed = c.armed;
+        store().MonitorState.ConnectionActive = c.connectionActive;
         CheckLimits();
         EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), c.warnings) << c.name;
         EXPECT_EQ(backend->hungUp.size(), c.hungUp) << c.name;
@@ -136,14 +137,14 @@ TEST_F(Limits, ABackEndThatMayNotHangUpStillWarnsAndKeepsMonitoring)
 {
     backend->addLink(41, "eth0");
     backend->hangUpError = static_cast<int>(ras::ERROR_NO_LINK_CONTROL);
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromInt(10);
-    Settings.TransferLimitWarning = 1;
-    Settings.TransferLimitHangUp = 1;
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(11);
-    MonitorState.LimitWarningArmed = true;
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(10);
+    store().Settings.TransferLimitWarning = 1;
+    store().Settings.TransferLimitHangUp = 1;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(11);
+    store().MonitorState.LimitWarningArmed = true;
     for (int poll = 0; poll < 3; ++poll) {
-        MonitorState.ConnectionActive = true;
+        store().MonitorState.ConnectionActive = true;
         CheckLimits();
     }
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 3);

@@ -3,6 +3,8 @@
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 namespace nettal::test {
 
@@ -17,9 +19,9 @@ void RecordingMonitorUi::ToggleMonitoringActive(bool switchOn)
 {
     calls << (switchOn ? QStringLiteral("ToggleMonitoringActive(true)")
                        : QStringLiteral("ToggleMonitoringActive(false)"));
-    MonitorState.MonitoringActive = switchOn;
+    store().MonitorState.MonitoringActive = switchOn;
     if (!switchOn)
-        MonitorState.ConnectionActive = false;
+        store().MonitorState.ConnectionActive = false;
 }
 
 void RecordingMonitorUi::SetStatistics(const ras::RAS_STATS64& stats)
@@ -39,8 +41,8 @@ void MonitorFixture::SetUp()
     StoreFixture::SetUp();
     backend = &InstallScriptedBackend();
     SetMonitorUi(&ui);
-    RasConnections.assign(2, ras::RASCONNA{});
-    MonitorState.MonitoringActive = true;
+    remoteAccess().RasConnections.assign(2, ras::RASCONNA{});
+    store().MonitorState.MonitoringActive = true;
 }
 
 void MonitorFixture::poll() { timUpdateStats_Timer(); }

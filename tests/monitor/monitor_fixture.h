@@ -1,8 +1,8 @@
 #pragma once
 
 #include "monitor/monitor_ui.h"
-#include "support/scripted_backend.h"
-#include "support/store_fixture.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/store/store_fixture.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,6 +11,7 @@
 #include "monitor/poll.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
+#include "store/store_state.h"
 
 #include <QDir>
 
@@ -85,8 +86,8 @@ protected:
         config.sysClassNet = sys();
         config.procNet = proc();
         SetRemoteAccessBackend(std::make_unique<NetdevBackend>(config));
-        MonitorState = MonitorStateRecord{};
-        MonitorState.MonitoringActive = true;
+        store().MonitorState = MonitorStateRecord{};
+        store().MonitorState.MonitoringActive = true;
         ResetPollState();
         boxes.clear();
         model = {};
@@ -152,7 +153,7 @@ protected:
 
         clock.advanceMs(1000);
         UpdateStats(); // the poll without the crash journal's writes, which only slow this down
-        EXPECT_EQ(MonitorState.RecordedSent().truncated(), static_cast<std::int64_t>(model.sent)) << trace();
+        EXPECT_EQ(store().MonitorState.RecordedSent().truncated(), static_cast<std::int64_t>(model.sent)) << trace();
         EXPECT_TRUE(boxes.shown.empty()) << trace();
     }
 

@@ -6,7 +6,7 @@
 
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "nm_mock.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>

@@ -11,7 +11,8 @@
 #include "store/transfer_records.h"
 #include "platform/platform.h"
 #include "platform/system_host_resolver.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 
@@ -160,23 +161,23 @@ TEST_F(ObtainIp, TheRecordWrittenAtShutdownHoldsThisMachinesAddresses)
               "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(clock.now().toMSecsSinceEpoch() - 5000)
                   + "\r\n");
     ASSERT_TRUE(LoadState());
-    ASSERT_EQ(Settings.LogIPAddress, 1);
+    ASSERT_EQ(store().Settings.LogIPAddress, 1);
     QString error;
     SetRemoteAccessBackend(CreateRemoteAccessBackend(folder(), error));
     ASSERT_TRUE(GetRemoteAccessBackend()) << error.toStdString();
-    MonitorState.MonitoringActive = true;
+    store().MonitorState.MonitoringActive = true;
     // Taken as our own line, so the first poll asks nothing.
     std::vector<BackendConnection> active;
     ASSERT_EQ(GetRemoteAccessBackend()->connections(active), 0);
     ASSERT_EQ(active.size(), 1u);
-    MonitorState.DialedHere = true;
+    store().MonitorState.DialedHere = true;
     NoteDialledHere(active[0].id);
 
     clock.advanceMs(1000);
     UpdateStats();
     clock.advanceMs(1000);
     UpdateStats();
-    ASSERT_TRUE(MonitorState.ConnectionActive);
+    ASSERT_TRUE(store().MonitorState.ConnectionActive);
     ASSERT_TRUE(SaveState());
 
     QString host;

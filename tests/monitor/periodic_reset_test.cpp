@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +22,13 @@ protected:
     void SetUp() override
     {
         MonitorFixture::SetUp();
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
-        MonitorState.BytesRcvdCurrent = 300;
-        MonitorState.TickerLast = Fixed64::fromInt(4000);
-        Settings.TransferResetEnable = 1;
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
+        store().MonitorState.BytesRcvdCurrent = 300;
+        store().MonitorState.TickerLast = Fixed64::fromInt(4000);
+        store().Settings.TransferResetEnable = 1;
     }
     void at(const QDate& day, int hour = 10) { clock.set(QDateTime(day, QTime(hour, 0))); }
-    static bool wasReset() { return MonitorState.RecordedRcvd() == Fixed64(); }
+    static bool wasReset() { return store().MonitorState.RecordedRcvd() == Fixed64(); }
 };
 
 const QString resetQuestion = QStringLiteral("Are you really sure you want to reset the (overall) values?");
@@ -43,7 +44,7 @@ TEST_F(PeriodicReset, RequestResetsOnlyOnYes)
     EXPECT_EQ(boxes.shown[0].lines, QStringList{resetQuestion});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(MonitorState.TickerLast, Fixed64::fromInt(4000));
+    EXPECT_EQ(store().MonitorState.TickerLast, Fixed64::fromInt(4000));
 }
 
 TEST_F(PeriodicReset, ResetComesOnceTheBoundaryHasPassed)
@@ -66,25 +67,25 @@ TEST_F(PeriodicReset, ResetComesOnceTheBoundaryHasPassed)
         {"day, today", EndOfDay, QDate(2024, 3, 18), QDate(2024, 3, 18), 23, false},
     };
     for (const Case& c : cases) {
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
-        Settings.TransferReset = c.code;
-        Settings.TransferResetLast = QDateTime(c.last, QTime(0, 0));
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
+        store().Settings.TransferReset = c.code;
+        store().Settings.TransferResetLast = QDateTime(c.last, QTime(0, 0));
         at(c.today, c.hour);
         CheckReset();
         EXPECT_EQ(wasReset(), c.reset) << c.name;
-        EXPECT_EQ(Settings.TransferResetLast.date(), c.reset ? c.today : c.last) << c.name;
+        EXPECT_EQ(store().Settings.TransferResetLast.date(), c.reset ? c.today : c.last) << c.name;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(PeriodicReset, NothingWhenDisabledOrWithAnInvalidCode)
 {
-    Settings.TransferResetLast = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
-    Settings.TransferResetEnable = 0;
+    store().Settings.TransferResetLast = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+    store().Settings.TransferResetEnable = 0;
     CheckReset();
     EXPECT_FALSE(wasReset());
-    Settings.TransferResetEnable = 1;
-    Settings.TransferReset = 12;
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferReset = 12;
     CheckReset();
     EXPECT_FALSE(wasReset());
     EXPECT_EQ(boxes.countContaining(QStringLiteral("DateCalc: Assertion failure")), 1);
@@ -93,9 +94,9 @@ TEST_F(PeriodicReset, NothingWhenDisabledOrWithAnInvalidCode)
 TEST_F(PeriodicReset, BackupMovesTheFileAsideBeforeTheReset)
 {
     writeIni("[Settings]\r\nLastDateStamp=0\r\n");
-    Settings.TransferReset = EndOfYear;
-    Settings.TransferResetBackup = 1;
-    Settings.TransferResetLast = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
+    store().Settings.TransferReset = EndOfYear;
+    store().Settings.TransferResetBackup = 1;
+    store().Settings.TransferResetLast = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
     at(QDate(2024, 3, 18));
     CheckReset();
     EXPECT_TRUE(wasReset());
@@ -117,9 +118,9 @@ TEST_F(PeriodicReset, AFailedBackupAsksWhetherToResetAnyway)
 {
     // A folder in the settings file's place makes the save, hence the backup, fail.
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Nettal.ini")));
-    Settings.TransferReset = EndOfYear;
-    Settings.TransferResetBackup = 1;
-    Settings.TransferResetLast = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
+    store().Settings.TransferReset = EndOfYear;
+    store().Settings.TransferResetBackup = 1;
+    store().Settings.TransferResetLast = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
     at(QDate(2024, 3, 18));
     const QStringList question{QStringLiteral("The criteria to reset the transfer records has been reached."),
                                QStringLiteral("However - An error occured while trying to create the backup-file."),
@@ -133,11 +134,11 @@ TEST_F(PeriodicReset, AFailedBackupAsksWhetherToResetAnyway)
     };
     CheckReset();
     EXPECT_FALSE(wasReset());
-    EXPECT_EQ(Settings.TransferResetLast.date(), QDate(2023, 6, 1));
+    EXPECT_EQ(store().Settings.TransferResetLast.date(), QDate(2023, 6, 1));
     answer = MsgAnswer::Yes;
     CheckReset();
     EXPECT_TRUE(wasReset());
-    EXPECT_EQ(Settings.TransferResetLast, QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
+    EXPECT_EQ(store().Settings.TransferResetLast, QDateTime(QDate(2024, 3, 18), QTime(0, 0)));
 
     int questions = 0;
     for (const ShownBox& b : boxes.shown)

@@ -7,6 +7,7 @@
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@ protected:
     void SetUp() override
     {
         MonitorFixture::SetUp();
-        MonitorState.FirstPoll = false; // most cases start after the first online poll
+        store().MonitorState.FirstPoll = false; // most cases start after the first online poll
     }
-    static std::int64_t recordedRcvd() { return MonitorState.RecordedRcvd().truncated(); }
-    static std::int64_t recordedSent() { return MonitorState.RecordedSent().truncated(); }
-    static std::int64_t recordedDuration() { return MonitorState.RecordedDuration().truncated(); }
+    static std::int64_t recordedRcvd() { return store().MonitorState.RecordedRcvd().truncated(); }
+    static std::int64_t recordedSent() { return store().MonitorState.RecordedSent().truncated(); }
+    static std::int64_t recordedDuration() { return store().MonitorState.RecordedDuration().truncated(); }
     static void setCounters(ScriptedBackend::Link& l, std::uint64_t sent, std::uint64_t rcvd, std::uint64_t ms)
     {
         l.counters.bytesSent = sent;
@@ -36,9 +37,9 @@ const QString questionStart =
 
 TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFar)
 {
-    MonitorState.FirstPoll = true;
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(1000);
-    MonitorState.BytesSentTotal = Fixed64::fromInt(500);
+    store().MonitorState.FirstPoll = true;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(1000);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(500);
     auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 3000, 4000, 60000);
     boxes.answerNext(MsgAnswer::No);
     poll();
@@ -54,8 +55,8 @@ TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFa
     EXPECT_EQ(recordedRcvd(), 1000);
     EXPECT_EQ(recordedSent(), 500);
     EXPECT_EQ(recordedDuration(), 0);
-    EXPECT_EQ(MonitorState.TickerLast, Fixed64::fromInt(1500));
-    EXPECT_FALSE(MonitorState.FirstPoll);
+    EXPECT_EQ(store().MonitorState.TickerLast, Fixed64::fromInt(1500));
+    EXPECT_FALSE(store().MonitorState.FirstPoll);
 
     // Counting goes on from the moment of the answer, and nobody asks again.
     setCounters(l, 3100, 4200, 61000);
@@ -68,7 +69,7 @@ TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFa
 
 TEST_F(Poll, YesCountsTheSessionFromItsStart)
 {
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     backend->addLink(7, "MyISP", LinkState::Connected, 3000, 4000, 60000);
     boxes.answerNext(MsgAnswer::Yes);
     EXPECT_TRUE(UpdateStats());
@@ -84,8 +85,8 @@ TEST_F(Poll, NoQuestionAfterOurOwnDialOrForAConnectionWithoutCounters)
         std::uint64_t bytes;
     } cases[] = {{true, 5000}, {false, 0}};
     for (const Case& c : cases) {
-        MonitorState = MonitorStateRecord{};
-        MonitorState.MonitoringActive = true;
+        store().MonitorState = MonitorStateRecord{};
+        store().MonitorState.MonitoringActive = true;
         ResetPollState();
         backend->links.clear();
         boxes.clear();
@@ -100,8 +101,8 @@ TEST_F(Poll, NoQuestionAfterOurOwnDialOrForAConnectionWithoutCounters)
         }
         poll();
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_FALSE(MonitorState.FirstPoll);
-        EXPECT_FALSE(MonitorState.DialedHere);
+        EXPECT_FALSE(store().MonitorState.FirstPoll);
+        EXPECT_FALSE(store().MonitorState.DialedHere);
         EXPECT_EQ(recordedRcvd(), static_cast<std::int64_t>(c.bytes)); // our own line counts from its start
     }
 }
@@ -126,7 +127,7 @@ TEST_F(Poll, TheFirstPollQuestionIsDecidedConnectionByConnection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MonitorState = MonitorStateRecord{};
+        store().MonitorState = MonitorStateRecord{};
         ResetPollState();
         backend->links.clear();
         boxes.clear();
@@ -139,7 +140,7 @@ TEST_F(Poll, TheFirstPollQuestionIsDecidedConnectionByConnection)
             DialIn(QStringLiteral("mine"));
             setCounters(*backend->link(2), 1000, 1000, 2000);
         }
-        MonitorState.MonitoringActive = true;
+        store().MonitorState.MonitoringActive = true;
         boxes.answerNext(c.answer);
         poll();
         ASSERT_EQ(boxes.shown.size(), c.question ? 1u : 0u);
@@ -157,7 +158,7 @@ TEST_F(Poll, TheFirstPollQuestionIsDecidedConnectionByConnection)
 
 TEST_F(Poll, APollWhileOurDialRunsTakesItsLineAsOurs)
 {
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     backend->dialHandle = 9;
     backend->onDial = [&](ScriptedBackend& b) {
         b.addLink(9, "mine", LinkState::Connected, 500, 500, 100);
@@ -165,7 +166,7 @@ TEST_F(Poll, APollWhileOurDialRunsTakesItsLineAsOurs)
     };
     DialIn(QStringLiteral("mine"));
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(MonitorState.FirstPoll);
+    EXPECT_FALSE(store().MonitorState.FirstPoll);
     EXPECT_EQ(recordedRcvd(), 500);
 }
 
@@ -184,14 +185,14 @@ TEST_F(Poll, OnlineTimeCountsEachSecondOnceWhileLinesOverlap)
     second({&a, &b});
     poll();
     EXPECT_EQ(recordedDuration(), 6000);
-    EXPECT_EQ(MonitorState.DurationCurrent, 2000); // the connection shown keeps its own duration
+    EXPECT_EQ(store().MonitorState.DurationCurrent, 2000); // the connection shown keeps its own duration
 
     // A third one that had been up long before it was first listed adds no time already counted.
     second({&a, &b});
     auto& c = backend->addLink(3, "c", LinkState::Connected, 0, 0, 30000);
     poll();
     EXPECT_EQ(recordedDuration(), 7000);
-    EXPECT_EQ(MonitorState.DurationCurrent, 30000);
+    EXPECT_EQ(store().MonitorState.DurationCurrent, 30000);
 
     // b is missing from one poll and back at the next: still one second per second.
     b.state = LinkState::Dialling;
@@ -216,9 +217,9 @@ TEST_F(Poll, AConnectionMissingFromOnePollContinuesFromItsLastCountedFigures)
     const Case cases[] = {{1, false, 1500}, {1, true, 1500}, {2, false, 2500}, {2, true, 2500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.missedPolls << " missed, dialling " << c.listedAsDialling);
-        MonitorState = MonitorStateRecord{};
-        MonitorState.MonitoringActive = true;
-        MonitorState.FirstPoll = false;
+        store().MonitorState = MonitorStateRecord{};
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.FirstPoll = false;
         ResetPollState();
         backend->links.clear();
         backend->addLink(5, "a", LinkState::Connected, 100, 1000, 1000);
@@ -241,9 +242,9 @@ TEST_F(Poll, AConnectionMissingFromOnePollContinuesFromItsLastCountedFigures)
 
 TEST_F(Poll, AConnectionMadeElsewhereAfterMonitoringStartedIsAskedAbout)
 {
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     poll();
-    EXPECT_TRUE(MonitorState.FirstPoll);
+    EXPECT_TRUE(store().MonitorState.FirstPoll);
     backend->addLink(4, "Other", LinkState::Connected, 10, 20, 1000);
     poll();
     EXPECT_EQ(boxes.countContaining(questionStart), 1);
@@ -251,30 +252,30 @@ TEST_F(Poll, AConnectionMadeElsewhereAfterMonitoringStartedIsAskedAbout)
 
 TEST_F(Poll, TheQuestionSumIs64Bit)
 {
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     const std::uint64_t fiveGiB = std::uint64_t{5} << 30;
     backend->addLink(7, "fast", LinkState::Connected, fiveGiB, fiveGiB, 1000);
     poll();
     EXPECT_EQ(boxes.countContaining(QStringLiteral("(10737418240 bytes)?")), 1);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, static_cast<std::int64_t>(fiveGiB));
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, static_cast<std::int64_t>(fiveGiB));
     EXPECT_EQ(recordedRcvd() + recordedSent(), 10737418240);
 }
 
 TEST_F(Poll, TheAddressIsLoggedOncePerRun)
 {
-    Settings.LogIPAddress = 1;
-    MonitorState.FirstPoll = true;
+    store().Settings.LogIPAddress = 1;
+    store().MonitorState.FirstPoll = true;
     auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 0, 0, 0);
     poll();
-    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
-    EXPECT_EQ(MonitorState.HostName, QStringLiteral("testhost"));
+    EXPECT_EQ(store().MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(store().MonitorState.HostName, QStringLiteral("testhost"));
     resolver.hosts["testhost"] = {Ipv4Address{198, 51, 100, 1}};
     l.state = LinkState::Disconnected;
     poll();
     backend->addLink(8, "MyISP");
     poll();
     EXPECT_EQ(resolver.lookups.size(), 1u);
-    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(store().MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
 }
 
 TEST_F(Poll, OnlinePollCallsTheWindowsInOrder)
@@ -287,22 +288,22 @@ TEST_F(Poll, OnlinePollCallsTheWindowsInOrder)
                            QStringLiteral("UpdateGUI")}));
     ASSERT_EQ(ui.statistics.size(), 1u);
     EXPECT_EQ(ui.statistics[0].dwSize, sizeof(ras::RAS_STATS64));
-    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
 }
 
 TEST_F(Poll, ADroppedConnectionIsFoldedIntoTheTotals)
 {
     auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 100, 200, 3000);
     poll();
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200);
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 200);
     for (const LinkState gone : {LinkState::Disconnected, LinkState::Dialling}) {
         l.state = gone;
         poll();
-        EXPECT_FALSE(MonitorState.ConnectionActive);
-        EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
-        EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(200));
-        EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(100));
-        EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(3000));
+        EXPECT_FALSE(store().MonitorState.ConnectionActive);
+        EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 0);
+        EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(200));
+        EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(100));
+        EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(3000));
     }
     backend->links.clear();
     poll();
@@ -315,14 +316,14 @@ TEST_F(Poll, ADiallingConnectionBesideAConnectedOneDoesNotFoldIt)
     auto& up = backend->addLink(1, "up", LinkState::Connected, 100, 1000, 5000);
     backend->addLink(2, "coming", LinkState::Dialling);
     poll();
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 1000);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 1000);
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
     setCounters(up, 150, 1500, 6000);
     poll();
     EXPECT_EQ(recordedRcvd(), 1500);
     EXPECT_EQ(recordedSent(), 150);
     EXPECT_EQ(recordedDuration(), 6000);
-    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
     EXPECT_GE(ui.count(QStringLiteral("UpdateGUI")), 4);
 }
 
@@ -361,7 +362,7 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
     EXPECT_TRUE(UpdateStats());
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(0)")), 1);
     EXPECT_EQ(ui.count(QStringLiteral("SetActiveConnection(1)")), 1);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 200); // the last one's figures stand for the window
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 200); // the last one's figures stand for the window
     for (int i = 0; i < 3; ++i)
         poll();
     EXPECT_EQ(recordedRcvd(), 300);
@@ -372,17 +373,17 @@ TEST_F(Poll, TwoConnectedConnectionsAreBothHandledAndEachCountedOnce)
     backend->links.pop_back();
     poll();
     EXPECT_EQ(recordedRcvd(), 300);
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 100);
 }
 
 TEST_F(Poll, TheLimitsAndTheTickerSeeEveryConnectionOnce)
 {
-    Settings.TransferTicker = 1;
-    Settings.TransferTickerValue = 1; // a balloon every megabyte
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromInt(1000000);
-    Settings.TransferLimitWarning = 1;
-    Settings.TransferLimitHangUp = 1;
+    store().Settings.TransferTicker = 1;
+    store().Settings.TransferTickerValue = 1; // a balloon every megabyte
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(1000000);
+    store().Settings.TransferLimitWarning = 1;
+    store().Settings.TransferLimitHangUp = 1;
     auto& a = backend->addLink(1, "a", LinkState::Connected, 100000, 500000, 1000);
     poll();
     backend->addLink(2, "b", LinkState::Connected, 50000, 50000, 1000);
@@ -402,12 +403,12 @@ TEST_F(Poll, TheLimitsAndTheTickerSeeEveryConnectionOnce)
         << ui.balloons[0].message.toStdString();
     EXPECT_EQ(ui.count(QStringLiteral("ShowLimitWarning")), 1);
     EXPECT_EQ(backend->hungUp, (std::vector<std::uint32_t>{1, 2}));
-    EXPECT_FALSE(MonitorState.ConnectionActive);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
 }
 
 TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
 {
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     backend->addLink(7, "MyISP", LinkState::Connected, 10, 20, 30);
     int nestedTicks = 0;
     boxes.onShow = [&](const ShownBox&) {
@@ -429,9 +430,9 @@ TEST_F(Poll, TicksDuringAnOpenBoxAreSkipped)
 // it: the journal holds it after that pass, not up to 10 s later.
 TEST_F(Poll, TrafficCountedAfterTheQuestionWasOpenReachesTheJournalAtOnce)
 {
-    Settings.RefreshInterval = 1000;
+    store().Settings.RefreshInterval = 1000;
     StartCrashJournal();
-    MonitorState.FirstPoll = true;
+    store().MonitorState.FirstPoll = true;
     auto& l = backend->addLink(7, "MyISP", LinkState::Connected, 100, 1000, 1000);
     boxes.answerNext(MsgAnswer::Yes);
     boxes.onShow = [&](const ShownBox&) { clock.advanceMs(60000); };
@@ -475,12 +476,12 @@ TEST_F(Poll, RemoteAccessFailuresAreShownAndSwitchMonitoringOff)
         backend = &InstallScriptedBackend();
         boxes.clear();
         ui.calls.clear();
-        MonitorState.MonitoringActive = true;
+        store().MonitorState.MonitoringActive = true;
         c.arrange(*backend);
         EXPECT_FALSE(UpdateStats()) << c.name;
         EXPECT_EQ(boxes.countContaining(c.firstLine), c.boxes) << c.name;
         EXPECT_EQ(ui.count(QStringLiteral("ToggleMonitoringActive(false)")), 1) << c.name;
-        EXPECT_FALSE(MonitorState.MonitoringActive);
+        EXPECT_FALSE(store().MonitorState.MonitoringActive);
     }
 }
 
@@ -491,8 +492,8 @@ TEST_F(Poll, AFailedStatusDoesNotFoldTheCountersOfAConnectionThatMayBeUp)
     poll();
     l.stateError = 901;
     poll();
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 100);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 100);
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
 }
 
 TEST_F(Poll, AConnectionGoneBetweenTheListAndTheReadHasHungUp)
@@ -501,9 +502,9 @@ TEST_F(Poll, AConnectionGoneBetweenTheListAndTheReadHasHungUp)
     for (const bool inStatus : {true, false}) {
         backend = &InstallScriptedBackend();
         ResetPollState();
-        MonitorState = MonitorStateRecord{};
-        MonitorState.MonitoringActive = true;
-        MonitorState.FirstPoll = false;
+        store().MonitorState = MonitorStateRecord{};
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.FirstPoll = false;
         boxes.clear();
         ui.calls.clear();
         auto& gone = backend->addLink(1, "a", LinkState::Connected, 10, 100, 1000);
@@ -513,9 +514,9 @@ TEST_F(Poll, AConnectionGoneBetweenTheListAndTheReadHasHungUp)
         backend->link(2)->counters.bytesRcvd = 7;
         poll();
         EXPECT_TRUE(boxes.shown.empty()) << inStatus;
-        EXPECT_TRUE(MonitorState.MonitoringActive) << inStatus;
+        EXPECT_TRUE(store().MonitorState.MonitoringActive) << inStatus;
         // What it counted stays counted, and the other line counts on.
-        EXPECT_EQ(MonitorState.RecordedRcvd(), Fixed64::fromInt(107)) << inStatus;
+        EXPECT_EQ(store().MonitorState.RecordedRcvd(), Fixed64::fromInt(107)) << inStatus;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "monitor/ras_layer.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,9 @@ TEST_F(RasLayer, InitRasGrowsTheTableUntilEveryConnectionFits)
     EXPECT_EQ(InitRas(size, count), 0);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(backend->connectionsCalls, 4);
-    ASSERT_GE(RasConnections.size(), 5u);
+    ASSERT_GE(remoteAccess().RasConnections.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(RasConnections[i].hrasconn, 100 + i);
+        EXPECT_EQ(remoteAccess().RasConnections[i].hrasconn, 100 + i);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -90,13 +92,13 @@ TEST_F(RasLayer, InitRasReportsAnEnumerationFailure)
 
 TEST_F(RasLayer, DialInWithoutANameOnlyWarns)
 {
-    MonitorState.DialedHere = true;
+    store().MonitorState.DialedHere = true;
     DialIn(QString());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: Invalid DialIn entry provided.")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(backend->dialled.empty());
-    EXPECT_TRUE(MonitorState.DialedHere);
+    EXPECT_TRUE(store().MonitorState.DialedHere);
 }
 
 TEST_F(RasLayer, DialInDialsWithStoredCredentialsAndRefreshesTheTable)
@@ -109,8 +111,8 @@ TEST_F(RasLayer, DialInDialsWithStoredCredentialsAndRefreshesTheTable)
     EXPECT_EQ(backend->dialled, std::vector<std::string>{"MyISP"});
     EXPECT_EQ(backend->lastDialCredentials.userName, "me");
     EXPECT_EQ(backend->lastDialCredentials.password, "pw");
-    EXPECT_TRUE(MonitorState.DialedHere);
-    EXPECT_EQ(RasConnections[0].hrasconn, 5u);
+    EXPECT_TRUE(store().MonitorState.DialedHere);
+    EXPECT_EQ(remoteAccess().RasConnections[0].hrasconn, 5u);
 }
 
 TEST_F(RasLayer, AFailedDialShowsOneBoxAndDoesNotRefreshTheTable)
@@ -137,7 +139,7 @@ TEST_F(RasLayer, AFailedDialShowsOneBoxAndDoesNotRefreshTheTable)
         ASSERT_EQ(boxes.shown.size(), 1u) << c.firstLine.toStdString();
         EXPECT_EQ(boxes.shown[0].lines.value(0), c.firstLine);
         EXPECT_EQ(backend->connectionsCalls, 0);
-        EXPECT_EQ(MonitorState.DialedHere, c.dialedHere);
+        EXPECT_EQ(store().MonitorState.DialedHere, c.dialedHere);
     }
     EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("The remote side does not answer."));
 
@@ -163,7 +165,7 @@ TEST_F(RasLayer, DialInReportsAFailedRefresh)
               (QStringList{QStringLiteral("Error: Re-initialisation of RAS failed."),
                            QStringLiteral("DialIn process may have failed.")}));
     EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Critical);
-    EXPECT_TRUE(MonitorState.DialedHere);
+    EXPECT_TRUE(store().MonitorState.DialedHere);
 }
 
 TEST_F(RasLayer, HangUpEndsEveryConnectedConnectionInTableOrder)
@@ -171,10 +173,10 @@ TEST_F(RasLayer, HangUpEndsEveryConnectedConnectionInTableOrder)
     backend->addLink(1, "a");
     backend->addLink(2, "b", LinkState::Dialling);
     backend->addLink(3, "c");
-    MonitorState.ConnectionActive = true;
+    store().MonitorState.ConnectionActive = true;
     HangUp();
     EXPECT_EQ(backend->hungUp, (std::vector<std::uint32_t>{1, 3}));
-    EXPECT_FALSE(MonitorState.ConnectionActive);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -229,7 +231,7 @@ TEST_F(RasLayer, AServiceThatDoesNotAnswerTheEntriesIsToldNotTakenForNoEntries)
     backend->entriesError = 638;
     QStringList names;
     EXPECT_EQ(RasGetAllEntries(names), 0);
-    EXPECT_EQ(RasEntriesResult, 638);
+    EXPECT_EQ(remoteAccess().RasEntriesResult, 638);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines,
               (QStringList{QStringLiteral("Error: RasEnumEntries failed with 638:"),
@@ -238,7 +240,7 @@ TEST_F(RasLayer, AServiceThatDoesNotAnswerTheEntriesIsToldNotTakenForNoEntries)
     EXPECT_EQ(boxes.shown.size(), 1u) << "told once while it lasts";
     backend->entriesError = 0;
     EXPECT_EQ(RasGetAllEntries(names), 1);
-    EXPECT_EQ(RasEntriesResult, 0);
+    EXPECT_EQ(remoteAccess().RasEntriesResult, 0);
 }
 
 TEST_F(RasLayer, CopyStringToByteCutsAndPadsWithZeros)

@@ -2,8 +2,7 @@
 
 #include "monitor/ras/ras_api.h"
 #include "monitor/ras/ras_error_codes.h"
-#include "support/module_state.h"
-#include "support/scripted_backend.h"
+#include "support/monitor/scripted_backend.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +22,7 @@ using test::ScriptedBackend;
 
 class RasShim : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::ResetModuleState();
-        backend = &InstallScriptedBackend();
-    }
-    void TearDown() override { test::ResetModuleState(); }
+    void SetUp() override { backend = &InstallScriptedBackend(); }
     ScriptedBackend* backend = nullptr;
 };
 

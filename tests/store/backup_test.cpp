@@ -1,4 +1,4 @@
-#include "support/faulty_file_system.h"
+#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
@@ -8,7 +8,8 @@
 #include "store/settings_store.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QDir>
 
@@ -23,7 +24,7 @@ protected:
         clock.set(QDateTime(QDate(2005, 3, 18), QTime(8, 30, 0)));
     }
     QString backupPath() const { return folder() + QStringLiteral("/Nettal.2005-3-18.ini"); }
-    void setSent(std::int64_t sent) { MonitorState.BytesSentTotal = Fixed64::fromInt(sent); }
+    void setSent(std::int64_t sent) { store().MonitorState.BytesSentTotal = Fixed64::fromInt(sent); }
 };
 
 TEST_F(BackupTest, SavesThenMovesTheFileToADatedName)
@@ -48,7 +49,7 @@ TEST_F(BackupTest, SavesThenMovesTheFileToADatedName)
 
 TEST_F(BackupTest, TheNextSaveStartsANewFileNumberedFromOne)
 {
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     writeIni("[Settings]\r\nLastDateStamp=7\r\nDateStamp7=x\r\nLastState=x\r\n[x]\r\nSent=1\r\n");
     setSent(500);
     ASSERT_TRUE(BackupINIFile());
@@ -67,7 +68,7 @@ TEST_F(BackupTest, TheNextSaveStartsANewFileNumberedFromOne)
 
 TEST_F(BackupTest, TheBackEndConfigurationStaysInTheNewFile)
 {
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     writeIni("[RemoteAccess]\r\nBackend=simulated\r\n; the demo line\r\nSimEntries=A;B\r\n"
              "[Settings]\r\nLastDateStamp=0\r\n");
     setSent(500);
@@ -85,7 +86,7 @@ TEST_F(BackupTest, TheBackEndConfigurationStaysInTheNewFile)
 
 TEST_F(BackupTest, TheBackEndConfigurationIsFoundAfterAByteOrderMark)
 {
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     writeIni("\xEF\xBB\xBF[RemoteAccess]\r\nBackend=simulated\r\n[Settings]\r\nLastDateStamp=0\r\n");
     setSent(500);
     ASSERT_TRUE(BackupINIFile());
@@ -126,11 +127,11 @@ TEST_F(BackupTest, FailuresOfTheSaveTheCopyAndTheDeletion)
 // gone with the old file (its totals are in the backup).
 TEST_F(BackupTest, TheNewFileHoldsEverySettingAndTheResetAtOnce)
 {
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     writeIni("[RemoteAccess]\r\nBackend=simulated\r\n[Settings]\r\nIsLocked=1\r\n");
-    Settings.RefreshInterval = 2500;
-    Settings.TransferResetEnable = 1;
-    Settings.TransferResetBackup = 1;
+    store().Settings.RefreshInterval = 2500;
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferResetBackup = 1;
     const QDateTime reset(QDate(2005, 3, 18), QTime(0, 0));
     setSent(500);
     WriteCrashJournal();
@@ -146,10 +147,10 @@ TEST_F(BackupTest, TheNewFileHoldsEverySettingAndTheResetAtOnce)
     EXPECT_FALSE(fresh.contains("LastDateStamp"));
     // Loaded as a start would: the settings are all there.
     ClearProfileCache();
-    Settings = SettingsRecord{};
+    store().Settings = SettingsRecord{};
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(Settings.RefreshInterval, 2500);
-    EXPECT_EQ(Settings.TransferResetLast, reset);
+    EXPECT_EQ(store().Settings.RefreshInterval, 2500);
+    EXPECT_EQ(store().Settings.TransferResetLast, reset);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,8 @@ protected:
     }
     void count(std::int64_t rcvd)
     {
-        MonitorState.BytesRcvdCurrent = rcvd;
-        MonitorState.DurationCurrent = rcvd * 10;
+        store().MonitorState.BytesRcvdCurrent = rcvd;
+        store().MonitorState.DurationCurrent = rcvd * 10;
     }
     std::optional<JournalEntry> journal() const { return ParseJournal(readFile(JournalPath())); }
     // A journal of this settings file, its period and its newest record, by a run that ended.
@@ -110,7 +111,7 @@ TEST_F(CrashJournalTest, WrittenAtTheFirstPollOrByItsTimerWithinTenSeconds)
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.rcvd);
-        Settings.RefreshInterval = s.pollMs;
+        store().Settings.RefreshInterval = s.pollMs;
         clock.advanceMs(s.afterMs);
         count(s.rcvd);
         UpdateCrashJournal();
@@ -222,7 +223,7 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
             EXPECT_TRUE(told.startsWith(QStringLiteral("The last run of Nettal did not end properly.")))
                 << told.toStdString();
             EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
-            EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(c.sent));
+            EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(c.sent));
             ClearProfileCache();
             EXPECT_EQ(GetNumRecords(), c.records);
             EXPECT_FALSE(QFile::exists(JournalPath()));
@@ -264,7 +265,7 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
     writeFile(JournalPath(), JournalText(newPeriod));
     ASSERT_TRUE(LoadState());
     RecoverCrashJournal();
-    EXPECT_EQ(Settings.TransferResetLast, newPeriod.period);
+    EXPECT_EQ(store().Settings.TransferResetLast, newPeriod.period);
     EXPECT_TRUE(readIni().contains(
         QByteArray("TransferResetLast=" + DateTimeToText(newPeriod.period, platform().locale).toLocal8Bit() + "\r\n")));
 }
@@ -318,7 +319,7 @@ TEST_F(CrashJournalTest, AJournalOfANettalThatStillRunsIsLeftAlone)
     ASSERT_TRUE(LoadState());
     EXPECT_FALSE(CrashJournalWriterRuns());
     EXPECT_EQ(RecoverCrashJournal().outcome, JournalRecovery::Outcome::Applied);
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(70));
+    EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(70));
 }
 
 TEST_F(CrashJournalTest, AJournalThatCannotBeRecordedYetIsKept)
@@ -332,7 +333,7 @@ TEST_F(CrashJournalTest, AJournalThatCannotBeRecordedYetIsKept)
     EXPECT_FALSE(recovery.recorded);
     EXPECT_TRUE(
         RecoveryMessage(false, recovery).contains(QStringLiteral("the crash journal keeps them until they can.")));
-    EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(45)); // counting goes on from them
+    EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(45)); // counting goes on from them
     EXPECT_EQ(readIni(), file);
     EXPECT_TRUE(QFile::exists(JournalPath()));
 }

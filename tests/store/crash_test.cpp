@@ -7,7 +7,8 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <chrono>
 #include <csignal>
@@ -29,7 +30,7 @@ protected:
     [[noreturn]] void saveForever(int reportFd)
     {
         ClearProfileCache();
-        IniFileName.clear();
+        store().IniFileName.clear();
         SetIniFileName(false);
         const std::int32_t ready = GetNumRecords(); // the file is parsed and cached now
         if (::write(reportFd, &ready, sizeof ready) != sizeof ready)
@@ -38,7 +39,7 @@ protected:
             SetIniFileName(false);
             const std::int32_t next = GetNumRecords() + 1;
             clock.set(Base.addSecs(next));
-            MonitorState.BytesSentTotal = Fixed64::fromInt(next);
+            store().MonitorState.BytesSentTotal = Fixed64::fromInt(next);
             if (!SaveState())
                 _exit(3);
             if (::write(reportFd, &next, sizeof next) != sizeof next)
@@ -52,7 +53,7 @@ protected:
         const QByteArray data = readIni();
         ASSERT_TRUE(data.endsWith("\r\n"));
         ASSERT_EQ(IniDocument::parse(data).serialize(), data);
-        IniFileName = iniPath();
+        store().IniFileName = iniPath();
         const std::int32_t n = GetNumRecords();
         ASSERT_GE(n, atLeast);
         ASSERT_LE(n, atLeast + 1);
@@ -80,7 +81,7 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewFile)
 
     // Kill within about three saves; how long one takes depends on the machine and the build.
     const auto started = std::chrono::steady_clock::now();
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     GetNumRecords();
     ASSERT_TRUE(SaveState());
     ASSERT_EQ(GetNumRecords(), StartRecords); // nothing to record yet: the totals are 0

@@ -9,7 +9,8 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,8 +71,8 @@ TEST_F(ForeignFilesTest, ADamagedIndexIsCountedFromTheDateStampKeys)
         writeIni(ThreeRecords(QByteArray("LastState=r3\r\n") + c.index));
         ASSERT_TRUE(LoadState());
         EXPECT_EQ(GetNumRecords(), 3);
-        EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(30));
-        MonitorState.BytesSentTotal = Fixed64::fromInt(31);
+        EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(30));
+        store().MonitorState.BytesSentTotal = Fixed64::fromInt(31);
         ASSERT_TRUE(SaveState()); // the session is kept, numbered after the last record
         const QByteArray ini = readIni();
         EXPECT_TRUE(ini.contains("\r\nLastDateStamp=4\r\n")) << ini.constData();
@@ -97,8 +98,8 @@ TEST_F(ForeignFilesTest, ALastStateThatNamesNoSectionFallsBackToTheNewestRecord)
         restart();
         writeIni(c.file);
         ASSERT_TRUE(LoadState());
-        EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(c.sent)) << c.file.constData();
-        EXPECT_EQ(Settings.RefreshInterval, c.sent ? 2000 : 1000);
+        EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(c.sent)) << c.file.constData();
+        EXPECT_EQ(store().Settings.RefreshInterval, c.sent ? 2000 : 1000);
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -136,9 +137,9 @@ TEST_F(ForeignFilesTest, TotalsTooLargeToHoldAreReportedOnceAtLoad)
                     .arg(QLatin1String(c.keptSent), QLatin1String(c.keptRcvd),
                          QLatin1String(c.keptSent[0] == '0' && c.keptRcvd[0] == '0' ? "0" : "5")),
                 QStringLiteral("the record stays in the settings file as it is.")}));
-        EXPECT_EQ(MonitorState.RecordedSent(), Fixed64::fromInt(QByteArray(c.keptSent).toLongLong()));
+        EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(QByteArray(c.keptSent).toLongLong()));
         // The settings are loaded all the same.
-        EXPECT_EQ(Settings.RefreshInterval, 2000);
+        EXPECT_EQ(store().Settings.RefreshInterval, 2000);
         EXPECT_EQ(readIni(), file);
     }
     // Just inside the range: no word.
@@ -160,7 +161,7 @@ TEST_F(ForeignFilesTest, ALinkedSettingsFileStaysALink)
     ASSERT_EQ(::symlink("middle.ini", QFile::encodeName(iniPath()).constData()), 0);
 
     ASSERT_TRUE(LoadState());
-    MonitorState.BytesSentTotal = Fixed64::fromInt(7);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(7);
     ASSERT_TRUE(SaveState());
     EXPECT_TRUE(QFileInfo(iniPath()).isSymLink());
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/middle.ini")).isSymLink());
@@ -179,7 +180,7 @@ TEST_F(ForeignFilesTest, AReadOnlyFileIsNeverReplaced)
     SetIniFileName(false);
     ASSERT_TRUE(LoadState());
     EXPECT_FALSE(SetLocked(true));
-    MonitorState.BytesSentTotal = Fixed64::fromInt(99);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(99);
     EXPECT_FALSE(SaveState());
     EXPECT_EQ(readIni(), content);
     struct stat st {};
@@ -194,8 +195,8 @@ TEST_F(ForeignFilesTest, AFileWithoutReadRightsIsNotLoadedNorWritten)
     writeIni(content);
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0), 0);
     EXPECT_FALSE(LoadState());
-    EXPECT_EQ(Settings.RefreshInterval, 1000); // start values, not the zeros of empty reads
-    MonitorState.BytesSentTotal = Fixed64::fromInt(99);
+    EXPECT_EQ(store().Settings.RefreshInterval, 1000); // start values, not the zeros of empty reads
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(99);
     EXPECT_FALSE(SaveState());
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0644), 0);
     EXPECT_EQ(readIni(), content);
@@ -205,7 +206,7 @@ TEST_F(ForeignFilesTest, AByteOrderMarkIsReadPastAndKept)
 {
     writeIni("\xEF\xBB\xBF[Settings]\r\nRefreshInterval=2000\r\n");
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(Settings.RefreshInterval, 2000);
+    EXPECT_EQ(store().Settings.RefreshInterval, 2000);
     ASSERT_TRUE(SaveState());
     const QByteArray ini = readIni();
     EXPECT_TRUE(ini.startsWith("\xEF\xBB\xBF[Settings]\r\nRefreshInterval=2000\r\n")) << ini.constData();
@@ -220,8 +221,8 @@ TEST_F(ForeignFilesTest, RecordNamesInAnotherCodePageAreFoundByTheirBytes)
     writeIni("[Settings]\r\nLastState=" + name + "\r\nDateStamp1=" + name + "\r\nLastDateStamp=1\r\n[" + name
              + "]\r\nSent=5\r\nRcvd=6\r\nDuration=7\r\nIPAddress=10.0.0.1\r\n");
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(5));
-    EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(7));
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(5));
+    EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(7));
     EXPECT_EQ(GetBytesRcvd(1), Fixed64::fromInt(6));
     EXPECT_EQ(GetIPAddress(1), QStringLiteral("10.0.0.1"));
     ASSERT_TRUE(SaveState()); // unchanged totals: the newest record already holds them
@@ -232,8 +233,8 @@ TEST_F(ForeignFilesTest, RecordNamesInAnotherCodePageAreFoundByTheirBytes)
 TEST_F(ForeignFilesTest, ABackupCarriesTheBackEndSectionOverWithCrOnlyLineEnds)
 {
     writeIni("[Settings]\rRefreshInterval=2000\r[RemoteAccess]\rBackend=simulated\rSimEntries=A;B\r[r]\rSent=1\r");
-    Settings.TransferResetBackup = 1;
-    MonitorState.BytesSentTotal = Fixed64::fromInt(3);
+    store().Settings.TransferResetBackup = 1;
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(3);
     ASSERT_TRUE(BackupINIFile());
     const QByteArray fresh = readIni();
     EXPECT_TRUE(fresh.contains("[RemoteAccess]")) << fresh.constData();
@@ -289,7 +290,7 @@ TEST_F(FullDiskTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole)
     writeFile(ini, content);
     fill(4096);
     ASSERT_TRUE(LoadState());
-    MonitorState.BytesSentTotal = Fixed64::fromInt(2);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(2);
     EXPECT_FALSE(SaveState());
     EXPECT_EQ(readFile(ini), content);
     EXPECT_TRUE(QDir(disk).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());

@@ -1,7 +1,7 @@
-#include "support/faulty_file_system.h"
+#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include <QDir>
 #include <QFile>

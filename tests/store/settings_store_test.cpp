@@ -4,7 +4,8 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QDir>
 
@@ -23,12 +24,12 @@ class SettingsStoreTest : public StoreFixture {};
 TEST_F(SettingsStoreTest, FirstRunStartsFromNothingAndTheFirstShutdownCreatesTheFile)
 {
     EXPECT_FALSE(GetLocked());
-    EXPECT_TRUE(IniFileName.isEmpty());
+    EXPECT_TRUE(store().IniFileName.isEmpty());
     EXPECT_TRUE(SetLocked(true));
     EXPECT_FALSE(QFile::exists(iniPath()));
     EXPECT_FALSE(LoadState());
-    EXPECT_EQ(Settings.RefreshInterval, 1000);
-    EXPECT_EQ(Settings.DurationLimitHr, 600);
+    EXPECT_EQ(store().Settings.RefreshInterval, 1000);
+    EXPECT_EQ(store().Settings.DurationLimitHr, 600);
 
     EXPECT_TRUE(SaveState());
     EXPECT_TRUE(SetLocked(false));
@@ -49,9 +50,9 @@ TEST_F(SettingsStoreTest, AFileWithOnlyTheLockFlagLoadsTheFallbacks)
 {
     writeIni("[Settings]\r\nIsLocked=1\r\n");
     EXPECT_TRUE(GetLocked());
-    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(store().IniFileName, iniPath());
     EXPECT_TRUE(LoadState());
-    const SettingsRecord& s = Settings;
+    const SettingsRecord& s = store().Settings;
     EXPECT_EQ(s.TransferLimitValue, Fixed64());
     EXPECT_EQ(s.DurationLimitHr, 0);
     EXPECT_EQ(s.UnitTransferCurrent + s.UnitTransferTotal + s.StartUpRunMonitoring + s.StartUpMinimise + s.TransferLimit
@@ -85,7 +86,7 @@ TEST_F(SettingsStoreTest, RangeRulesAndTheLockFlagValues)
     for (const auto& c : cases) {
         writeIni(QByteArray("[Settings]\r\n") + c.key + "=" + c.value + "\r\n");
         EXPECT_TRUE(LoadState());
-        EXPECT_EQ(Settings.*c.field, c.expected) << c.key << "=" << c.value;
+        EXPECT_EQ(store().Settings.*c.field, c.expected) << c.key << "=" << c.value;
     }
     const struct {
         const char* value;
@@ -100,7 +101,7 @@ TEST_F(SettingsStoreTest, RangeRulesAndTheLockFlagValues)
 TEST_F(SettingsStoreTest, ReadersCutLongTextsAndFallBackOnUnreadableValues)
 {
     writeIni("[Settings]\r\nLong=" + QByteArray(200, 'a') + "\r\nMoney=abc\r\nWhen=31.02.\r\nMinus=-3\r\n");
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     EXPECT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("Long")), QString(127, QLatin1Char('a')));
     EXPECT_EQ(GetStringFromINI(QStringLiteral("Settings"), QStringLiteral("Missing")), QString());
     EXPECT_EQ(GetCurrencyFromINI(QStringLiteral("Settings"), QStringLiteral("Money")), Fixed64());
@@ -121,17 +122,17 @@ TEST_F(SettingsStoreTest, AValueTooLargeForItsFieldEndsTheLoadHalfWay)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.anyContains(QStringLiteral("occured in function \"LoadState\".")));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(11));
-    EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(33));
-    EXPECT_EQ(Settings.UnitTransferCurrent, 2);
-    EXPECT_EQ(Settings.UnitTransferTotal, 0);
-    EXPECT_EQ(Settings.RefreshInterval, 1000); // after the fault: still the start value
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(11));
+    EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(33));
+    EXPECT_EQ(store().Settings.UnitTransferCurrent, 2);
+    EXPECT_EQ(store().Settings.UnitTransferTotal, 0);
+    EXPECT_EQ(store().Settings.RefreshInterval, 1000); // after the fault: still the start value
     EXPECT_EQ(hook.keys, std::vector<SettingKey>{SettingKey::UnitTransferCurrent});
 }
 
 TEST_F(SettingsStoreTest, EverySettingReadsBackAsWritten)
 {
-    SettingsRecord& s = Settings;
+    SettingsRecord& s = store().Settings;
     s.UnitTransferCurrent = 3;
     s.UnitTransferTotal = 2;
     s.StartUpRunMonitoring = 1;
@@ -171,16 +172,16 @@ TEST_F(SettingsStoreTest, LocatingTheFile)
     EXPECT_EQ(OwnIniFilePath(), folder() + QStringLiteral("/Nettal.ini"));
 
     SetIniFileName(false);
-    EXPECT_TRUE(IniFileName.isEmpty());
+    EXPECT_TRUE(store().IniFileName.isEmpty());
     SetIniFileName(true);
-    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(store().IniFileName, iniPath());
 }
 
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedAndNothingIsWritten)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Nettal.ini")));
     SetIniFileName(true);
-    EXPECT_TRUE(IniFileName.isEmpty());
+    EXPECT_TRUE(store().IniFileName.isEmpty());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: INI file exists as directory.")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);

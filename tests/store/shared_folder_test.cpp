@@ -10,7 +10,8 @@
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
 #include "store/write_trouble.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,8 +143,8 @@ TEST_F(SharedFolderTest, PlantedLinksLeadNoWriteToAnotherFileAndNewFilesFollowTh
                 return QString();
             });
             const QString journalTold = as(Owner(), mask, [&]() -> QString {
-                MonitorState.BytesRcvdTotal = Fixed64::fromInt(5);
-                IniFileName.clear();
+                store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(5);
+                store().IniFileName.clear();
                 SetIniFileName(true);
                 testing::internal::CaptureStderr();
                 const bool written = WriteCrashJournal();
@@ -166,7 +167,7 @@ TEST_F(SharedFolderTest, PlantedLinksLeadNoWriteToAnotherFileAndNewFilesFollowTh
 
             // The settings file new (0666 less the umask), then kept 0600 through a backup.
             const QString backupTold = as(Owner(), mask, [&]() -> QString {
-                IniFileName.clear();
+                store().IniFileName.clear();
                 SetIniFileName(true);
                 if (!SaveState())
                     return QStringLiteral("not saved");

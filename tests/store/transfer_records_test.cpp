@@ -1,11 +1,12 @@
-#include "support/faulty_file_system.h"
+#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
+#include "store/store_state.h"
 
 namespace nettal::test {
 namespace {
@@ -19,9 +20,9 @@ protected:
     }
     void setTotals(std::int64_t sent, std::int64_t rcvd, std::int64_t duration)
     {
-        MonitorState.BytesSentTotal = Fixed64::fromInt(sent);
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(rcvd);
-        MonitorState.DurationTotal = Fixed64::fromInt(duration);
+        store().MonitorState.BytesSentTotal = Fixed64::fromInt(sent);
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(rcvd);
+        store().MonitorState.DurationTotal = Fixed64::fromInt(duration);
     }
     QString sectionNow() const { return RecordSectionName(clock.now(), platform().locale); }
 };
@@ -37,9 +38,9 @@ TEST_F(TransferRecordsTest, ZeroTotalsWriteNoRecordButTheSettings)
 TEST_F(TransferRecordsTest, ANewRecordAndItsBookkeeping)
 {
     setTotals(1000, 2000, 3000);
-    MonitorState.BytesSentCurrent = 5; // recorded value = total + current - offset
-    MonitorState.BytesSentOffset = 2;
-    MonitorState.IPAddress = QStringLiteral("192.168.0.7");
+    store().MonitorState.BytesSentCurrent = 5; // recorded value = total + current - offset
+    store().MonitorState.BytesSentOffset = 2;
+    store().MonitorState.IPAddress = QStringLiteral("192.168.0.7");
     ASSERT_TRUE(SaveState());
     const QByteArray name = sectionNow().toLocal8Bit();
     const QByteArray expectedStart = "[" + name
@@ -63,8 +64,8 @@ TEST_F(TransferRecordsTest, ANewRecordAndItsBookkeeping)
 
     // Only a duration: a record; an empty address reads back empty.
     setTotals(0, 0, 1);
-    MonitorState.BytesSentCurrent = MonitorState.BytesSentOffset = 0;
-    MonitorState.IPAddress.clear();
+    store().MonitorState.BytesSentCurrent = store().MonitorState.BytesSentOffset = 0;
+    store().MonitorState.IPAddress.clear();
     ASSERT_TRUE(SaveState());
     EXPECT_EQ(GetNumRecords(), 2);
     EXPECT_EQ(GetDate(2), sectionNow());
@@ -90,29 +91,29 @@ TEST_F(TransferRecordsTest, TotalsBeyondThirtyTwoBitsSurviveARestart)
 {
     const std::int64_t big = 6'000'000'000'000LL;
     setTotals(big, big + 1, big + 2);
-    MonitorState.BytesRcvdCurrent = 5'000'000'000LL;
+    store().MonitorState.BytesRcvdCurrent = 5'000'000'000LL;
     ASSERT_TRUE(SaveState());
     restart();
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(big));
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(big + 1 + 5'000'000'000LL));
-    EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(big + 2));
-    EXPECT_EQ(MonitorState.BytesRcvdCurrent, 0);
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(big));
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(big + 1 + 5'000'000'000LL));
+    EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(big + 2));
+    EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 0);
 }
 
 TEST_F(TransferRecordsTest, LoadStateTakesTheNewestRecord)
 {
     writeIni("[Settings]\r\nLastState=b\r\nLastDateStamp=2\r\nDateStamp1=a\r\nDateStamp2=b\r\n"
              "[a]\r\nSent=1\r\nRcvd=1\r\nDuration=1\r\n[b]\r\nSent=7\r\nRcvd=8\r\nDuration=9\r\n");
-    MonitorState.BytesSentCurrent = 100;
+    store().MonitorState.BytesSentCurrent = 100;
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64::fromInt(7));
-    EXPECT_EQ(MonitorState.BytesSentCurrent, 0);
-    EXPECT_EQ(MonitorState.DurationTotal, Fixed64::fromInt(9));
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64::fromInt(7));
+    EXPECT_EQ(store().MonitorState.BytesSentCurrent, 0);
+    EXPECT_EQ(store().MonitorState.DurationTotal, Fixed64::fromInt(9));
 
     writeIni("[Settings]\r\nLastState=gone\r\n");
     ASSERT_TRUE(LoadState());
-    EXPECT_EQ(MonitorState.BytesSentTotal, Fixed64());
+    EXPECT_EQ(store().MonitorState.BytesSentTotal, Fixed64());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -121,9 +122,9 @@ TEST_F(TransferRecordsTest, ReadersFollowTheFileTheyAreGiven)
     const QString other = folder() + QStringLiteral("/Nettal.2024-1-1.ini");
     writeIni("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=1\r\nIPAddress=a\r\n");
     writeFile(other, "[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=2\r\nIPAddress=b\r\n");
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(1));
-    IniFileName = other;
+    store().IniFileName = other;
     EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(2));
     EXPECT_EQ(GetIPAddress(1), QStringLiteral("b"));
     writeFile(other, "[Settings]\r\nLastDateStamp=1\r\nDateStamp1=r\r\n[r]\r\nSent=3\r\n");
@@ -138,7 +139,7 @@ TEST_F(TransferRecordsTest, ReadersOfANamedFileLeaveTheProgramsFileInUse)
     writeFile(other,
               "[Settings]\r\nLastDateStamp=2\r\nDateStamp1=r\r\nDateStamp2=s\r\n[r]\r\nSent=2\r\n"
               "Rcvd=5\r\nDuration=7\r\nIPAddress=b\r\n[s]\r\nSent=9\r\n");
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
     EXPECT_EQ(GetNumRecords(other), 2);
     EXPECT_EQ(GetDate(other, 2), QStringLiteral("s"));
     EXPECT_EQ(GetBytesSent(other, 1), Fixed64::fromInt(2));
@@ -149,7 +150,7 @@ TEST_F(TransferRecordsTest, ReadersOfANamedFileLeaveTheProgramsFileInUse)
     EXPECT_EQ(GetBytesSent(1), Fixed64::fromInt(1));
     EXPECT_EQ(GetBytesSent(other, 2), Fixed64::fromInt(9));
     EXPECT_EQ(GetIPAddress(1), QStringLiteral("a"));
-    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(store().IniFileName, iniPath());
     EXPECT_EQ(GetNumRecords(QString()), 0);
     EXPECT_EQ(GetDate(QString(), 1), QString());
 }
@@ -167,7 +168,7 @@ TEST_F(TransferRecordsTest, ReadersGiveEmptyResultsWithoutAFile)
 TEST_F(TransferRecordsTest, ARecordThatCannotBeWrittenFailsTheSaveAndSkipsTheSettings)
 {
     setTotals(1, 2, 3);
-    MonitorState.IPAddress = QStringLiteral("10.0.0.1\n[Settings]");
+    store().MonitorState.IPAddress = QStringLiteral("10.0.0.1\n[Settings]");
     EXPECT_FALSE(SaveState());
     EXPECT_FALSE(QFile::exists(iniPath()));
 }

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
-#include "support/test_locale.h"
+#include "support/fresh_state_per_test.h"
+#include "support/platform/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     nettal::test::ApplyLocaleArgument(argc, argv);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    nettal::test::InstallFreshStatePerTest();
     return RUN_ALL_TESTS();
 }

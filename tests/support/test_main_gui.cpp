@@ -1,6 +1,7 @@
 #include <QApplication>
 
-#include "support/test_locale.h"
+#include "support/fresh_state_per_test.h"
+#include "support/platform/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    nettal::test::InstallFreshStatePerTest();
     return RUN_ALL_TESTS();
 }

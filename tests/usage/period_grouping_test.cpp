@@ -9,7 +9,7 @@
 #include "usage/period_report.h"
 #include "usage/usage_file.h"
 
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "usage_records.h"
 
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 // weston, with a StatusNotifierItem watcher on a private session bus).
 
 #include "app/qt_message_boxes.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"

@@ -1,12 +1,15 @@
 #include "monitor/backends/backend.h"
 
+#include "monitor/remote_access_state.h"
 namespace nettal {
 
 namespace {
+struct InstalledBackend {
+    std::unique_ptr<RemoteAccessBackend> backend;
+};
 std::unique_ptr<RemoteAccessBackend>& installedBackend()
 {
-    static std::unique_ptr<RemoteAccessBackend> backend;
-    return backend;
+    return remoteAccess().internals.get<InstalledBackend>().backend;
 }
 } // namespace
 

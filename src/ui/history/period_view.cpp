@@ -7,6 +7,7 @@
 #include "store/settings_store.h"
 #include "ui/history/chart/qcustomplot_include.h"
 #include "format/value_format.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,13 +30,14 @@ const QColor SentColour(255, 127, 14);
 QString UnitSuffix()
 {
     static const char* const suffixes[] = {"bytes", "KBytes", "MBytes", "GBytes"};
-    const std::uint8_t unit = Settings.UnitTransferTotal;
+    const std::uint8_t unit = store().Settings.UnitTransferTotal;
     return QString::fromLatin1(suffixes[unit < 4 ? unit : 0]);
 }
 
 QString Transfer(Fixed64 bytes)
 {
-    return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), Settings.UnitTransferTotal, platform().locale);
+    return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), store().Settings.UnitTransferTotal,
+                          platform().locale);
 }
 
 } // namespace
@@ -106,7 +108,7 @@ void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& f
 
 void PeriodView::refresh()
 {
-    const SettingsRecord& s = Settings;
+    const SettingsRecord& s = store().Settings;
     UsageFile usage;
     usage.path = file_;
     usage.samples = samples_;
@@ -117,7 +119,7 @@ void PeriodView::refresh()
     const QDateTime now = platform().clock->now();
     // The program's own file: what this run counted since its newest record belongs to now.
     if (!file_.isEmpty() && file_ == OwnIniFilePath()) {
-        const MonitorStateRecord& m = MonitorState;
+        const MonitorStateRecord& m = store().MonitorState;
         if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now,
                                          platform().locale)) {
             running->afterReset = m.ResetNotRecorded;

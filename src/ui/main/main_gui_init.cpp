@@ -7,6 +7,7 @@
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
+#include "store/store_state.h"
 
 #include <QTimer>
 
@@ -19,8 +20,8 @@ void InitGUI()
         if (frmOptions* options = forms().options)
             options->InitControls();
         QTimer* timer = RequireForm(forms().main)->timUpdateStats;
-        timer->setInterval(Settings.RefreshInterval);
-        if (MonitorState.MonitoringActive)
+        timer->setInterval(store().Settings.RefreshInterval);
+        if (store().MonitorState.MonitoringActive)
             timer->start();
         else
             timer->stop();

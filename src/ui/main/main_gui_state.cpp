@@ -16,6 +16,8 @@
 #include "ui/tray/sys_tray.h"
 #include "ui/tray/notification_area.h"
 #include "ui/windows_on_first_use.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,11 +63,11 @@ void UpdateGUI()
     Guarded("UpdateGUI", [&] {
         frmMain* main = RequireForm(forms().main);
         frmSysTray* tray = forms().sysTray;
-        if (MonitorState.ConnectionActive) {
+        if (store().MonitorState.ConnectionActive) {
             UpdateValuesInGUI(true, true, false);
             SetLabelColour(main->lblActiveConnection, ColourDarkRed);
             EnableTrayEntry(tray, TrayConnect, false);
-            if (MonitorState.MonitoringActive && tray) {
+            if (store().MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayDisconnect, true);
                 tray->ToggleSysTray(TrayIcon::Online, TrayMessage::ActiveConnection);
             }
@@ -78,7 +80,7 @@ void UpdateGUI()
                 main->txtActiveConnection->setToolTip(tip);
             connectionShown = false;
             EnableTrayEntry(tray, TrayDisconnect, false);
-            if (MonitorState.MonitoringActive && tray) {
+            if (store().MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
                 tray->ToggleSysTray(TrayIcon::Offline, TrayMessage::NoActiveConnection);
             }
@@ -101,7 +103,8 @@ void ToggleMonitoringActive(bool switchOn)
             if (tray)
                 SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop &Monitoring"));
             // Told before the first poll, so the first poll's question does not cover it.
-            if (RemoteAccessBackend* backend = GetRemoteAccessBackend(); backend && !MonitorState.MonitoringActive) {
+            if (RemoteAccessBackend* backend = GetRemoteAccessBackend();
+                backend && !store().MonitorState.MonitoringActive) {
                 QStringList lines;
                 for (const std::string& line : backend->takeStartNotice())
                     lines << QString::fromStdString(line);
@@ -110,10 +113,10 @@ void ToggleMonitoringActive(bool switchOn)
             }
             if (!main->timUpdateStats->isActive())
                 main->timUpdateStats->start();
-            MonitorState.MonitoringActive = true;
+            store().MonitorState.MonitoringActive = true;
             return;
         }
-        if (MonitorState.ConnectionActive) {
+        if (store().MonitorState.ConnectionActive) {
             const MsgAnswer answer = platform().messageBoxes->show(
                 {MainText::tr("Warning: An active connection has been detected."),
                  MainText::tr("If monitoring is stopped the transfer of this connection"),
@@ -132,8 +135,8 @@ void ToggleMonitoringActive(bool switchOn)
             EnableTrayEntry(tray, TrayDisconnect, false);
             tray->ToggleSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         }
-        MonitorState.MonitoringActive = false;
-        MonitorState.ConnectionActive = false;
+        store().MonitorState.MonitoringActive = false;
+        store().MonitorState.ConnectionActive = false;
     });
 }
 
@@ -162,10 +165,10 @@ void ToggleFormVisibility(QWidget* window, bool visible)
 void SetActiveConnection(std::int32_t index)
 {
     Guarded("SetActiveConnection", [&] {
-        if (index < 0 || static_cast<std::size_t>(index) >= RasConnections.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= remoteAccess().RasConnections.size())
             raiseSubscript();
         frmMain* main = RequireForm(forms().main);
-        const ras::RASCONNA& connection = RasConnections[static_cast<std::size_t>(index)];
+        const ras::RASCONNA& connection = remoteAccess().RasConnections[static_cast<std::size_t>(index)];
         if (main->HoldsValuesBack() && connectionShown
             && std::memcmp(&connection, &shownConnection, sizeof connection) == 0)
             return;

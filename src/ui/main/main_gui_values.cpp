@@ -9,6 +9,7 @@
 #include "format/value_format.h"
 #include "ui/main/main_window.h"
 #include "ui/main/widget_setters.h"
+#include "store/store_state.h"
 
 #include <QLineEdit>
 
@@ -24,11 +25,12 @@ void UpdateValuesInGUI(bool totals, bool current, bool clear)
             main->HoldValuesBack(totals, current, clear);
             return;
         }
-        const MonitorStateRecord& m = MonitorState;
+        const MonitorStateRecord& m = store().MonitorState;
         const QLocale& locale = platform().locale;
         if (totals) {
             const auto totalText = [&](Fixed64 bytes) {
-                return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), Settings.UnitTransferTotal, locale);
+                return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), store().Settings.UnitTransferTotal,
+                                      locale);
             };
             SetTextIfChanged(main->txtBytesRcvdTotal, totalText(m.RecordedRcvd()));
             SetTextIfChanged(main->txtBytesSentTotal, totalText(m.RecordedSent()));
@@ -42,7 +44,7 @@ void UpdateValuesInGUI(bool totals, bool current, bool clear)
         } else if (current) {
             const auto currentText = [&](std::int64_t counter, std::int64_t offset) {
                 const double bytes = static_cast<double>(counter) - static_cast<double>(offset);
-                return FormatTransfer(FinaliseTransfer(bytes, true), Settings.UnitTransferCurrent, locale);
+                return FormatTransfer(FinaliseTransfer(bytes, true), store().Settings.UnitTransferCurrent, locale);
             };
             SetTextIfChanged(main->txtBytesRcvd, currentText(m.BytesRcvdCurrent, m.BytesRcvdOffset));
             SetTextIfChanged(main->txtBytesSent, currentText(m.BytesSentCurrent, m.BytesSentOffset));

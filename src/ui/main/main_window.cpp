@@ -18,6 +18,7 @@
 #include "ui/statistics/statistics_window.h"
 #include "ui/window_placement.h"
 #include "ui/windows_on_first_use.h"
+#include "store/store_state.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -301,7 +302,7 @@ bool frmMain::Form_QueryUnload(UnloadMode mode)
             proceed = false;
             break;
         case UnloadMode::AppUnload:
-            if (MonitorState.MonitoringActive) {
+            if (store().MonitorState.MonitoringActive) {
                 platform().messageBoxes->show({MainText::tr("Warning: Monitoring is still active."),
                                                MainText::tr("Please de-activate monitoring before quit.")},
                                               MsgButtons::Ok, MsgIcon::Exclamation);
@@ -373,7 +374,7 @@ void frmMain::cmdOptions_Click()
 
 void frmMain::cmdMonitor_Click()
 {
-    Guarded("cmdMonitor_Click", [&] { ToggleMonitoringActive(!MonitorState.MonitoringActive); });
+    Guarded("cmdMonitor_Click", [&] { ToggleMonitoringActive(!store().MonitorState.MonitoringActive); });
 }
 
 void frmMain::cmdQuit_Click()

@@ -1,5 +1,6 @@
 #include "ui/main/main_gui.h"
 
+#include "ui/ui_state.h"
 #include "core/run_time_error.h"
 #include "core/texts.h"
 #include "platform/platform.h"
@@ -9,6 +10,7 @@
 #include "ui/options/check_value.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -59,7 +61,7 @@ public:
     {
         frmOptions* o = forms().options;
         frmMain* m = forms().main;
-        const SettingsRecord& s = Settings;
+        const SettingsRecord& s = store().Settings;
         switch (key) {
         case SettingKey::UnitTransferCurrent:
             if (o)
@@ -108,10 +110,6 @@ public:
 
 } // namespace
 
-void InstallSettingsControlsHook()
-{
-    static SettingsControlsHook hook;
-    SetSettingsLoadHook(&hook);
-}
+void InstallSettingsControlsHook() { SetSettingsLoadHook(&UiState::current().internals.get<SettingsControlsHook>()); }
 
 } // namespace nettal

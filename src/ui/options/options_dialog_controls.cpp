@@ -10,6 +10,7 @@
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_field.h"
 #include "ui/options/numeric_text.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,31 +39,31 @@ void frmOptions::InitControls()
 {
     Guarded("InitControls", [&] {
         const QLocale& locale = platform().locale;
-        SetComboBox(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
-        SetComboBox(cboUnitTransferTotal, Settings.UnitTransferTotal);
+        SetComboBox(cboUnitTransferCurrent, store().Settings.UnitTransferCurrent);
+        SetComboBox(cboUnitTransferTotal, store().Settings.UnitTransferTotal);
 
-        SetCheckBoxValue(chkStartUpMinimise, Settings.StartUpMinimise);
-        SetCheckBoxValue(chkStartupRunMonitoring, Settings.StartUpRunMonitoring);
+        SetCheckBoxValue(chkStartUpMinimise, store().Settings.StartUpMinimise);
+        SetCheckBoxValue(chkStartupRunMonitoring, store().Settings.StartUpRunMonitoring);
 
-        SetCheckBoxValue(chkTransferLimit, Settings.TransferLimit);
-        showValue(txtTransferLimit, Settings.TransferLimitValue.toText(locale));
+        SetCheckBoxValue(chkTransferLimit, store().Settings.TransferLimit);
+        showValue(txtTransferLimit, store().Settings.TransferLimitValue.toText(locale));
 
-        SetCheckBoxValue(chkDurationLimit, Settings.DurationLimit);
-        showValue(txtDurationLimitHr, QString::number(Settings.DurationLimitHr));
-        showValue(txtDurationLimitMin, QString::number(Settings.DurationLimitMin));
+        SetCheckBoxValue(chkDurationLimit, store().Settings.DurationLimit);
+        showValue(txtDurationLimitHr, QString::number(store().Settings.DurationLimitHr));
+        showValue(txtDurationLimitMin, QString::number(store().Settings.DurationLimitMin));
 
-        SetCheckBoxValue(chkTransferLimitWarning, Settings.TransferLimitWarning);
-        SetCheckBoxValue(chkTransferLimitHangUp, Settings.TransferLimitHangUp);
+        SetCheckBoxValue(chkTransferLimitWarning, store().Settings.TransferLimitWarning);
+        SetCheckBoxValue(chkTransferLimitHangUp, store().Settings.TransferLimitHangUp);
 
-        SetCheckBoxValue(chkTransferResetEnable, Settings.TransferResetEnable);
-        SetComboBox(cboTransferReset, Settings.TransferReset);
-        SetCheckBoxValue(chkTransferResetBackup, Settings.TransferResetBackup);
+        SetCheckBoxValue(chkTransferResetEnable, store().Settings.TransferResetEnable);
+        SetComboBox(cboTransferReset, store().Settings.TransferReset);
+        SetCheckBoxValue(chkTransferResetBackup, store().Settings.TransferResetBackup);
 
-        showValue(txtRefreshInterval, QString::number(Settings.RefreshInterval));
-        SetCheckBoxValue(chkLogIPAddress, Settings.LogIPAddress);
+        showValue(txtRefreshInterval, QString::number(store().Settings.RefreshInterval));
+        SetCheckBoxValue(chkLogIPAddress, store().Settings.LogIPAddress);
 
-        SetCheckBoxValue(chkTransferTicker, Settings.TransferTicker);
-        showValue(txtTransferTicker, QString::number(Settings.TransferTickerValue));
+        SetCheckBoxValue(chkTransferTicker, store().Settings.TransferTicker);
+        showValue(txtTransferTicker, QString::number(store().Settings.TransferTickerValue));
     });
 }
 

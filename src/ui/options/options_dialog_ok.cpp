@@ -14,6 +14,7 @@
 #include "ui/main/main_gui.h"
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_text.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,54 +38,57 @@ void frmOptions::cmdOK_Click()
         if (cboUnitTransferCurrent->count() < UnitCount) {
             FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
         } else {
-            GetUnitTypeTransfer(cboUnitTransferCurrent, Settings.UnitTransferCurrent);
+            GetUnitTypeTransfer(cboUnitTransferCurrent, store().Settings.UnitTransferCurrent);
             if (main)
-                SetLabelUnitTransfer(main->lblTransferCurrent, MainText::tr("current "), Settings.UnitTransferCurrent);
+                SetLabelUnitTransfer(main->lblTransferCurrent, MainText::tr("current "),
+                                     store().Settings.UnitTransferCurrent);
             UpdateValuesInGUI(false, true, false);
         }
 
         if (cboUnitTransferTotal->count() < UnitCount) {
             FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
         } else {
-            GetUnitTypeTransfer(cboUnitTransferTotal, Settings.UnitTransferTotal);
+            GetUnitTypeTransfer(cboUnitTransferTotal, store().Settings.UnitTransferTotal);
             if (main)
-                SetLabelUnitTransfer(main->lblTransferTotal, MainText::tr("total "), Settings.UnitTransferTotal);
+                SetLabelUnitTransfer(main->lblTransferTotal, MainText::tr("total "),
+                                     store().Settings.UnitTransferTotal);
             UpdateValuesInGUI(true, false, false);
         }
 
-        Settings.StartUpRunMonitoring = CheckBoxValue(chkStartupRunMonitoring);
-        Settings.StartUpMinimise = CheckBoxValue(chkStartUpMinimise);
+        store().Settings.StartUpRunMonitoring = CheckBoxValue(chkStartupRunMonitoring);
+        store().Settings.StartUpMinimise = CheckBoxValue(chkStartUpMinimise);
 
-        Settings.TransferLimit = CheckBoxValue(chkTransferLimit);
-        Settings.TransferLimitValue = NumberTextToFixed64(txtTransferLimit->text(), platform().locale);
+        store().Settings.TransferLimit = CheckBoxValue(chkTransferLimit);
+        store().Settings.TransferLimitValue = NumberTextToFixed64(txtTransferLimit->text(), platform().locale);
 
         // No range is imposed on the duration limit.
-        Settings.DurationLimit = CheckBoxValue(chkDurationLimit);
-        Settings.DurationLimitHr = fieldInt32(txtDurationLimitHr);
-        Settings.DurationLimitMin = fieldInt32(txtDurationLimitMin);
+        store().Settings.DurationLimit = CheckBoxValue(chkDurationLimit);
+        store().Settings.DurationLimitHr = fieldInt32(txtDurationLimitHr);
+        store().Settings.DurationLimitMin = fieldInt32(txtDurationLimitMin);
 
-        Settings.TransferLimitWarning = CheckBoxValue(chkTransferLimitWarning);
+        store().Settings.TransferLimitWarning = CheckBoxValue(chkTransferLimitWarning);
         // Lets a warning the user dismissed earlier appear again.
-        if (Settings.TransferLimitWarning != 0)
-            MonitorState.LimitWarningArmed = true;
+        if (store().Settings.TransferLimitWarning != 0)
+            store().MonitorState.LimitWarningArmed = true;
 
-        Settings.TransferLimitHangUp = CheckBoxValue(chkTransferLimitHangUp);
+        store().Settings.TransferLimitHangUp = CheckBoxValue(chkTransferLimitHangUp);
 
-        Settings.TransferResetEnable = CheckBoxValue(chkTransferResetEnable);
+        store().Settings.TransferResetEnable = CheckBoxValue(chkTransferResetEnable);
         const int period = cboTransferReset->currentIndex();
         if (period < 0 || period > 255)
             raiseOverflow();
-        Settings.TransferReset = static_cast<std::uint8_t>(period);
-        Settings.TransferResetBackup = CheckBoxValue(chkTransferResetBackup);
+        store().Settings.TransferReset = static_cast<std::uint8_t>(period);
+        store().Settings.TransferResetBackup = CheckBoxValue(chkTransferResetBackup);
 
-        Settings.RefreshInterval = WithinRange(SettingKey::RefreshInterval, fieldInt32(txtRefreshInterval));
+        store().Settings.RefreshInterval = WithinRange(SettingKey::RefreshInterval, fieldInt32(txtRefreshInterval));
         if (main)
-            main->timUpdateStats->setInterval(Settings.RefreshInterval);
+            main->timUpdateStats->setInterval(store().Settings.RefreshInterval);
 
-        Settings.LogIPAddress = CheckBoxValue(chkLogIPAddress);
-        Settings.TransferTicker = CheckBoxValue(chkTransferTicker);
+        store().Settings.LogIPAddress = CheckBoxValue(chkLogIPAddress);
+        store().Settings.TransferTicker = CheckBoxValue(chkTransferTicker);
 
-        Settings.TransferTickerValue = WithinRange(SettingKey::TransferTickerValue, fieldInt32(txtTransferTicker));
+        store().Settings.TransferTickerValue =
+            WithinRange(SettingKey::TransferTickerValue, fieldInt32(txtTransferTicker));
 
         hide();
     });

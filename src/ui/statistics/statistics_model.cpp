@@ -1,10 +1,12 @@
 #include "ui/statistics/statistics_model.h"
 
+#include "ui/ui_state.h"
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <string>
 
@@ -38,9 +40,9 @@ void StatisticsModel::setActiveConnection(const ras::RAS_STATS64& stats)
 {
     ActiveConnectionFigures figures;
     figures.stats = stats;
-    if (Settings.LogIPAddress != 0) {
-        figures.hostName = MonitorState.HostName;
-        figures.ipAddress = MonitorState.IPAddress;
+    if (store().Settings.LogIPAddress != 0) {
+        figures.hostName = store().MonitorState.HostName;
+        figures.ipAddress = store().MonitorState.IPAddress;
     }
     activeConnection_ = figures;
     stampNow();
@@ -62,10 +64,6 @@ void StatisticsModel::obtainInternetState()
     tell(Section::InternetState);
 }
 
-StatisticsModel& ProgramStatisticsModel()
-{
-    static StatisticsModel model;
-    return model;
-}
+StatisticsModel& ProgramStatisticsModel() { return UiState::current().internals.get<StatisticsModel>(); }
 
 } // namespace nettal

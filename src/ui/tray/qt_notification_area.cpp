@@ -1,5 +1,6 @@
 #include "ui/tray/qt_notification_area.h"
 
+#include "ui/ui_state.h"
 #include "ui/tray/desktop_notifications.h"
 
 #include <QCursor>
@@ -19,7 +20,12 @@ QSystemTrayIcon::MessageIcon BalloonIcon(DWORD kind)
     }
 }
 
-NotificationArea* installed = nullptr;
+struct InstalledArea {
+    NotificationArea* installed = nullptr;
+    // The real one, made when first asked for; it goes with the windows.
+    std::unique_ptr<QtNotificationArea> real;
+};
+InstalledArea& area() { return UiState::current().internals.get<InstalledArea>(); }
 
 } // namespace
 
@@ -121,13 +127,14 @@ void QtNotificationArea::ShowPopupMenu(QMenu* menu)
 
 NotificationArea& notificationArea()
 {
-    if (installed)
-        return *installed;
-    // Lives for the whole run; never destroyed after the application object.
-    static auto* real = new QtNotificationArea;
-    return *real;
+    InstalledArea& a = area();
+    if (a.installed)
+        return *a.installed;
+    if (!a.real)
+        a.real = std::make_unique<QtNotificationArea>();
+    return *a.real;
 }
 
-void SetNotificationArea(NotificationArea* area) { installed = area; }
+void SetNotificationArea(NotificationArea* installed) { area().installed = installed; }
 
 } // namespace nettal::shell

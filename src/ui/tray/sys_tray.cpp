@@ -10,6 +10,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/rendered_icon.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -189,7 +190,7 @@ void frmSysTray::mnuPopUpEntry_Click(int index)
                 raiseInvalidCall();
             ToggleFormVisibility(main, !main->isVisible());
             break;
-        case 1: ToggleMonitoringActive(!MonitorState.MonitoringActive); break;
+        case 1: ToggleMonitoringActive(!store().MonitorState.MonitoringActive); break;
         case 3: connectFromMenu(); break;
         case 4: HangUp(); break;
         case 6:

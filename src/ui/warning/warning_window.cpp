@@ -6,6 +6,7 @@
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
 #include "ui/window_placement.h"
+#include "store/store_state.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ void frmWarning::ShowWarning()
 void frmWarning::cmdCancel_Click()
 {
     Guarded("cmdCancel_Click", [&] {
-        MonitorState.LimitWarningArmed = false;
+        store().MonitorState.LimitWarningArmed = false;
         hide();
     });
 }

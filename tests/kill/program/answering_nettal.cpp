@@ -46,9 +46,10 @@ int main(int argc, char** argv)
 {
     // Tests that run several of these at once give each its own single-instance guard, so that
     // each sees what a user's only Nettal would see.
+    QString instanceName;
     if (const QByteArray guard = qgetenv("NETTAL_ANSWERING_GUARD"); !guard.isEmpty())
-        nettal::SetDefaultInstanceName(QString::fromLatin1(
-            QCryptographicHash::hash(guard, QCryptographicHash::Md5).toHex().prepend("nettal-answering-")));
+        instanceName = QString::fromLatin1(
+            QCryptographicHash::hash(guard, QCryptographicHash::Md5).toHex().prepend("nettal-answering-"));
     AnsweringBoxes boxes;
-    return nettal::RunNettal(argc, argv, &boxes);
+    return nettal::RunNettal(argc, argv, &boxes, instanceName);
 }

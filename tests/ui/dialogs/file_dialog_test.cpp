@@ -1,9 +1,10 @@
 #include "platform/platform.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/ini_file_dialog.h"
+#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ TEST_F(FileDialogTest, TheImportDialog)
               QStringList{QStringLiteral("Assertion failure in function \"ShowIniFileDialog\".")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     // The program's own file is not touched by the choice.
-    EXPECT_TRUE(IniFileName.isEmpty());
+    EXPECT_TRUE(store().IniFileName.isEmpty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-#include "support/faulty_file_system.h"
+#include "support/platform/faulty_file_system.h"
 #include "ui/history/csv_export.h"
 
 #include <QDir>

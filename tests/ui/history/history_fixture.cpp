@@ -3,6 +3,7 @@
 #include "store/settings_record.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
+#include "store/store_state.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
@@ -35,7 +36,7 @@ void HistoryFixture::SetUp()
     history = std::make_unique<frmHistory>();
     forms().history = history.get();
     PreInitHistory();
-    IniFileName = iniPath();
+    store().IniFileName = iniPath();
 }
 
 void HistoryFixture::TearDown()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/history/history_window.h"
 
 #include <QByteArray>

@@ -3,11 +3,12 @@
 #include "core/run_time_error.h"
 #include "platform/platform.h"
 
-#include "support/faulty_file_system.h"
+#include "support/platform/faulty_file_system.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
 #include "ui/history/history_import.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -87,7 +88,7 @@ TEST_F(HistoryImportTest, YesImportsTheRunningFileIntoLogRangeAndAddresses)
 
     // The import only read: the file is as it was and stays the program's.
     EXPECT_EQ(readIni(), file);
-    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(store().IniFileName, iniPath());
 }
 
 TEST_F(HistoryImportTest, NoImportsABackupAndTheNextSaveStillWritesTheRunningFile)
@@ -104,9 +105,9 @@ TEST_F(HistoryImportTest, NoImportsABackupAndTheNextSaveStillWritesTheRunningFil
     EXPECT_TRUE(history->data.DataImported);
     EXPECT_EQ(logRows(), 2);
     EXPECT_EQ(logCell(1, 6), QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(IniFileName, iniPath());
+    EXPECT_EQ(store().IniFileName, iniPath());
 
-    MonitorState.BytesSentTotal = Fixed64::fromInt(1000);
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(1000);
     ASSERT_TRUE(SaveState());
     EXPECT_EQ(GetNumRecords(iniPath()), 2);
     EXPECT_EQ(GetBytesSent(iniPath(), 2), Fixed64::fromInt(1000));
@@ -225,7 +226,7 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
             }
         }
         EXPECT_EQ(readIni(), running);
-        EXPECT_EQ(IniFileName, iniPath());
+        EXPECT_EQ(store().IniFileName, iniPath());
     }
     // Still usable.
     importRunningFile();

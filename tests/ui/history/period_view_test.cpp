@@ -9,6 +9,7 @@
 #include "store/settings_store.h"
 #include "ui/history/chart/qcustomplot_include.h"
 #include "ui/history/period_view.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,15 +47,15 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
         {"|13:00:00", "301", "3001", "120001"}, // no date
         {n3.constData(), "400", "4000", "180000"},
     }));
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromInt(100000);
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(100000);
     clock.set(QDateTime(QDate(2024, 3, 18), QTime(10, 0)));
     // This run counted on after the newest record.
-    MonitorState.BytesSentTotal = Fixed64::fromInt(400);
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(4000);
-    MonitorState.DurationTotal = Fixed64::fromInt(180000);
-    MonitorState.BytesRcvdCurrent = 5000;
-    MonitorState.BytesSentCurrent = 600;
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(400);
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(4000);
+    store().MonitorState.DurationTotal = Fixed64::fromInt(180000);
+    store().MonitorState.BytesRcvdCurrent = 5000;
+    store().MonitorState.BytesSentCurrent = 600;
     importRunningFile();
 
     history->optByPeriod->click();
@@ -89,8 +90,8 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
 
     // Billing periods from the 16th (the reset in the middle of the month): 16 Feb to 15 Mar
     // holds the first two dated records, 16 Mar on the last one and the run.
-    Settings.TransferResetEnable = 1;
-    Settings.TransferReset = 2;
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferReset = 2;
     view->cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Billing));
     ASSERT_EQ(view->lvwPeriods->topLevelItemCount(), 3);
     EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03-16/2024-04-15"));

@@ -3,6 +3,7 @@
 #include "monitor/ras_layer.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "monitor/remote_access_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ TEST_F(ActiveConnectionTest, TheConnectionIsSelectedOnlyWhenItChanges)
     EXPECT_EQ(main->cboConnections->currentIndex(), 2) << "the poll took the user's choice away";
 
     // Another connection (here a reconnection of the same entry) is selected again.
-    RasConnections[0].hrasconn = 77;
+    remoteAccess().RasConnections[0].hrasconn = 77;
     SetActiveConnection(0);
     EXPECT_EQ(main->cboConnections->currentIndex(), 1);
 }

@@ -6,6 +6,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -36,7 +37,7 @@ TEST_F(CloseRulesTest, TheCloseBoxOnlyHidesTheWindowAndMonitoringGoesOn)
     EXPECT_FALSE(main->close());
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(main->isUnloaded());
-    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_EQ(area.countOf(shell::NIM_DELETE), 0);
     EXPECT_EQ(shutDowns, 0);
     EXPECT_TRUE(boxes.shown.empty());

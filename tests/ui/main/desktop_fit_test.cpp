@@ -8,6 +8,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/widget_setters.h"
+#include "store/store_state.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -82,7 +83,7 @@ TEST_F(DesktopFitTest, AltWithEachAccessKeyPressesItsButton)
         QTest::keyClick(main.get(), c.key, Qt::AltModifier);
         // An access key presses the button visibly: the click follows a moment later.
         EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; }, 2000));
-        if (MonitorState.MonitoringActive)
+        if (store().MonitorState.MonitoringActive)
             ToggleMonitoringActive(false);
     }
 }
@@ -127,12 +128,12 @@ TEST_F(DesktopFitTest, StatusColoursFollowTheTheme)
             SCOPED_TRACE(isDark ? "dark" : "light");
             SCOPED_TRACE(changeLater ? "theme changed while open" : "theme set first");
             main->setPalette(changeLater ? (isDark ? light : dark) : *palette);
-            MonitorState.ConnectionActive = true;
+            store().MonitorState.ConnectionActive = true;
             UpdateGUI(); // active connection: dark red
-            MonitorState.ConnectionActive = false;
+            store().MonitorState.ConnectionActive = false;
             ToggleMonitoringActive(true); // monitoring: black
             ToggleMonitoringActive(false); // inactive: dark red
-            MonitorState.ConnectionActive = true;
+            store().MonitorState.ConnectionActive = true;
             UpdateGUI();
             if (changeLater)
                 main->setPalette(*palette);
@@ -147,7 +148,7 @@ TEST_F(DesktopFitTest, StatusColoursFollowTheTheme)
             }
             EXPECT_EQ(LabelColour(main->lblActiveConnection), red);
 
-            MonitorState.ConnectionActive = false;
+            store().MonitorState.ConnectionActive = false;
             UpdateGUI();
             EXPECT_EQ(LabelColour(main->lblActiveConnection), palette->color(QPalette::WindowText));
         }

@@ -4,10 +4,11 @@
 
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "store/monitor_state.h"
-#include "support/pppd_stand_in.h"
+#include "support/monitor/pppd_stand_in.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -43,7 +44,7 @@ TEST_F(DialEventLoopTest, PollsCountAndTheTrayAnswersWhileADialIsOutstanding)
     std::uint64_t countedDuringTheDial = 0;
     bool windowToggled = false;
     QTimer::singleShot(500, [&] {
-        countedDuringTheDial = MonitorState.BytesRcvdCurrent;
+        countedDuringTheDial = store().MonitorState.BytesRcvdCurrent;
         main->show();
         tray->mnuPopUpEntry_Click(0); // Show/Hide
         windowToggled = main->isHidden();

@@ -7,6 +7,7 @@
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/tray/sys_tray.h"
+#include "monitor/remote_access_state.h"
 
 #include <cstring>
 
@@ -15,6 +16,8 @@ namespace nettal::test {
 void MainWindowFixture::SetUp()
 {
     StoreFixture::SetUp();
+    // The connections a case adds are the whole table.
+    remoteAccess().RasConnections.clear();
     shell::SetNotificationArea(&area);
     backend = &InstallScriptedBackend();
     backend->dialHandle = 7;
@@ -48,11 +51,11 @@ void MainWindowFixture::addConnection(const char* entry, const char* deviceType,
 {
     ras::RASCONNA record{};
     record.dwSize = sizeof record;
-    record.hrasconn = static_cast<ras::HRASCONN>(RasConnections.size() + 1);
+    record.hrasconn = static_cast<ras::HRASCONN>(remoteAccess().RasConnections.size() + 1);
     std::strncpy(record.szEntryName, entry, sizeof record.szEntryName - 1);
     std::strncpy(record.szDeviceType, deviceType, sizeof record.szDeviceType - 1);
     std::strncpy(record.szDeviceName, deviceName, sizeof record.szDeviceName - 1);
-    RasConnections.push_back(record);
+    remoteAccess().RasConnections.push_back(record);
 }
 
 } // namespace nettal::test

@@ -8,6 +8,7 @@
 #include "ui/main/widget_setters.h"
 #include "ui/options/options_dialog.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,14 +63,14 @@ TEST_F(MonitoringStateTest, StartStateShowsTheDesignerTextsAndColours)
 TEST_F(MonitoringStateTest, InitGuiTakesThePeriodAndRunsTheTimerOnlyWhileMonitoring)
 {
     PreInitOptions();
-    Settings.RefreshInterval = 2500;
-    Settings.UnitTransferCurrent = 2;
+    store().Settings.RefreshInterval = 2500;
+    store().Settings.UnitTransferCurrent = 2;
     InitGUI();
     EXPECT_EQ(main->timUpdateStats->interval(), 2500);
     EXPECT_FALSE(main->timUpdateStats->isActive());
     EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2); // the options show the settings
 
-    MonitorState.MonitoringActive = true;
+    store().MonitorState.MonitoringActive = true;
     InitGUI();
     EXPECT_TRUE(main->timUpdateStats->isActive());
 }
@@ -82,14 +83,14 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_TRUE(main->timUpdateStats->isActive());
-    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_TRUE(area.calls.empty()); // the icon waits for the next poll
 
     addConnection("MyISP", "modem", "Standard Modem");
-    MonitorState.ConnectionActive = true;
-    MonitorState.BytesRcvdCurrent = 2048;
-    MonitorState.BytesSentCurrent = 512;
-    MonitorState.DurationCurrent = 61000;
+    store().MonitorState.ConnectionActive = true;
+    store().MonitorState.BytesRcvdCurrent = 2048;
+    store().MonitorState.BytesSentCurrent = 512;
+    store().MonitorState.DurationCurrent = 61000;
     SetActiveConnection(0);
     UpdateGUI();
     EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(192, 0, 0));
@@ -101,7 +102,7 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Active connection."));
 
     // The connection ends: the poll folds its counters into the totals.
-    MonitorState.ConnectionActive = false;
+    store().MonitorState.ConnectionActive = false;
     ResetTransfers(false);
     UpdateGUI();
     EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
@@ -118,7 +119,7 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
 
 TEST_F(MonitoringStateTest, UpdateGuiWithoutMonitoringLeavesTrayEntriesAndIconAlone)
 {
-    MonitorState.ConnectionActive = true;
+    store().MonitorState.ConnectionActive = true;
     UpdateGUI();
     EXPECT_FALSE(trayEnabled(3));
     EXPECT_FALSE(trayEnabled(4));
@@ -128,7 +129,7 @@ TEST_F(MonitoringStateTest, UpdateGuiWithoutMonitoringLeavesTrayEntriesAndIconAl
 TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNothing)
 {
     ToggleMonitoringActive(true);
-    MonitorState.ConnectionActive = true;
+    store().MonitorState.ConnectionActive = true;
     UpdateGUI();
     const std::size_t callsBefore = area.calls.size();
 
@@ -142,8 +143,8 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
                            QStringLiteral("Press OK to stop monitoring now.")}));
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_TRUE(MonitorState.MonitoringActive);
-    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
     EXPECT_TRUE(main->timUpdateStats->isActive());
     EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_TRUE(trayEnabled(4));
@@ -151,8 +152,8 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
 
     answer(MsgAnswer::Ok);
     ToggleMonitoringActive(false);
-    EXPECT_FALSE(MonitorState.MonitoringActive);
-    EXPECT_FALSE(MonitorState.ConnectionActive);
+    EXPECT_FALSE(store().MonitorState.MonitoringActive);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
     EXPECT_FALSE(main->timUpdateStats->isActive());
     EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
     EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
@@ -169,7 +170,7 @@ TEST_F(MonitoringStateTest, StoppingWithoutAConnectionDoesNotAsk)
     UpdateGUI();
     main->cmdMonitor->click();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(MonitorState.MonitoringActive);
+    EXPECT_FALSE(store().MonitorState.MonitoringActive);
     EXPECT_FALSE(main->timUpdateStats->isActive());
 }
 
@@ -184,7 +185,7 @@ TEST_F(MonitoringStateTest, TheBackEndsStartNoticeShowsOnceWhenMonitoringStarts)
     EXPECT_EQ(boxes.shown[0].lines.value(0),
               QStringLiteral("Warning: Interfaces= in section RemoteAccess names interfaces that do not exist: eth9."));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
     ToggleMonitoringActive(true);
     main->cmdMonitor->click();
     main->cmdMonitor->click();
@@ -210,8 +211,8 @@ TEST_F(MonitoringStateTest, UpdateGuiWithAnUnchangedStateTouchesNoControl)
     const QList<QLineEdit*> fields = main->findChildren<QLineEdit*>();
     for (bool connected : {true, false}) {
         SCOPED_TRACE(connected);
-        MonitorState.ConnectionActive = connected;
-        MonitorState.BytesRcvdCurrent = connected ? 4096 : 0;
+        store().MonitorState.ConnectionActive = connected;
+        store().MonitorState.BytesRcvdCurrent = connected ? 4096 : 0;
         if (connected)
             SetActiveConnection(0);
         UpdateGUI();

@@ -5,6 +5,7 @@
 #include "store/monitor_state.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,11 +48,11 @@ protected:
     {
         MainWindowFixture::SetUp();
         addConnection("MyISP", "modem", "Modem 1");
-        MonitorState.MonitoringActive = true;
-        MonitorState.ConnectionActive = true;
-        MonitorState.BytesRcvdCurrent = 1000;
-        MonitorState.BytesSentCurrent = 500;
-        MonitorState.DurationCurrent = 60000;
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.ConnectionActive = true;
+        store().MonitorState.BytesRcvdCurrent = 1000;
+        store().MonitorState.BytesSentCurrent = 500;
+        store().MonitorState.DurationCurrent = 60000;
         SetActiveConnection(0);
         UpdateGUI();
         main->show();
@@ -75,7 +76,7 @@ protected:
         change();
         PaintCounter counter;
         qApp->installEventFilter(&counter);
-        if (MonitorState.ConnectionActive)
+        if (store().MonitorState.ConnectionActive)
             SetActiveConnection(0);
         UpdateGUI();
         settle();
@@ -96,16 +97,17 @@ TEST_F(RepaintTest, APollRepaintsOnlyTheFieldsWhoseFigureChanged)
     const std::string duration = main->txtDurationCurrent->objectName().toStdString();
 
     EXPECT_EQ(paintedByPollAfter([] {}), (Painted{}));
-    EXPECT_EQ(paintedByPollAfter([] { MonitorState.BytesRcvdTotal = Fixed64::fromInt(4096); }),
+    EXPECT_EQ(paintedByPollAfter([] { store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(4096); }),
               (Painted{{rcvdTotal, 1}}));
     // A received byte on the line counts in the connection's figure and in the total.
-    EXPECT_EQ(paintedByPollAfter([] { MonitorState.BytesRcvdCurrent += 1; }), (Painted{{rcvd, 1}, {rcvdTotal, 1}}));
-    EXPECT_EQ(paintedByPollAfter([] { MonitorState.DurationCurrent += 1000; }),
+    EXPECT_EQ(paintedByPollAfter([] { store().MonitorState.BytesRcvdCurrent += 1; }),
+              (Painted{{rcvd, 1}, {rcvdTotal, 1}}));
+    EXPECT_EQ(paintedByPollAfter([] { store().MonitorState.DurationCurrent += 1000; }),
               (Painted{{duration, 1}, {durationTotal, 1}}));
     EXPECT_EQ(paintedByPollAfter([] {}), (Painted{}));
 
     // Offline, each poll sets the cleared figures, the empty connection and the label colour again.
-    EXPECT_NE(paintedByPollAfter([] { MonitorState.ConnectionActive = false; }), (Painted{}));
+    EXPECT_NE(paintedByPollAfter([] { store().MonitorState.ConnectionActive = false; }), (Painted{}));
     EXPECT_EQ(paintedByPollAfter([] {}), (Painted{}));
 }
 
@@ -134,7 +136,7 @@ TEST_F(RepaintTest, AnOpaqueFieldLooksAsAPlainLineEditOverItsFrame)
         main->setPalette(c.palette);
         main->resize(main->size() + c.grow);
         settle();
-        MonitorState.BytesRcvdCurrent += 1;
+        store().MonitorState.BytesRcvdCurrent += 1;
         UpdateGUI();
         settle();
         for (QLineEdit* field : {main->txtBytesRcvd, main->txtDurationTotal, main->txtActiveConnection}) {

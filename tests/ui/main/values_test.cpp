@@ -4,6 +4,7 @@
 #include "store/settings_record.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "store/store_state.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -48,8 +49,8 @@ TEST_F(ValuesTest, NothingRecordedShowsZerosEverywhere)
 
 TEST_F(ValuesTest, KiloBytesShowTwoDecimalsButAClearedFieldAPlainZero)
 {
-    Settings.UnitTransferCurrent = 1;
-    MonitorState.BytesRcvdCurrent = 1536;
+    store().Settings.UnitTransferCurrent = 1;
+    store().MonitorState.BytesRcvdCurrent = 1536;
     UpdateValuesInGUI(true, true, false);
     EXPECT_EQ(main->txtBytesRcvd->text(), InLocale(QStringLiteral("1.50")));
     EXPECT_EQ(main->txtBytesSent->text(), InLocale(QStringLiteral("0.00")));
@@ -59,12 +60,12 @@ TEST_F(ValuesTest, KiloBytesShowTwoDecimalsButAClearedFieldAPlainZero)
 
 TEST_F(ValuesTest, TotalsIncludeTheCurrentConnectionInTheTotalUnit)
 {
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(1073741824LL - 1024);
-    MonitorState.BytesRcvdCurrent = 1024;
-    Settings.UnitTransferTotal = 3;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(1073741824LL - 1024);
+    store().MonitorState.BytesRcvdCurrent = 1024;
+    store().Settings.UnitTransferTotal = 3;
     UpdateValuesInGUI(true, false, false);
     EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1.00")));
-    Settings.UnitTransferTotal = 0;
+    store().Settings.UnitTransferTotal = 0;
     UpdateValuesInGUI(true, false, false);
     EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1,073,741,824")));
     // Only the totals were asked for.
@@ -73,11 +74,11 @@ TEST_F(ValuesTest, TotalsIncludeTheCurrentConnectionInTheTotalUnit)
 
 TEST_F(ValuesTest, AnOffsetIsLeftOutOfBothTheCurrentAndTheTotalFigure)
 {
-    MonitorState.BytesSentTotal = Fixed64::fromInt(100);
-    MonitorState.BytesSentCurrent = 5000;
-    MonitorState.BytesSentOffset = 5000;
-    MonitorState.DurationTotal = Fixed64::fromInt(1000);
-    MonitorState.DurationCurrent = 3723004;
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(100);
+    store().MonitorState.BytesSentCurrent = 5000;
+    store().MonitorState.BytesSentOffset = 5000;
+    store().MonitorState.DurationTotal = Fixed64::fromInt(1000);
+    store().MonitorState.DurationCurrent = 3723004;
     UpdateValuesInGUI(true, true, false);
     EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
     EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("100"));
@@ -87,8 +88,8 @@ TEST_F(ValuesTest, AnOffsetIsLeftOutOfBothTheCurrentAndTheTotalFigure)
 
 TEST_F(ValuesTest, OnlyTheFlaggedGroupsChange)
 {
-    MonitorState.BytesRcvdCurrent = 7;
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(3);
+    store().MonitorState.BytesRcvdCurrent = 7;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(3);
     UpdateValuesInGUI(false, false, false);
     EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
     EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("0"));
@@ -101,8 +102,8 @@ TEST_F(ValuesTest, OnlyTheFlaggedGroupsChange)
 
 TEST_F(ValuesTest, ATotalBeyondTheRangeIsReportedAndLaterFieldsKeepTheirText)
 {
-    MonitorState.BytesRcvdTotal = Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max());
-    MonitorState.BytesRcvdCurrent = 1;
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max());
+    store().MonitorState.BytesRcvdCurrent = 1;
     main->txtBytesSentTotal->setText(QStringLiteral("kept"));
     UpdateValuesInGUI(true, true, false);
     EXPECT_EQ(boxes.countContaining(QStringLiteral("occured in function \"UpdateValuesInGUI\".")), 1);
@@ -115,9 +116,9 @@ TEST_F(ValuesTest, AWindowHiddenInTheTrayShowsTheLatestFiguresWhenShownAgain)
 {
     main->show();
     main->hide();
-    MonitorState.BytesRcvdCurrent = 1536;
+    store().MonitorState.BytesRcvdCurrent = 1536;
     UpdateValuesInGUI(true, true, false);
-    MonitorState.BytesRcvdCurrent = 2048;
+    store().MonitorState.BytesRcvdCurrent = 2048;
     UpdateValuesInGUI(false, true, false);
     main->show();
     EXPECT_EQ(shown(),
@@ -126,7 +127,7 @@ TEST_F(ValuesTest, AWindowHiddenInTheTrayShowsTheLatestFiguresWhenShownAgain)
 
     main->hide();
     UpdateValuesInGUI(false, true, true);
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(100);
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(100);
     UpdateValuesInGUI(true, false, false);
     main->show();
     EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));

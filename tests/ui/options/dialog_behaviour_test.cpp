@@ -5,6 +5,7 @@
 
 #include "store/settings_record.h"
 #include "ui/main/main_window.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +52,7 @@ TEST_F(OptionsDialogBehaviour, OpensAsADialogCentredOverTheMainWindow)
 TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
 {
     showMain();
-    const std::int32_t before = Settings.RefreshInterval;
+    const std::int32_t before = store().Settings.RefreshInterval;
     QWidget* const focusTargets[] = {options->txtRefreshInterval, options->chkLogIPAddress,
                                      options->cboUnitTransferTotal, options->txtTransferLimit};
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
@@ -60,7 +61,7 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
             SCOPED_TRACE(keyName.get());
             SCOPED_TRACE(target->objectName().isEmpty() ? target->metaObject()->className()
                                                         : target->objectName().toStdString().c_str());
-            Settings.RefreshInterval = before;
+            store().Settings.RefreshInterval = before;
             main->cmdOptions_Click();
             ASSERT_TRUE(QTest::qWaitForWindowActive(options));
             options->txtRefreshInterval->setText(QStringLiteral("2000"));
@@ -68,7 +69,7 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
             target->setFocus(Qt::TabFocusReason);
             QTest::keyClick(target, key);
             EXPECT_FALSE(options->isVisible());
-            EXPECT_EQ(Settings.RefreshInterval, key == Qt::Key_Escape ? before : 2000);
+            EXPECT_EQ(store().Settings.RefreshInterval, key == Qt::Key_Escape ? before : 2000);
         }
     }
 }
@@ -93,7 +94,7 @@ TEST_F(OptionsDialogBehaviour, TheOptionsButtonRaisesAnOpenDialogWithItsEdits)
 
     options->cmdCancel_Click();
     main->cmdOptions_Click();
-    EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(Settings.RefreshInterval));
+    EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(store().Settings.RefreshInterval));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -17,9 +18,9 @@ protected:
     void SetUp() override
     {
         OptionsFixture::SetUp();
-        Settings.TransferLimit = 1;
-        Settings.DurationLimit = 1;
-        Settings.TransferTicker = 1;
+        store().Settings.TransferLimit = 1;
+        store().Settings.DurationLimit = 1;
+        store().Settings.TransferTicker = 1;
         options->InitControls();
     }
 };

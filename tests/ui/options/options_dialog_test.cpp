@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,8 +58,8 @@ TEST_F(OptionsDialogTest, LimitControlsFollowTheirCheckBoxes)
     const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "transfer " << int(c.transfer) << ", duration " << int(c.duration));
-        Settings.TransferLimit = c.transfer;
-        Settings.DurationLimit = c.duration;
+        store().Settings.TransferLimit = c.transfer;
+        store().Settings.DurationLimit = c.duration;
         options->InitControls();
         const bool transfer = c.transfer != 0;
         const bool duration = c.duration != 0;
@@ -84,8 +85,8 @@ TEST_F(OptionsDialogTest, LimitControlsFollowTheirCheckBoxes)
 TEST_F(OptionsDialogTest, ResetAndTickerControlsFollowTheirCheckBoxes)
 {
     for (const std::uint8_t on : {1, 0}) {
-        Settings.TransferResetEnable = on;
-        Settings.TransferTicker = on;
+        store().Settings.TransferResetEnable = on;
+        store().Settings.TransferTicker = on;
         options->InitControls();
         EXPECT_EQ(options->cboTransferReset->isEnabled(), on != 0);
         EXPECT_EQ(options->chkTransferResetBackup->isEnabled(), on != 0);
@@ -96,17 +97,17 @@ TEST_F(OptionsDialogTest, ResetAndTickerControlsFollowTheirCheckBoxes)
 
 TEST_F(OptionsDialogTest, InitControlsShowsTheSettings)
 {
-    Settings.UnitTransferCurrent = 2;
-    Settings.UnitTransferTotal = 3;
-    Settings.StartUpMinimise = 1;
-    Settings.TransferLimit = 1;
-    Settings.TransferLimitValue = Fixed64::fromRaw(15362500); // 1536.25
-    Settings.DurationLimitHr = 12345; // longer than the key limit
-    Settings.DurationLimitMin = 5;
-    Settings.TransferReset = 11;
-    Settings.RefreshInterval = 250;
-    Settings.LogIPAddress = 1;
-    Settings.TransferTickerValue = 7;
+    store().Settings.UnitTransferCurrent = 2;
+    store().Settings.UnitTransferTotal = 3;
+    store().Settings.StartUpMinimise = 1;
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromRaw(15362500); // 1536.25
+    store().Settings.DurationLimitHr = 12345; // longer than the key limit
+    store().Settings.DurationLimitMin = 5;
+    store().Settings.TransferReset = 11;
+    store().Settings.RefreshInterval = 250;
+    store().Settings.LogIPAddress = 1;
+    store().Settings.TransferTickerValue = 7;
     options->InitControls();
 
     EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2);
@@ -122,15 +123,15 @@ TEST_F(OptionsDialogTest, InitControlsShowsTheSettings)
     EXPECT_EQ(options->txtTransferTicker->text(), QStringLiteral("7"));
 
     // A shorter value brings the key limit back.
-    Settings.DurationLimitHr = 600;
+    store().Settings.DurationLimitHr = 600;
     options->InitControls();
     EXPECT_EQ(options->txtDurationLimitHr->maxLength(), 4);
 }
 
 TEST_F(OptionsDialogTest, AFlagNoCheckBoxCanTakeStopsInitControls)
 {
-    Settings.TransferLimit = 3;
-    Settings.DurationLimit = 1;
+    store().Settings.TransferLimit = 3;
+    store().Settings.DurationLimit = 1;
     options->InitControls();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"InitControls\"."));
@@ -140,7 +141,7 @@ TEST_F(OptionsDialogTest, AFlagNoCheckBoxCanTakeStopsInitControls)
 
 TEST_F(OptionsDialogTest, CancelAndTheFrameCloseDiscardEdits)
 {
-    const SettingsRecord before = Settings;
+    const SettingsRecord before = store().Settings;
     for (const bool viaFrame : {false, true}) {
         SCOPED_TRACE(viaFrame ? "window frame" : "Cancel");
         options->show();
@@ -152,9 +153,9 @@ TEST_F(OptionsDialogTest, CancelAndTheFrameCloseDiscardEdits)
         else
             QTest::mouseClick(options->cmdCancel, Qt::LeftButton);
         EXPECT_FALSE(options->isVisible());
-        EXPECT_EQ(Settings.TransferTicker, before.TransferTicker);
-        EXPECT_EQ(Settings.RefreshInterval, before.RefreshInterval);
-        EXPECT_EQ(Settings.UnitTransferCurrent, before.UnitTransferCurrent);
+        EXPECT_EQ(store().Settings.TransferTicker, before.TransferTicker);
+        EXPECT_EQ(store().Settings.RefreshInterval, before.RefreshInterval);
+        EXPECT_EQ(store().Settings.UnitTransferCurrent, before.UnitTransferCurrent);
 
         options->InitControls();
         EXPECT_FALSE(options->chkTransferTicker->isChecked());
@@ -167,14 +168,14 @@ TEST_F(OptionsDialogTest, CancelAndTheFrameCloseDiscardEdits)
 
 TEST_F(OptionsDialogTest, ResetNowAsksAndLeavesTheDialogOpen)
 {
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(5000);
     options->show();
     boxes.answerNext(MsgAnswer::No);
     QTest::mouseClick(options->cmdResetValues, Qt::LeftButton);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(5000));
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(5000));
     boxes.answerNext(MsgAnswer::Yes);
     QTest::mouseClick(options->cmdResetValues, Qt::LeftButton);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
     EXPECT_EQ(boxes.countContaining(QStringLiteral("Are you really sure you want to reset the (overall) values?")), 2);
     EXPECT_TRUE(options->isVisible());
 }

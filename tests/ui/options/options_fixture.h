@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
 

@@ -4,6 +4,7 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "ui/main/main_window.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,46 +21,46 @@ using OptionsOkTest = OptionsFixture;
 
 TEST_F(OptionsOkTest, OkWithoutEditsKeepsEverySetting)
 {
-    Settings.UnitTransferCurrent = 1;
-    Settings.UnitTransferTotal = 2;
-    Settings.StartUpRunMonitoring = 1;
-    Settings.TransferLimit = 2;
-    Settings.TransferLimitValue = Fixed64::fromInt(1234567890123);
-    Settings.DurationLimit = 1;
-    Settings.DurationLimitHr = 12345;
-    Settings.DurationLimitMin = 75;
-    Settings.TransferLimitHangUp = 1;
-    Settings.TransferResetEnable = 1;
-    Settings.TransferReset = 7;
-    Settings.TransferResetBackup = 1;
-    Settings.RefreshInterval = 50000;
-    Settings.TransferTicker = 1;
-    Settings.TransferTickerValue = 9999;
-    const SettingsRecord before = Settings;
+    store().Settings.UnitTransferCurrent = 1;
+    store().Settings.UnitTransferTotal = 2;
+    store().Settings.StartUpRunMonitoring = 1;
+    store().Settings.TransferLimit = 2;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(1234567890123);
+    store().Settings.DurationLimit = 1;
+    store().Settings.DurationLimitHr = 12345;
+    store().Settings.DurationLimitMin = 75;
+    store().Settings.TransferLimitHangUp = 1;
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferReset = 7;
+    store().Settings.TransferResetBackup = 1;
+    store().Settings.RefreshInterval = 50000;
+    store().Settings.TransferTicker = 1;
+    store().Settings.TransferTickerValue = 9999;
+    const SettingsRecord before = store().Settings;
     for (int opening = 0; opening < 2; ++opening) {
         options->InitControls();
         options->show();
         QTest::mouseClick(options->cmdOK, Qt::LeftButton);
         EXPECT_FALSE(options->isVisible());
     }
-    EXPECT_EQ(Settings.UnitTransferCurrent, before.UnitTransferCurrent);
-    EXPECT_EQ(Settings.UnitTransferTotal, before.UnitTransferTotal);
-    EXPECT_EQ(Settings.StartUpRunMonitoring, before.StartUpRunMonitoring);
-    EXPECT_EQ(Settings.StartUpMinimise, before.StartUpMinimise);
-    EXPECT_EQ(Settings.TransferLimit, before.TransferLimit);
-    EXPECT_EQ(Settings.TransferLimitValue, before.TransferLimitValue);
-    EXPECT_EQ(Settings.DurationLimit, before.DurationLimit);
-    EXPECT_EQ(Settings.DurationLimitHr, before.DurationLimitHr);
-    EXPECT_EQ(Settings.DurationLimitMin, before.DurationLimitMin);
-    EXPECT_EQ(Settings.TransferLimitWarning, before.TransferLimitWarning);
-    EXPECT_EQ(Settings.TransferLimitHangUp, before.TransferLimitHangUp);
-    EXPECT_EQ(Settings.TransferResetEnable, before.TransferResetEnable);
-    EXPECT_EQ(Settings.TransferReset, before.TransferReset);
-    EXPECT_EQ(Settings.TransferResetBackup, before.TransferResetBackup);
-    EXPECT_EQ(Settings.RefreshInterval, before.RefreshInterval);
-    EXPECT_EQ(Settings.LogIPAddress, before.LogIPAddress);
-    EXPECT_EQ(Settings.TransferTicker, before.TransferTicker);
-    EXPECT_EQ(Settings.TransferTickerValue, before.TransferTickerValue);
+    EXPECT_EQ(store().Settings.UnitTransferCurrent, before.UnitTransferCurrent);
+    EXPECT_EQ(store().Settings.UnitTransferTotal, before.UnitTransferTotal);
+    EXPECT_EQ(store().Settings.StartUpRunMonitoring, before.StartUpRunMonitoring);
+    EXPECT_EQ(store().Settings.StartUpMinimise, before.StartUpMinimise);
+    EXPECT_EQ(store().Settings.TransferLimit, before.TransferLimit);
+    EXPECT_EQ(store().Settings.TransferLimitValue, before.TransferLimitValue);
+    EXPECT_EQ(store().Settings.DurationLimit, before.DurationLimit);
+    EXPECT_EQ(store().Settings.DurationLimitHr, before.DurationLimitHr);
+    EXPECT_EQ(store().Settings.DurationLimitMin, before.DurationLimitMin);
+    EXPECT_EQ(store().Settings.TransferLimitWarning, before.TransferLimitWarning);
+    EXPECT_EQ(store().Settings.TransferLimitHangUp, before.TransferLimitHangUp);
+    EXPECT_EQ(store().Settings.TransferResetEnable, before.TransferResetEnable);
+    EXPECT_EQ(store().Settings.TransferReset, before.TransferReset);
+    EXPECT_EQ(store().Settings.TransferResetBackup, before.TransferResetBackup);
+    EXPECT_EQ(store().Settings.RefreshInterval, before.RefreshInterval);
+    EXPECT_EQ(store().Settings.LogIPAddress, before.LogIPAddress);
+    EXPECT_EQ(store().Settings.TransferTicker, before.TransferTicker);
+    EXPECT_EQ(store().Settings.TransferTickerValue, before.TransferTickerValue);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -74,12 +75,12 @@ TEST_F(OptionsOkTest, RangeRulesOfRefreshIntervalAndTicker)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "refresh " << c.refresh << ", ticker " << c.ticker);
-        Settings.RefreshInterval = c.refresh;
-        Settings.TransferTickerValue = c.ticker;
+        store().Settings.RefreshInterval = c.refresh;
+        store().Settings.TransferTickerValue = c.ticker;
         options->InitControls();
         options->cmdOK_Click();
-        EXPECT_EQ(Settings.RefreshInterval, c.refreshStored);
-        EXPECT_EQ(Settings.TransferTickerValue, c.tickerStored);
+        EXPECT_EQ(store().Settings.RefreshInterval, c.refreshStored);
+        EXPECT_EQ(store().Settings.TransferTickerValue, c.tickerStored);
         EXPECT_EQ(main->timUpdateStats->interval(), c.refreshStored);
         // A corrected value is not written back to its field.
         EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(c.refresh));
@@ -93,21 +94,21 @@ TEST_F(OptionsOkTest, TypedValuesAreRoundedHalvesToEven)
     options->txtRefreshInterval->setText(platform().locale.toString(2500));
     options->txtTransferLimit->setText(QStringLiteral("1") + point() + QStringLiteral("00005"));
     options->cmdOK_Click();
-    EXPECT_EQ(Settings.DurationLimitHr, 2);
-    EXPECT_EQ(Settings.TransferTickerValue, 4);
-    EXPECT_EQ(Settings.RefreshInterval, 2500);
-    EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromRaw(10001));
+    EXPECT_EQ(store().Settings.DurationLimitHr, 2);
+    EXPECT_EQ(store().Settings.TransferTickerValue, 4);
+    EXPECT_EQ(store().Settings.RefreshInterval, 2500);
+    EXPECT_EQ(store().Settings.TransferLimitValue, Fixed64::fromRaw(10001));
 }
 
 TEST_F(OptionsOkTest, OkReArmsTheLimitWarningOnlyWhenTicked)
 {
     for (const bool ticked : {false, true}) {
-        MonitorState.LimitWarningArmed = false;
-        Settings.TransferLimit = 1;
-        Settings.TransferLimitWarning = ticked ? 1 : 0;
+        store().MonitorState.LimitWarningArmed = false;
+        store().Settings.TransferLimit = 1;
+        store().Settings.TransferLimitWarning = ticked ? 1 : 0;
         options->InitControls();
         options->cmdOK_Click();
-        EXPECT_EQ(MonitorState.LimitWarningArmed, ticked);
+        EXPECT_EQ(store().MonitorState.LimitWarningArmed, ticked);
     }
 }
 
@@ -125,7 +126,7 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings = SettingsRecord{};
+        store().Settings = SettingsRecord{};
         options->InitControls();
         boxes.clear();
         options->show();
@@ -140,18 +141,18 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
         EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QString::fromLatin1(c.description)));
         EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"cmdOK_Click\"."));
         EXPECT_TRUE(options->isVisible());
-        EXPECT_EQ(Settings.TransferLimit, 1);
-        EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromInt(2048));
-        EXPECT_EQ(Settings.DurationLimit, 1);
-        EXPECT_EQ(Settings.DurationLimitHr, 600);
-        EXPECT_EQ(Settings.RefreshInterval, 1000);
+        EXPECT_EQ(store().Settings.TransferLimit, 1);
+        EXPECT_EQ(store().Settings.TransferLimitValue, Fixed64::fromInt(2048));
+        EXPECT_EQ(store().Settings.DurationLimit, 1);
+        EXPECT_EQ(store().Settings.DurationLimitHr, 600);
+        EXPECT_EQ(store().Settings.RefreshInterval, 1000);
 
         // Corrected, OK goes through.
         (options->*c.field)->setText(QStringLiteral("7"));
         QTest::mouseClick(options->cmdOK, Qt::LeftButton);
         EXPECT_FALSE(options->isVisible());
-        EXPECT_EQ(Settings.DurationLimitHr, 7);
-        EXPECT_EQ(Settings.RefreshInterval, 500);
+        EXPECT_EQ(store().Settings.DurationLimitHr, 7);
+        EXPECT_EQ(store().Settings.RefreshInterval, 500);
     }
 }
 
@@ -161,7 +162,7 @@ TEST_F(OptionsOkTest, TransferLimitBeyondFixed64IsAnOverflow)
     options->cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QStringLiteral("(Overflow)")));
-    EXPECT_EQ(Settings.TransferLimitValue, Fixed64::fromInt(1000000));
+    EXPECT_EQ(store().Settings.TransferLimitValue, Fixed64::fromInt(1000000));
 }
 
 TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
@@ -176,21 +177,21 @@ TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
               QStringList({QStringLiteral("Error occured in: opt_cmdOK_Click"),
                            QStringLiteral("Internal assertion failure!")}));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(Settings.UnitTransferCurrent, 0);
-    EXPECT_EQ(Settings.UnitTransferTotal, 2);
-    EXPECT_EQ(Settings.RefreshInterval, 750);
+    EXPECT_EQ(store().Settings.UnitTransferCurrent, 0);
+    EXPECT_EQ(store().Settings.UnitTransferTotal, 2);
+    EXPECT_EQ(store().Settings.RefreshInterval, 750);
     EXPECT_FALSE(options->isVisible());
 }
 
 TEST_F(OptionsOkTest, AUnitChangeShowsInTheMainWindowAtOnce)
 {
-    MonitorState.BytesRcvdCurrent = 1572864; // 1.5 MiB
-    MonitorState.BytesSentTotal = Fixed64::fromInt(1536);
+    store().MonitorState.BytesRcvdCurrent = 1572864; // 1.5 MiB
+    store().MonitorState.BytesSentTotal = Fixed64::fromInt(1536);
     options->cboUnitTransferCurrent->setCurrentIndex(2);
     options->cboUnitTransferTotal->setCurrentIndex(1);
     options->cmdOK_Click();
-    EXPECT_EQ(Settings.UnitTransferCurrent, 2);
-    EXPECT_EQ(Settings.UnitTransferTotal, 1);
+    EXPECT_EQ(store().Settings.UnitTransferCurrent, 2);
+    EXPECT_EQ(store().Settings.UnitTransferTotal, 1);
     EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (MBytes):"));
     EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (KBytes):"));
     EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("1") + point() + QStringLiteral("50"));

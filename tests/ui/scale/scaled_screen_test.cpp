@@ -1,7 +1,7 @@
 // Every window on a 1600x1200 screen at scale factor 2: 800x600 device-independent pixels,
 // less than the history window once asked for.
 
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"

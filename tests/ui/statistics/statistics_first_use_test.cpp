@@ -9,11 +9,13 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/statistics/statistics_model.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,14 +48,14 @@ protected:
         ASSERT_EQ(sim->dial("Simulated ISP", {}, id), 0);
         SetRemoteAccessBackend(std::move(sim));
         platform().internetState = &SystemInternetState();
-        RasConnections.clear();
+        remoteAccess().RasConnections.clear();
         ResetPollState();
         ProgramStatisticsModel() = StatisticsModel{};
         main = std::make_unique<frmMain>();
         forms().main = main.get();
         SetMonitorUi(&adapter);
-        MonitorState.MonitoringActive = true;
-        MonitorState.DialedHere = true;
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.DialedHere = true;
         NoteDialledHere(id); // our own line: no first-poll question
     }
     void TearDown() override
@@ -63,7 +65,7 @@ protected:
         forms() = Forms{};
         main.reset();
         ProgramStatisticsModel() = StatisticsModel{};
-        RasConnections.clear();
+        remoteAccess().RasConnections.clear();
         ResetPollState();
         SetRemoteAccessBackend(nullptr);
         StoreFixture::TearDown();
@@ -87,12 +89,12 @@ protected:
 
 TEST_F(StatisticsOnFirstUse, SectionsFilledBeforeTheWindowExistedShowWhenItOpens)
 {
-    Settings.LogIPAddress = 1;
+    store().Settings.LogIPAddress = 1;
     ProgramStatisticsModel().setEnabled(Section::ActiveConnection, true);
     ProgramStatisticsModel().setEnabled(Section::InternetState, true);
     poll();
     poll();
-    ASSERT_TRUE(MonitorState.ConnectionActive);
+    ASSERT_TRUE(store().MonitorState.ConnectionActive);
     ASSERT_EQ(forms().statistics, nullptr) << "no window before it is opened";
 
     frmStatistics* window = open();

@@ -10,10 +10,12 @@
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/statistics/statistics_window.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -186,9 +188,9 @@ TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Settings.LogIPAddress = c.log;
-        MonitorState.HostName = QString::fromUtf8(c.host);
-        MonitorState.IPAddress = QString::fromUtf8(c.address);
+        store().Settings.LogIPAddress = c.log;
+        store().MonitorState.HostName = QString::fromUtf8(c.host);
+        store().MonitorState.IPAddress = QString::fromUtf8(c.address);
         window->SetStatistics(Stats(0, 0, 0));
         EXPECT_EQ(window->txtHostName->text(), QString::fromUtf8(c.shownHost));
         EXPECT_EQ(window->txtIPAddress->text(), QString::fromUtf8(c.shownAddress));
@@ -307,15 +309,15 @@ protected:
         ASSERT_EQ(sim->dial("Simulated ISP", {}, id), 0);
         SetRemoteAccessBackend(std::move(sim));
         platform().internetState = &SystemInternetState();
-        RasConnections.clear();
+        remoteAccess().RasConnections.clear();
         ResetPollState();
         main = std::make_unique<frmMain>();
         statistics = std::make_unique<frmStatistics>();
         forms().main = main.get();
         forms().statistics = statistics.get();
         SetMonitorUi(&adapter);
-        MonitorState.MonitoringActive = true;
-        MonitorState.DialedHere = true;
+        store().MonitorState.MonitoringActive = true;
+        store().MonitorState.DialedHere = true;
         NoteDialledHere(id); // our own line: no first-poll question
     }
     void TearDown() override
@@ -324,7 +326,7 @@ protected:
         forms() = Forms{};
         statistics.reset();
         main.reset();
-        RasConnections.clear();
+        remoteAccess().RasConnections.clear();
         ResetPollState();
         SetRemoteAccessBackend(nullptr);
         StoreFixture::TearDown();
@@ -344,7 +346,7 @@ TEST_F(StatisticsPolled, BothSectionsOffNothingChanges)
 {
     poll();
     poll();
-    EXPECT_TRUE(MonitorState.ConnectionActive);
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
     EXPECT_EQ(statistics->txtFrames->text(), QString());
     EXPECT_EQ(statistics->txtConnectionName->text(), QStringLiteral("(not obtained)"));
     EXPECT_FALSE(statistics->chkConnected->isChecked());
@@ -354,7 +356,7 @@ TEST_F(StatisticsPolled, BothSectionsOffNothingChanges)
 
 TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
 {
-    Settings.LogIPAddress = 1;
+    store().Settings.LogIPAddress = 1;
     statistics->chkActiveConnection->setChecked(true);
     statistics->chkInternetState->setChecked(true);
     ASSERT_FALSE(statistics->isVisible());
@@ -363,7 +365,7 @@ TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
     // The first online poll fills the section before it looks the address up.
     EXPECT_EQ(statistics->txtHostName->text(), QStringLiteral("(not obtained)"));
     EXPECT_EQ(statistics->txtIPAddress->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(store().MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
     const QString duration = statistics->txtConnectDuration->text();
     const QString frames = statistics->txtFrames->text();
     EXPECT_EQ(duration, QStringLiteral("2000"));

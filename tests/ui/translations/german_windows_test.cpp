@@ -12,6 +12,7 @@
 #include "store/transfer_records.h"
 #include "ui/history/csv_export.h"
 #include "ui/main/main_gui.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -141,12 +142,12 @@ TEST_F(GermanWindows, TheCsvExportIsTheSameInEveryLanguage)
 TEST_F(GermanWindows, TheSettingsFileIsTheSameInEveryLanguage)
 {
     const auto save = [this](const QString& name) {
-        IniFileName = folder() + name;
-        MonitorState.BytesSentTotal = Fixed64::fromInt(1234);
-        MonitorState.BytesRcvdTotal = Fixed64::fromInt(5678);
+        store().IniFileName = folder() + name;
+        store().MonitorState.BytesSentTotal = Fixed64::fromInt(1234);
+        store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(5678);
         EXPECT_TRUE(SaveSettings());
         EXPECT_TRUE(SaveState());
-        return readFile(IniFileName);
+        return readFile(store().IniFileName);
     };
     const QByteArray german = save(QStringLiteral("/german.ini"));
     RemoveTranslations();

@@ -8,6 +8,7 @@
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "ui/main/main_gui.h"
+#include "app/app_state.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -73,9 +74,9 @@ TEST_F(PseudoTranslation, MessageBoxesAndTheHelpShowOnlyTranslatedTexts)
     main->cmdQuit->click(); // refused while monitoring
     ToggleMonitoringActive(false);
     tray->mnuPopUpEntry_Click(3); // connect from the tray, no connections
-    ArgHelp = true;
+    appState().ArgHelp = true;
     OperateArgs();
-    ArgHelp = false;
+    appState().ArgHelp = false;
     ShowErrorReport(ErrOverflow, ErrorText::tr("Overflow"), QStringLiteral("LoadState"));
     ASSERT_GE(boxes.shown.size(), 5U);
 

@@ -1,12 +1,13 @@
 #include "store/monitor_state.h"
-#include "support/recording_notification_area.h"
-#include "support/scripted_backend.h"
-#include "support/store_fixture.h"
+#include "support/ui/recording_notification_area.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/store/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/program_icon.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -220,10 +221,10 @@ TEST_F(SysTrayTest, MonitoringEntrySwitchesMonitoringAndItsCaption)
 {
     createTray(true);
     tray->mnuPopUpEntry(1)->trigger();
-    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
     tray->mnuPopUpEntry(1)->trigger();
-    EXPECT_FALSE(MonitorState.MonitoringActive);
+    EXPECT_FALSE(store().MonitorState.MonitoringActive);
     EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
 }
 

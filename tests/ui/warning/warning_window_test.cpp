@@ -1,9 +1,10 @@
 // The limit warning window: its texts and its three buttons.
 
 #include "store/monitor_state.h"
-#include "support/scripted_backend.h"
-#include "support/store_fixture.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/store/store_fixture.h"
 #include "ui/warning/warning_window.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,7 +77,7 @@ TEST_F(WarningWindow, CancelDisarmsTheWarningAndHides)
     EXPECT_TRUE(window->isVisible());
     QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(MonitorState.LimitWarningArmed);
+    EXPECT_FALSE(store().MonitorState.LimitWarningArmed);
 }
 
 // Escape and the window frame's close command are Cancel too.
@@ -84,14 +85,14 @@ TEST_F(WarningWindow, EscapeAndTheFrameCloseCancel)
 {
     for (const bool viaFrame : {false, true}) {
         SCOPED_TRACE(viaFrame ? "window frame" : "Escape");
-        MonitorState.LimitWarningArmed = true;
+        store().MonitorState.LimitWarningArmed = true;
         window->ShowWarning();
         if (viaFrame)
             window->close();
         else
             QTest::keyClick(window.get(), Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_FALSE(MonitorState.LimitWarningArmed);
+        EXPECT_FALSE(store().MonitorState.LimitWarningArmed);
     }
 }
 
@@ -154,18 +155,18 @@ TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
     QTest::mouseClick(window->cmdDisconnect, Qt::LeftButton);
     EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{1});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(MonitorState.LimitWarningArmed);
+    EXPECT_TRUE(store().MonitorState.LimitWarningArmed);
 }
 
 TEST_F(WarningWindow, ResetAsksFirstAndStaysOpen)
 {
-    MonitorState.BytesRcvdTotal = Fixed64::fromInt(123);
+    store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(123);
     window->ShowWarning();
     boxes.answerNext(MsgAnswer::No);
     QTest::mouseClick(window->cmdReset, Qt::LeftButton);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64::fromInt(123));
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(123));
     QTest::mouseClick(window->cmdReset, Qt::LeftButton);
-    EXPECT_EQ(MonitorState.BytesRcvdTotal, Fixed64());
+    EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
     EXPECT_EQ(boxes.countContaining(QStringLiteral("Are you really sure you want to reset the (overall) values?")), 2);
     EXPECT_TRUE(window->isVisible());
 }

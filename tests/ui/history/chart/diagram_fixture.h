@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recording_chart.h"
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include "ui/history/history_diagram.h"
 

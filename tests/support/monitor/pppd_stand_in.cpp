@@ -1,4 +1,4 @@
-#include "support/pppd_stand_in.h"
+#include "support/monitor/pppd_stand_in.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "support/fake_host_resolver.h"
+#include "support/platform/fake_host_resolver.h"
 
 namespace nettal::test {
 

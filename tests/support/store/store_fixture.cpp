@@ -1,8 +1,8 @@
-#include "support/store_fixture.h"
+#include "support/store/store_fixture.h"
 
 #include "platform/platform.h"
 #include "store/profile_file.h"
-#include "support/module_state.h"
+#include "support/platform/renew_state.h"
 
 #include <QFile>
 
@@ -16,11 +16,11 @@ void StoreFixture::SetUp()
     restart();
 }
 
-void StoreFixture::TearDown() { ResetModuleState(); }
+void StoreFixture::TearDown() { RenewState(); }
 
 void StoreFixture::restart()
 {
-    ResetModuleState();
+    RenewState();
     installPlatform();
 }
 

@@ -1,4 +1,4 @@
-#include "support/fake_platform.h"
+#include "support/platform/fake_platform.h"
 
 namespace nettal::test {
 

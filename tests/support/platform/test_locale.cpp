@@ -1,4 +1,4 @@
-#include "support/test_locale.h"
+#include "support/platform/test_locale.h"
 
 #include <cstdlib>
 #include <cstring>

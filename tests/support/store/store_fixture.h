@@ -2,10 +2,10 @@
 
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
-#include "support/fake_host_resolver.h"
-#include "support/fake_internet_state.h"
-#include "support/fake_platform.h"
-#include "support/scripted_file_dialogs.h"
+#include "support/platform/fake_host_resolver.h"
+#include "support/platform/fake_internet_state.h"
+#include "support/platform/fake_platform.h"
+#include "support/platform/scripted_file_dialogs.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "support/scripted_file_dialogs.h"
+#include "support/platform/scripted_file_dialogs.h"
 
 namespace nettal::test {
 

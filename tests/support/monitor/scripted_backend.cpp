@@ -1,4 +1,4 @@
-#include "support/scripted_backend.h"
+#include "support/monitor/scripted_backend.h"
 
 #include "monitor/ras/ras_error_codes.h"
 
