@@ -11,12 +11,12 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
 #include "ui/history/history_import.h"
+#include "ui/history/history_window.h"
 #include "ui/main/main_gui.h"
 
-#include "support/bench_support.h"
 #include "store/store_state.h"
+#include "support/bench_support.h"
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>

@@ -7,16 +7,16 @@
 #include "monitor/backends/backend_factory.h"
 #include "monitor/backends/simulated/simulated_backend.h"
 #include "monitor/poll.h"
+#include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
 #include "store/crash_journal.h"
-#include "platform/clock.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 
-#include "support/bench_support.h"
 #include "store/store_state.h"
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>

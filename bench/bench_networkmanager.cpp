@@ -15,8 +15,8 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 
-#include "support/bench_support.h"
 #include "store/store_state.h"
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 
-#include "support/bench_support.h"
 #include "store/store_state.h"
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>

@@ -13,8 +13,8 @@
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
 
-#include "support/bench_support.h"
 #include "store/store_state.h"
+#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>

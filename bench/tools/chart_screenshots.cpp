@@ -1,14 +1,14 @@
 // Draws the history chart in a window with its choice lists, for a series of choices, and
 // saves each as a PNG: chart_screenshots OUTPUT_FOLDER. Run it under a display (xvfb-run -a).
 
-#include "platform/platform.h"
 #include "monitor/remote_access_state.h"
+#include "platform/platform.h"
 #include "store/store_state.h"
-#include "ui/ui_state.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/history_diagram.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_gui.h"
+#include "ui/ui_state.h"
 
 #include <QApplication>
 #include <QCheckBox>

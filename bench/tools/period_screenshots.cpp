@@ -2,16 +2,15 @@
 // light and in a dark palette, and saves each as a PNG: period_screenshots OUTPUT_FOLDER.
 // Run it under a display (xvfb-run -a).
 
-#include "platform/platform.h"
 #include "monitor/remote_access_state.h"
-#include "store/store_state.h"
-#include "ui/ui_state.h"
+#include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "ui/history/history_window.h"
 #include "ui/history/period_view.h"
-#include "store/store_state.h"
+#include "ui/ui_state.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "app/status_service.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
 #include "ui/options/options_dialog.h"
@@ -9,7 +10,6 @@
 #include "ui/tray/sys_tray.h"
 #include "ui/warning/warning_window.h"
 #include "ui/windows_on_first_use.h"
-#include "monitor/remote_access_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 
+#include "app/app_state.h"
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
-#include "app/app_state.h"
 
 #include <QFileInfo>
 

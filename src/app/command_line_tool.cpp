@@ -1,8 +1,8 @@
 #include "app/command_line_tool.h"
 
-#include "core/texts.h"
 #include "app/report_output.h"
 #include "app/status_command.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 #include "app/report_output.h"
 
 #include "core/texts.h"
-#include "ui/history/csv_export.h"
 #include "format/value_format.h"
+#include "ui/history/csv_export.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "app/single_instance.h"
 
-#include "core/error_report.h"
 #include "app/app_state.h"
+#include "core/error_report.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "core/texts.h"
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
-#include "usage/json_writer.h"
 #include "store/store_state.h"
+#include "usage/json_writer.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "monitor/derived_connected_state.h"
 
-#include "monitor/remote_access_state.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
+#include "monitor/remote_access_state.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,16 +1,16 @@
 #include "monitor/periodic_reset.h"
 
+#include "calendar/date_calc.h"
 #include "core/error_report.h"
 #include "core/texts.h"
-#include "calendar/date_calc.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "store/transfer_accounting.h"
 #include "store/store_state.h"
+#include "store/transfer_accounting.h"
 
 namespace nettal {
 

@@ -6,10 +6,10 @@
 #include "monitor/poll.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras/ras_error_texts.h"
+#include "monitor/remote_access_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "monitor/remote_access_state.h"
 #include "store/store_state.h"
 
 #include <QByteArray>

@@ -3,8 +3,8 @@
 #include "platform/beeper.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/system_host_resolver.h"
 #include "platform/program_folder.h"
+#include "platform/system_host_resolver.h"
 
 namespace nettal {
 

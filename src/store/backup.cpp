@@ -12,8 +12,8 @@
 #include "store/profile_file.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "store/transfer_records.h"
 #include "store/store_state.h"
+#include "store/transfer_records.h"
 
 namespace nettal {
 

@@ -1,7 +1,7 @@
 #include "store/crash_journal.h"
 
-#include "core/texts.h"
 #include "core/error_report.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -11,10 +11,10 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
 #include "store/write_trouble.h"
-#include "store/store_state.h"
 
 #include <QCoreApplication>
 #include <QFile>

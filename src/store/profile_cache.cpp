@@ -1,9 +1,9 @@
 #include "store/profile_cache.h"
 
-#include "store/store_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
+#include "store/store_state.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 #include "store/record_reader.h"
 
-#include "store/store_state.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/profile_value.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_records.h"
 
 namespace nettal {

@@ -7,10 +7,13 @@
 namespace nettal {
 
 namespace {
-unsigned long long resetCount = 0;
-}
+struct ResetCounter {
+    unsigned long long resetCount = 0;
+};
+ResetCounter& resets() { return store().internals.get<ResetCounter>(); }
+} // namespace
 
-unsigned long long TransferResetCount() { return resetCount; }
+unsigned long long TransferResetCount() { return resets().resetCount; }
 
 void ResetTransfers(bool all)
 {
@@ -27,7 +30,7 @@ void ResetTransfers(bool all)
         if (all) {
             m.BytesRcvdTotal = m.BytesSentTotal = m.DurationTotal = Fixed64();
             m.ResetNotRecorded = true;
-            ++resetCount;
+            ++resets().resetCount;
         }
     });
 }

@@ -13,8 +13,8 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "store/transfer_accounting.h"
 #include "store/store_state.h"
+#include "store/transfer_accounting.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "ui/forms.h"
 #include "ui/history/history_window.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
-#include "ui/statistics/statistics_window.h"
 #include "ui/statistics/statistics_model.h"
+#include "ui/statistics/statistics_window.h"
 #include "ui/warning/warning_window.h"
 
 namespace nettal {

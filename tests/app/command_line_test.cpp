@@ -1,7 +1,7 @@
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "platform/platform.h"
 #include "support/platform/fake_platform.h"
-#include "app/app_state.h"
 
 #include <gtest/gtest.h>
 

@@ -7,17 +7,17 @@
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"
-#include "support/ui/recording_notification_area.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/recording_notification_area.h"
 #include "ui/forms.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
 #include "ui/history/history_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
-#include "ui/warning/warning_window.h"
 #include "ui/tray/notification_area.h"
+#include "ui/warning/warning_window.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "app/single_instance.h"
 #include "app/app_state.h"
+#include "app/single_instance.h"
 
 #include <QUuid>
 

@@ -1,8 +1,8 @@
 #include "format/value_format.h"
 
 #include "store/settings_record.h"
-#include "support/store/store_fixture.h"
 #include "store/store_state.h"
+#include "support/store/store_fixture.h"
 
 #include <QLocale>
 

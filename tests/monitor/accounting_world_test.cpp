@@ -8,17 +8,17 @@
 // between the polls that saw it, once, and online time as the time any counted line was up,
 // once.
 
+#include "calendar/date_calc.h"
 #include "monitor/periodic_reset.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "monitor_fixture.h"
-#include "calendar/date_calc.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
-#include "monitor/remote_access_state.h"
-#include "store/store_state.h"
 
 #include <QFile>
 

@@ -4,13 +4,13 @@
 
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/poll.h"
+#include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
-#include "support/monitor/backend_probes.h"
-#include "monitor/ras/ras_error_codes.h"
-#include "monitor/remote_access_state.h"
 #include "store/store_state.h"
+#include "support/monitor/backend_probes.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -4,14 +4,14 @@
 
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/poll.h"
-#include "monitor/ras_layer.h"
-#include "monitor_fixture.h"
 #include "monitor/ras/ras_error_codes.h"
+#include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
+#include "monitor_fixture.h"
 #include "nm_fixture.h"
 #include "store/monitor_state.h"
-#include "support/monitor/backend_probes.h"
-#include "monitor/remote_access_state.h"
 #include "store/store_state.h"
+#include "support/monitor/backend_probes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

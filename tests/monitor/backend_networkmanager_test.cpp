@@ -3,11 +3,11 @@
 // sysfs tree here, from a real interface in a network namespace in the kernel test.
 
 #include "monitor/backends/backend_factory.h"
-#include "support/monitor/backend_probes.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/ras/ras_error_codes.h"
 #include "nm_fixture.h"
 #include "platform/internet_state.h"
+#include "support/monitor/backend_probes.h"
 #include "support/store/store_fixture.h"
 
 #include <QDBusObjectPath>

@@ -3,11 +3,11 @@
 
 #include "monitor/backends/pppd/child_process.h"
 #include "monitor/backends/pppd/peer_names.h"
+#include "monitor/backends/pppd/pppd_backend.h"
 #include "monitor/backends/pppd/running_links.h"
+#include "monitor/ras/ras_error_codes.h"
 #include "support/monitor/backend_probes.h"
 #include "support/monitor/pppd_stand_in.h"
-#include "monitor/backends/pppd/pppd_backend.h"
-#include "monitor/ras/ras_error_codes.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
-#include "store/monitor_state.h"
 #include "monitor/remote_access_state.h"
+#include "store/monitor_state.h"
 #include "store/store_state.h"
 
 namespace nettal::test {

@@ -6,13 +6,13 @@
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "monitor_fixture.h"
-#include "store/monitor_state.h"
-#include "store/settings_record.h"
-#include "store/transfer_records.h"
 #include "platform/platform.h"
 #include "platform/system_host_resolver.h"
-#include "support/store/store_fixture.h"
+#include "store/monitor_state.h"
+#include "store/settings_record.h"
 #include "store/store_state.h"
+#include "store/transfer_records.h"
+#include "support/store/store_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "monitor/ras/ras_error_codes.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
-#include "monitor/remote_access_state.h"
 #include "store/store_state.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
@@ -6,10 +5,11 @@
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
+#include "support/platform/faulty_file_system.h"
 #include "support/store/store_fixture.h"
-#include "store/store_state.h"
 
 #include <QDir>
 

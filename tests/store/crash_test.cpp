@@ -6,9 +6,9 @@
 #include "store/profile_file.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_records.h"
 #include "support/store/store_fixture.h"
-#include "store/store_state.h"
 
 #include <chrono>
 #include <csignal>

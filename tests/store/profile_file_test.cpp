@@ -1,6 +1,6 @@
-#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
+#include "support/platform/faulty_file_system.h"
 #include "support/store/store_fixture.h"
 
 #include <QDir>

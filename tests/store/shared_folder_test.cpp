@@ -8,10 +8,10 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_records.h"
 #include "store/write_trouble.h"
 #include "support/store/store_fixture.h"
-#include "store/store_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "support/platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "store/transfer_records.h"
-#include "support/store/store_fixture.h"
 #include "store/store_state.h"
+#include "store/transfer_records.h"
+#include "support/platform/faulty_file_system.h"
+#include "support/store/store_fixture.h"
 
 namespace nettal::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "core/run_time_error.h"
 #include "core/texts.h"
+#include "format/value_format.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "ui/history/history_texts.h"
-#include "format/value_format.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/history/history_import.h"
 
-#include "core/texts.h"
 #include "core/run_time_error.h"
+#include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/transfer_records.h"

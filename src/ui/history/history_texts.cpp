@@ -1,8 +1,8 @@
 #include "ui/history/history_texts.h"
 
 #include "core/texts.h"
-#include "platform/platform.h"
 #include "format/value_format.h"
+#include "platform/platform.h"
 
 namespace nettal {
 

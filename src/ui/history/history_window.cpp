@@ -1,6 +1,5 @@
 #include "ui/history/history_window.h"
 
-#include "ui/window_role.h"
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
@@ -10,6 +9,7 @@
 #include "ui/history/list_view_columns.h"
 #include "ui/history/period_view.h"
 #include "ui/window_placement.h"
+#include "ui/window_role.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "ui/history/period_view.h"
 
 #include "core/texts.h"
+#include "format/value_format.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
-#include "ui/history/chart/qcustomplot_include.h"
-#include "format/value_format.h"
 #include "store/store_state.h"
+#include "ui/history/chart/qcustomplot_include.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,11 +3,11 @@
 #include "core/error_report.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
-#include "store/store_state.h"
 
 #include <QTimer>
 

@@ -5,19 +5,20 @@
 #include "core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
 #include "ui/main/widget_setters.h"
 #include "ui/statistics/statistics_model.h"
-#include "ui/tray/sys_tray.h"
 #include "ui/tray/notification_area.h"
+#include "ui/tray/sys_tray.h"
+#include "ui/ui_state.h"
 #include "ui/windows_on_first_use.h"
-#include "monitor/remote_access_state.h"
-#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,8 +48,11 @@ void EnableTrayEntry(frmSysTray* tray, int index, bool enabled)
 
 // The connection record the window shows, so that a hidden window is not written with the same
 // connection again at every poll: its texts would be made for no one.
-ras::RASCONNA shownConnection{};
-bool connectionShown = false;
+struct ShownConnection {
+    ras::RASCONNA shownConnection{};
+    bool connectionShown = false;
+};
+ShownConnection& shown() { return UiState::current().internals.get<ShownConnection>(); }
 
 template <std::size_t N>
 QString FieldText(const char (&field)[N])
@@ -78,7 +82,7 @@ void UpdateGUI()
             const QString tip = ActiveConnectionToolTip();
             if (main->txtActiveConnection->toolTip() != tip)
                 main->txtActiveConnection->setToolTip(tip);
-            connectionShown = false;
+            shown().connectionShown = false;
             EnableTrayEntry(tray, TrayDisconnect, false);
             if (store().MonitorState.MonitoringActive && tray) {
                 EnableTrayEntry(tray, TrayConnect, true);
@@ -169,11 +173,11 @@ void SetActiveConnection(std::int32_t index)
             raiseSubscript();
         frmMain* main = RequireForm(forms().main);
         const ras::RASCONNA& connection = remoteAccess().RasConnections[static_cast<std::size_t>(index)];
-        if (main->HoldsValuesBack() && connectionShown
-            && std::memcmp(&connection, &shownConnection, sizeof connection) == 0)
+        if (main->HoldsValuesBack() && shown().connectionShown
+            && std::memcmp(&connection, &shown().shownConnection, sizeof connection) == 0)
             return;
-        shownConnection = connection;
-        connectionShown = true;
+        shown().shownConnection = connection;
+        shown().connectionShown = true;
         const QString deviceType = FieldText(connection.szDeviceType);
         const QString entryName = FieldText(connection.szEntryName);
         const QString deviceName = FieldText(connection.szDeviceName);

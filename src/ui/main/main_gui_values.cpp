@@ -1,15 +1,15 @@
 #include "ui/main/main_gui.h"
 
 #include "core/error_report.h"
+#include "format/value_format.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
-#include "format/value_format.h"
 #include "ui/main/main_window.h"
 #include "ui/main/widget_setters.h"
-#include "store/store_state.h"
 
 #include <QLineEdit>
 

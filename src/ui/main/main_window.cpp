@@ -1,24 +1,24 @@
 #include "ui/main/main_window.h"
 
-#include "ui/window_role.h"
 #include "core/error_report.h"
 #include "core/texts.h"
+#include "format/value_format.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/history/history_window.h"
-#include "format/value_format.h"
-#include "ui/main/widget_setters.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/opaque_field.h"
+#include "ui/main/widget_setters.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/window_placement.h"
+#include "ui/window_role.h"
 #include "ui/windows_on_first_use.h"
-#include "store/store_state.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

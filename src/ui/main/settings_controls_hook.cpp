@@ -1,16 +1,16 @@
 #include "ui/main/main_gui.h"
 
-#include "ui/ui_state.h"
 #include "core/run_time_error.h"
 #include "core/texts.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/options/check_value.h"
-#include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
-#include "store/store_state.h"
+#include "ui/options/options_dialog.h"
+#include "ui/ui_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

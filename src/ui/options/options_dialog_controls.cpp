@@ -6,11 +6,11 @@
 #include "monitor/periodic_reset.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "ui/main/main_gui.h"
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_field.h"
 #include "ui/options/numeric_text.h"
-#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -9,12 +9,12 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_text.h"
-#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "ui/statistics/statistics_model.h"
 
-#include "ui/ui_state.h"
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/store_state.h"
+#include "ui/ui_state.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "ui/statistics/statistics_window.h"
 
-#include "ui/window_role.h"
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
 #include "ui/statistics/statistics_text.h"
+#include "ui/window_role.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "ui/tray/qt_notification_area.h"
 
-#include "ui/ui_state.h"
 #include "ui/tray/desktop_notifications.h"
+#include "ui/ui_state.h"
 
 #include <QCursor>
 #include <QMenu>

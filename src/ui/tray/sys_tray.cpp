@@ -6,11 +6,11 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "ui/forms.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
-#include "ui/rendered_icon.h"
 #include "store/store_state.h"
+#include "ui/forms.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/rendered_icon.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
-#include "ui/window_placement.h"
 #include "store/store_state.h"
+#include "ui/window_placement.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 // and say what they showed on standard error, so that it can run unattended while a test
 // kills it. It also says when start-up is over and the event loop runs.
 
-#include "app/single_instance.h"
 #include "app/run_nettal.h"
+#include "app/single_instance.h"
 #include "platform/message_boxes.h"
 
 #include <QCoreApplication>

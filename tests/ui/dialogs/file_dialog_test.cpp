@@ -1,10 +1,10 @@
 #include "platform/platform.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "support/store/store_fixture.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/ini_file_dialog.h"
-#include "store/store_state.h"
 
 #include <gtest/gtest.h>
 

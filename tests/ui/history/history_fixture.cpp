@@ -1,9 +1,9 @@
 #include "history_fixture.h"
 
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
-#include "store/store_state.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>

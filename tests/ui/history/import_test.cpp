@@ -3,12 +3,12 @@
 #include "core/run_time_error.h"
 #include "platform/platform.h"
 
-#include "support/platform/faulty_file_system.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/transfer_records.h"
-#include "ui/history/history_import.h"
 #include "store/store_state.h"
+#include "store/transfer_records.h"
+#include "support/platform/faulty_file_system.h"
+#include "ui/history/history_import.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -7,9 +7,9 @@
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "ui/history/chart/qcustomplot_include.h"
 #include "ui/history/period_view.h"
-#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QLabel>

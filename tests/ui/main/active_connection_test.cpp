@@ -1,9 +1,9 @@
 #include "main_window_fixture.h"
 
 #include "monitor/ras_layer.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
 #include "monitor/remote_access_state.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>

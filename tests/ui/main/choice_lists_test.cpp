@@ -1,8 +1,8 @@
 #include "main_window_fixture.h"
 
 #include "ui/history/history_window.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 
 #include <QComboBox>

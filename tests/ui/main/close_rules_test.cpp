@@ -2,11 +2,11 @@
 
 #include "core/run_time_error.h"
 #include "store/monitor_state.h"
-#include "ui/forms.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
-#include "ui/tray/sys_tray.h"
 #include "store/store_state.h"
+#include "ui/forms.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "main_window_fixture.h"
 
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 
 #include <QComboBox>
 #include <QPushButton>

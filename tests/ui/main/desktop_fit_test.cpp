@@ -2,13 +2,13 @@
 
 #include "main_window_fixture.h"
 
+#include "format/value_format.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "format/value_format.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
-#include "ui/main/widget_setters.h"
 #include "store/store_state.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/main/widget_setters.h"
 
 #include <QAccessible>
 #include <QApplication>

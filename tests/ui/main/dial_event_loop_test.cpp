@@ -4,11 +4,11 @@
 
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "store/monitor_state.h"
-#include "support/monitor/pppd_stand_in.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
-#include "ui/tray/sys_tray.h"
 #include "store/store_state.h"
+#include "support/monitor/pppd_stand_in.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
+#include "ui/tray/sys_tray.h"
 
 #include <QComboBox>
 #include <QProcess>

@@ -1,13 +1,13 @@
 #include "main_window_fixture.h"
 
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "ui/forms.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/tray/sys_tray.h"
-#include "monitor/remote_access_state.h"
 
 #include <cstring>
 

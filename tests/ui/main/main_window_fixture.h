@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/ui/recording_notification_area.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/recording_notification_area.h"
 
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"

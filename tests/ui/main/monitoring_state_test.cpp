@@ -2,13 +2,13 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "store/transfer_accounting.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/main/widget_setters.h"
 #include "ui/options/options_dialog.h"
 #include "ui/tray/sys_tray.h"
-#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>

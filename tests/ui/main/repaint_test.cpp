@@ -3,9 +3,9 @@
 #include "main_window_fixture.h"
 
 #include "store/monitor_state.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
 #include "store/store_state.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 
 #include "store/settings_record.h"
 #include "store/transfer_records.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
 #include "ui/forms.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/windows_on_first_use.h"
 

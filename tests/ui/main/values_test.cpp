@@ -2,9 +2,9 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "ui/main/main_window.h"
-#include "ui/main/main_gui.h"
 #include "store/store_state.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 
 #include <QLineEdit>
 #include <QLocale>

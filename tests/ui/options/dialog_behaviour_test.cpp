@@ -4,8 +4,8 @@
 #include "options_fixture.h"
 
 #include "store/settings_record.h"
-#include "ui/main/main_window.h"
 #include "store/store_state.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "platform/platform.h"
 #include "ui/forms.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/store/store_fixture.h"
-#include "ui/options/options_dialog.h"
 #include "ui/options/numeric_field.h"
+#include "ui/options/options_dialog.h"
 
 #include <QKeyEvent>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "ui/main/main_window.h"
 #include "store/store_state.h"
+#include "ui/main/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,16 +6,16 @@
 #include "monitor/derived_connected_state.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
+#include "monitor/remote_access_state.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
+#include "store/store_state.h"
 #include "support/store/store_fixture.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/statistics/statistics_window.h"
-#include "monitor/remote_access_state.h"
-#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -9,10 +9,10 @@
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
 #include "store/transfer_records.h"
 #include "ui/history/csv_export.h"
 #include "ui/main/main_gui.h"
-#include "store/store_state.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // Every text a user reads goes through the translation: under a translation that marks each
 // text it hands out, no window, menu or message box may show a text without the marks.
 
-#include "windows_fixture.h"
 #include "window_texts.h"
+#include "windows_fixture.h"
 
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "ui/main/main_gui.h"
-#include "app/app_state.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,13 +1,13 @@
 #include "store/monitor_state.h"
-#include "support/ui/recording_notification_area.h"
+#include "store/store_state.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/recording_notification_area.h"
 #include "ui/forms.h"
-#include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/program_icon.h"
 #include "ui/tray/sys_tray.h"
-#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The limit warning window: its texts and its three buttons.
 
 #include "store/monitor_state.h"
+#include "store/store_state.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
 #include "ui/warning/warning_window.h"
-#include "store/store_state.h"
 
 #include <QApplication>
 #include <QLabel>
