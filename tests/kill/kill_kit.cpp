@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +84,35 @@ std::string WaitRunning(pid_t pid, const QString& folder)
         ::usleep(5000);
     }
     return "no start within 60 s: " + ReadFile(LogPath(folder)).toStdString();
+}
+
+std::string InstallPrograms(int count, std::vector<ProgramFolder>& folders)
+{
+    for (int i = 0; i < count; ++i) {
+        ProgramFolder folder{std::make_unique<QTemporaryDir>(), QString()};
+        if (!folder.dir->isValid())
+            return "no temporary folder";
+        if (!InstallProgram(folder.path(), folder.binary))
+            return "the program cannot be installed in " + folder.path().toStdString();
+        folders.push_back(std::move(folder));
+    }
+    return {};
+}
+
+void RunWorkers(const std::vector<ProgramFolder>& folders, const std::function<void(int, const ProgramFolder&)>& work)
+{
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        threads.emplace_back([&, i] { work(static_cast<int>(i), folders[i]); });
+    for (std::thread& t : threads)
+        t.join();
+}
+
+void WorkerFigures::fail(const std::string& text)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (failures.size() < 20)
+        failures.push_back(text);
 }
 
 } // namespace nettal::killkit

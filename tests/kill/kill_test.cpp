@@ -7,21 +7,17 @@
 
 #include "store/fixed64.h"
 #include "store/ini_document.h"
-#include "store/regional_format.h"
+#include "support/store/settings_file_builder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <random>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,21 +43,13 @@ struct Totals {
 
 QByteArray StartFile()
 {
-    const QLocale locale(QStringLiteral("en_US"));
-    const QDateTime first(QDate(2020, 1, 1), QTime(0, 0));
-    QByteArray settings = "[Settings]\r\n";
-    QByteArray sections;
-    QByteArray name;
-    for (int k = 1; k <= Records; ++k) {
-        name = nettal::RecordSectionName(first.addSecs(60LL * k), locale).toLatin1();
-        settings += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
-        sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 10) + "\r\nRcvd=" + QByteArray::number(k * 100)
-            + "\r\nDuration=" + QByteArray::number(k * 1000) + "\r\nIPAddress=\r\n";
-    }
-    settings += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(Records) + "\r\n";
-    settings += "StartUpRunMonitoring=1\r\nRefreshInterval=" + QByteArray::number(RefreshMs) + "\r\nIsLocked=0\r\n";
-    return settings + "[RemoteAccess]\r\nBackend=simulated\r\nSimRcvdPerSecond=" + QByteArray::number(RcvdPerSecond)
-        + "\r\nSimSentPerSecond=" + QByteArray::number(SentPerSecond) + "\r\n" + sections;
+    return nettal::test::SettingsFileBuilder()
+        .records(Records, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), {10, 100, 1000})
+        .setting("StartUpRunMonitoring", 1)
+        .setting("RefreshInterval", RefreshMs)
+        .setting("IsLocked", 0)
+        .simulatedLine(RcvdPerSecond, SentPerSecond)
+        .build();
 }
 
 // What the file says now.
@@ -105,10 +93,7 @@ FileState ReadState(const QString& path)
     return state;
 }
 
-struct Figures {
-    std::mutex lock;
-    std::vector<std::string> failures;
-    std::atomic<int> kills{0};
+struct Figures : WorkerFigures {
     int shutdownKills = 0;
     int orderly = 0;
     int recoveries = 0;
@@ -116,13 +101,6 @@ struct Figures {
     std::int64_t worstLossMs = 0;
     std::int64_t lossSumMs = 0;
     int checked = 0;
-
-    void fail(const std::string& text)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (failures.size() < 20)
-            failures.push_back(text);
-    }
 };
 
 class Worker {
@@ -289,24 +267,14 @@ private:
 TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
 {
     const QByteArray file = StartFile();
-    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-    std::vector<QString> binaries;
-    for (int i = 0; i < Workers; ++i) {
-        dirs.push_back(std::make_unique<QTemporaryDir>());
-        ASSERT_TRUE(dirs.back()->isValid());
-        QString binary;
-        ASSERT_TRUE(InstallProgram(dirs.back()->path(), binary));
-        ASSERT_TRUE(WriteFile(dirs.back()->filePath(QStringLiteral("Nettal.ini")), file));
-        binaries.push_back(binary);
-    }
+    std::vector<ProgramFolder> folders;
+    const std::string notInstalled = InstallPrograms(Workers, folders);
+    ASSERT_TRUE(notInstalled.empty()) << notInstalled;
+    for (const ProgramFolder& folder : folders)
+        ASSERT_TRUE(WriteFile(folder.dir->filePath(QStringLiteral("Nettal.ini")), file));
     Figures figures;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < Workers; ++i)
-        threads.emplace_back([&, i] {
-            Worker(i, dirs[static_cast<std::size_t>(i)]->path(), binaries[static_cast<std::size_t>(i)], figures).run();
-        });
-    for (std::thread& t : threads)
-        t.join();
+    RunWorkers(folders,
+               [&](int i, const ProgramFolder& folder) { Worker(i, folder.path(), folder.binary, figures).run(); });
 
     for (const std::string& failure : figures.failures)
         ADD_FAILURE() << failure;

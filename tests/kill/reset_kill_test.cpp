@@ -9,20 +9,18 @@
 #include "store/fixed64.h"
 #include "store/ini_document.h"
 #include "store/regional_format.h"
+#include "support/store/settings_file_builder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <random>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -58,28 +56,20 @@ std::int64_t OldRcvd() { return std::int64_t{Records} * 100; }
 
 QByteArray StartFile()
 {
-    const QLocale locale(QStringLiteral("en_US"));
-    const QDateTime first(QDate(2019, 1, 1), QTime(0, 0));
-    QByteArray settings = "[Settings]\r\n";
-    QByteArray sections;
-    QByteArray name;
-    for (int k = 1; k <= Records; ++k) {
-        name = nettal::RecordSectionName(first.addSecs(60LL * k), locale).toLatin1();
-        settings += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
-        sections += "[" + name + "]\r\nSent=0\r\nRcvd=" + QByteArray::number(k * 100)
-            + "\r\nDuration=0\r\nIPAddress=10.0.0.1\r\n";
-    }
-    settings += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(Records) + "\r\n";
+    nettal::test::SettingsFileBuilder file;
+    file.records(Records, QDateTime(QDate(2019, 1, 1), QTime(0, 0)), {0, 100, 0}, "10.0.0.1");
     // Every setting, so that a missing one after a kill is the program's doing.
-    settings += "UnitTransferCurrent=0\r\nUnitTransferTotal=0\r\nTransferLimit=0\r\nTransferLimitValue=0\r\n"
-                "DurationLimit=0\r\nDurationLimitHr=0\r\nDurationLimitMin=0\r\nTransferLimitWarning=0\r\n"
-                "TransferLimitHangUp=0\r\nStartUpMinimise=0\r\nLogIPAddress=0\r\nTransferTicker=0\r\n";
-    settings += "StartUpRunMonitoring=1\r\nRefreshInterval=" + QByteArray::number(RefreshMs)
-        + "\r\nTransferResetEnable=1\r\nTransferReset=" + QByteArray::number(EndOfMonth)
-        + "\r\nTransferResetBackup=1\r\nTransferResetLast=" + OldReset
-        + "\r\nTransferTickerValue=100\r\nIsLocked=0\r\n";
-    return settings + "[RemoteAccess]\r\nBackend=simulated\r\nSimRcvdPerSecond=" + QByteArray::number(RcvdPerSecond)
-        + "\r\nSimSentPerSecond=0\r\n" + sections;
+    for (const char* key : {"UnitTransferCurrent", "UnitTransferTotal", "TransferLimit", "TransferLimitValue",
+                            "DurationLimit", "DurationLimitHr", "DurationLimitMin", "TransferLimitWarning",
+                            "TransferLimitHangUp", "StartUpMinimise", "LogIPAddress", "TransferTicker"})
+        file.setting(key, 0);
+    return file.setting("StartUpRunMonitoring", 1)
+        .setting("RefreshInterval", RefreshMs)
+        .periodicReset(EndOfMonth, true, OldReset)
+        .setting("TransferTickerValue", 100)
+        .setting("IsLocked", 0)
+        .simulatedLine(RcvdPerSecond, 0)
+        .build();
 }
 
 struct Chain {
@@ -118,19 +108,10 @@ Chain ReadChain(const QByteArray& data)
     return chain;
 }
 
-struct Figures {
-    std::mutex lock;
-    std::vector<std::string> failures;
-    std::atomic<int> kills{0};
+struct Figures : WorkerFigures {
     int beforeBackup = 0; // the old file alone
     int inBackup = 0; // a backup beside the old file: the new one was not in place yet
     int afterReset = 0; // the new file in place
-    void fail(const std::string& text)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (failures.size() < 20)
-            failures.push_back(text);
-    }
 };
 
 class Worker {
@@ -276,23 +257,13 @@ private:
 TEST(KillTest, KillsDuringTheBackupAndTheResetLeaveEverySettingAndTheTotalsOfTheirPeriod)
 {
     const QByteArray file = StartFile();
-    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-    std::vector<QString> binaries;
-    for (int i = 0; i < Workers; ++i) {
-        dirs.push_back(std::make_unique<QTemporaryDir>());
-        ASSERT_TRUE(dirs.back()->isValid());
-        binaries.emplace_back();
-        ASSERT_TRUE(InstallProgram(dirs.back()->path(), binaries.back()));
-    }
+    std::vector<ProgramFolder> folders;
+    const std::string notInstalled = InstallPrograms(Workers, folders);
+    ASSERT_TRUE(notInstalled.empty()) << notInstalled;
     Figures figures;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < Workers; ++i)
-        threads.emplace_back([&, i] {
-            const auto at = static_cast<std::size_t>(i);
-            Worker(i, dirs[at]->path(), binaries[at], file, figures).run();
-        });
-    for (std::thread& t : threads)
-        t.join();
+    RunWorkers(folders, [&](int i, const ProgramFolder& folder) {
+        Worker(i, folder.path(), folder.binary, file, figures).run();
+    });
     for (const std::string& failure : figures.failures)
         ADD_FAILURE() << failure;
     EXPECT_GE(figures.kills.load(), KillsWanted);
