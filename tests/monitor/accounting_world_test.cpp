@@ -19,6 +19,7 @@
 #include "store/store_state.h"
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
+#include "support/monitor/world_driver.h"
 
 #include <QFile>
 
@@ -159,7 +160,7 @@ protected:
 
     void run(const Op& op)
     {
-        steps.push_back(describe(op));
+        steps.add(describe(op));
         switch (op.kind) {
         case Op::Connect: replaceLine(op.line, LinkState::Connected, op.amounts); break;
         case Op::Dialling: replaceLine(op.line, LinkState::Dialling, {}); break;
@@ -237,14 +238,7 @@ protected:
                 store().MonitorState.RecordedDuration().truncated()};
     }
 
-    std::string trace() const
-    {
-        std::ostringstream out;
-        out << "after these steps:";
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            out << "\n  " << i + 1 << ". " << steps[i];
-        return out.str();
-    }
+    std::string trace() const { return steps.text(); }
 
     void compare(const char* when)
     {
@@ -457,7 +451,7 @@ private:
     std::array<bool, Lines> fromStart{true, true, true, true}; // the back end counts from a connection's start
     std::uint32_t lastId = 100;
     std::int64_t expectedSum = 0;
-    std::vector<std::string> steps;
+    StepTrace steps;
 };
 
 // The sequences that once went wrong, each with the totals it must end with.
@@ -611,31 +605,16 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
 // failure again; NETTAL_ACCOUNTING_SEQUENCES sets how many are run.
 TEST_F(AccountingWorld, RandomWorldsAgreeWithTheModelAfterEveryPoll)
 {
-    const std::uint64_t firstSeed = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED")
-        ? qEnvironmentVariable("NETTAL_ACCOUNTING_SEED").toULongLong()
-        : 20261218;
-    const int sequences = qEnvironmentVariableIsSet("NETTAL_ACCOUNTING_SEED") ? 1
-        : qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES") > 0
-        ? qEnvironmentVariableIntValue("NETTAL_ACCOUNTING_SEQUENCES")
-        : 3000;
-    int mismatches = 0;
     std::int64_t polls = 0;
-    for (int i = 0; i < sequences && mismatches == 0; ++i) {
-        const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(i);
-        std::mt19937_64 random(seed);
+    const WorldOutcome outcome = RunWorlds({"NETTAL_ACCOUNTING", 20261218, 3000}, [&](std::mt19937_64& random) {
         const std::vector<Op> ops = RandomSequence(random, 10 + static_cast<int>(random() % 31));
         polls += std::count_if(ops.begin(), ops.end(), [](const Op& op) { return op.kind == Op::Poll; });
         startAfresh();
-        {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " (NETTAL_ACCOUNTING_SEED=" + std::to_string(seed) + ")");
-            runAll(ops);
-        }
-        if (::testing::Test::HasFailure())
-            ++mismatches;
-    }
-    std::cout << "[ accounting ] " << sequences << " sequences, " << polls << " polls, " << mismatches << " mismatches"
-              << std::endl;
-    EXPECT_EQ(mismatches, 0);
+        runAll(ops);
+    });
+    std::cout << "[ accounting ] " << outcome.sequences << " sequences, " << polls << " polls, " << outcome.mismatches
+              << " mismatches" << std::endl;
+    EXPECT_EQ(outcome.mismatches, 0);
 }
 
 } // namespace

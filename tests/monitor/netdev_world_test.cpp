@@ -12,6 +12,7 @@
 #include "monitor_fixture.h"
 #include "store/monitor_state.h"
 #include "store/store_state.h"
+#include "support/monitor/world_driver.h"
 
 #include <QDir>
 
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace nettal::test {
@@ -118,19 +118,19 @@ protected:
             tx[static_cast<std::size_t>(carrier)] += bytes + 50;
             writeCounter(carrier);
         }
-        steps.push_back("send " + std::to_string(bytes) + " through " + Names[i]);
+        steps.add("send " + std::to_string(bytes) + " through " + Names[i]);
     }
     void route(int i, bool on)
     {
         routed[static_cast<std::size_t>(i)] = on;
         writeRoutes();
-        steps.push_back(std::string(on ? "route over " : "no route over ") + Names[i]);
+        steps.add(std::string(on ? "route over " : "no route over ") + Names[i]);
     }
 
     // What must be counted at this poll, then the poll.
     void pollAndCompare()
     {
-        steps.push_back("poll");
+        steps.add("poll");
         std::array<bool, Interfaces> counted{};
         bool lineOut = false;
         for (int i = 0; i < Tunnel; ++i) {
@@ -157,14 +157,7 @@ protected:
         EXPECT_TRUE(boxes.shown.empty()) << trace();
     }
 
-    std::string trace() const
-    {
-        std::ostringstream out;
-        out << "after these steps:";
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            out << "\n  " << i + 1 << ". " << steps[i];
-        return out.str();
-    }
+    std::string trace() const { return steps.text(); }
 
     std::array<std::uint64_t, Interfaces> tx{};
     std::array<bool, Interfaces> routed{};
@@ -175,27 +168,17 @@ protected:
         std::array<int, Interfaces> routeMissing{};
         std::array<std::uint64_t, Interfaces> lastTx{};
     } model;
-    std::vector<std::string> steps;
+    StepTrace steps;
 };
 
 // NETTAL_NETDEV_WORLD_SEED=<seed> runs one sequence again; NETTAL_NETDEV_WORLD_SEQUENCES how many.
 TEST_F(NetdevWorld, EveryTunnelKindAndEveryRouteChangeCountsEachByteOnce)
 {
-    const std::uint64_t firstSeed = qEnvironmentVariableIsSet("NETTAL_NETDEV_WORLD_SEED")
-        ? qEnvironmentVariable("NETTAL_NETDEV_WORLD_SEED").toULongLong()
-        : 20261219;
-    const int sequences = qEnvironmentVariableIsSet("NETTAL_NETDEV_WORLD_SEED") ? 1
-        : qEnvironmentVariableIntValue("NETTAL_NETDEV_WORLD_SEQUENCES") > 0
-        ? qEnvironmentVariableIntValue("NETTAL_NETDEV_WORLD_SEQUENCES")
-        : 300;
-    int mismatches = 0;
-    for (int s = 0; s < sequences && mismatches == 0; ++s) {
-        const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(s);
-        std::mt19937_64 random(seed);
+    const WorldOutcome outcome = RunWorlds({"NETTAL_NETDEV_WORLD", 20261219, 300}, [&](std::mt19937_64& random) {
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
         const TunnelKind& kind = Kinds[pick(static_cast<int>(std::size(Kinds)))];
         startWorld(kind, {pick(5) != 0, pick(3) == 0, pick(2) == 0});
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", tunnel kind " + kind.name);
+        SCOPED_TRACE(std::string("tunnel kind ") + kind.name);
         const int length = 10 + pick(21);
         for (int step = 0; step < length && !::testing::Test::HasFailure(); ++step) {
             const int i = pick(Interfaces);
@@ -218,11 +201,10 @@ TEST_F(NetdevWorld, EveryTunnelKindAndEveryRouteChangeCountsEachByteOnce)
             }
         }
         pollAndCompare();
-        if (::testing::Test::HasFailure())
-            ++mismatches;
-    }
-    std::cout << "[ netdev world ] " << sequences << " sequences, " << mismatches << " mismatches" << std::endl;
-    EXPECT_EQ(mismatches, 0);
+    });
+    std::cout << "[ netdev world ] " << outcome.sequences << " sequences, " << outcome.mismatches << " mismatches"
+              << std::endl;
+    EXPECT_EQ(outcome.mismatches, 0);
 }
 
 } // namespace
