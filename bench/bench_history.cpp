@@ -2,24 +2,19 @@
 // user starts it (question answered Yes, records read, log filled and sized, chart drawn) and
 // the log shown, cold and warm; and the reading alone for comparison.
 
-#include "platform/file_system.h"
 #include "platform/message_boxes.h"
-#include "platform/platform.h"
-#include "platform/program_folder.h"
 #include "store/profile_file.h"
-#include "store/regional_format.h"
-#include "store/settings_record.h"
 #include "store/settings_store.h"
+#include "store/store_state.h"
+#include "support/bench_support.h"
+#include "support/settings_files.h"
 #include "ui/forms.h"
 #include "ui/history/history_import.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_gui.h"
 
-#include "store/store_state.h"
-#include "support/bench_support.h"
 #include <QApplication>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -45,21 +40,13 @@ public:
 };
 
 struct Environment {
-    QTemporaryDir dir;
-    std::unique_ptr<FixedProgramFolder> folder;
-    PosixFileSystem fileSystem;
     YesBoxes boxes;
+    benchkit::DiskProgramFolder folder{boxes, nullptr, QLocale(QStringLiteral("de_DE"))};
     std::unique_ptr<frmHistory> window;
 
     Environment()
     {
-        folder = std::make_unique<FixedProgramFolder>(dir.path());
-        Platform& p = platform();
-        p.programFolder = folder.get();
-        p.fileSystem = &fileSystem;
-        p.messageBoxes = &boxes;
-        p.locale = QLocale(QStringLiteral("de_DE"));
-        fileSystem.writeAtomic(OwnIniFilePath(), benchkit::RecordsFile(RecordCount, 300));
+        folder.writeSettingsFile(benchkit::RecordsFile(RecordCount, 300));
         store().IniFileName = OwnIniFilePath();
         window = std::make_unique<frmHistory>();
         forms().history = window.get();
@@ -122,10 +109,7 @@ BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    nettal::benchkit::ProgramState state;
+    nettal::benchkit::WindowProgram program(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,67 +3,29 @@
 // it happens at most every 10 s), and the check every other poll makes before it skips the
 // write. The journal write's share of a poll's time is printed at the end.
 
-#include "monitor/backends/backend.h"
-#include "monitor/backends/backend_factory.h"
-#include "monitor/backends/simulated/simulated_backend.h"
-#include "monitor/poll.h"
 #include "platform/clock.h"
-#include "platform/message_boxes.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-
 #include "store/store_state.h"
 #include "support/bench_support.h"
-#include <QCoreApplication>
+#include "support/settings_files.h"
+#include "support/timed_polls.h"
+
 #include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
 using namespace nettal;
 
-benchkit::SilentBoxes boxes;
-
-// The program folder with the simulated line connected a minute ago; the journal goes there.
-struct Folder {
-    QTemporaryDir dir;
-    FixedProgramFolder folder{dir.path()};
-    Folder() { benchkit::WriteSimulatedLineConnected(dir.path()); }
-};
-
-Folder& TheFolder()
-{
-    static Folder folder;
-    return folder;
-}
-
-void BM_PollSimulated(benchmark::State& state)
-{
-    QString error;
-    SetRemoteAccessBackend(CreateRemoteAccessBackend(TheFolder().dir.path(), error));
-    ResetPollState();
-    store().MonitorState = MonitorStateRecord{};
-    store().MonitorState.MonitoringActive = true;
-    store().MonitorState.FirstPoll = false; // no question box inside the loop
-    for (auto _ : state)
-        benchmark::DoNotOptimize(UpdateStats());
-    if (!store().MonitorState.ConnectionActive)
-        state.SkipWithError("the simulated line was not seen connected");
-    SetRemoteAccessBackend(nullptr);
-}
+void BM_PollSimulated(benchmark::State& state) { benchkit::TimeSimulatedLinePolls(state); }
 BENCHMARK(BM_PollSimulated);
 
 void BM_JournalWrite(benchmark::State& state)
@@ -157,11 +119,9 @@ BENCHMARK(BM_JournalLoss)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    nettal::benchkit::ProgramState state;
-    installCorePlatform();
-    platform().messageBoxes = &boxes;
-    platform().programFolder = &TheFolder().folder;
+    benchkit::CoreProgram program(argc, argv);
+    // The journal goes to the program folder of the simulated line.
+    platform().programFolder = &benchkit::TheSimulatedLineFolder().folder;
     benchmark::Initialize(&argc, argv);
     benchkit::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);

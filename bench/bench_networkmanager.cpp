@@ -7,17 +7,16 @@
 // runs a poll every 100 ms, a dial and a hang-up that both time out; longest_pause_ms is the
 // longest time the event loop stood still (a 1 ms heartbeat), the figure a user feels.
 
-#include "monitor/backends/backend.h"
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-
 #include "store/store_state.h"
 #include "support/bench_support.h"
-#include <QCoreApplication>
+#include "support/timed_polls.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -36,15 +35,13 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 using namespace nettal;
-
-benchkit::SilentBoxes boxes;
 
 // The bus and the mock for the whole run.
 struct MockNetworkManager {
@@ -138,24 +135,27 @@ struct MockNetworkManager {
 
 MockNetworkManager* mockNetworkManager = nullptr;
 
-void BM_PollNetworkManager(benchmark::State& state)
+// The back end's settings for the mock's bus; none, and the benchmark skipped, when the mock
+// did not start.
+std::optional<NetworkManagerConfig> MockBus(benchmark::State& state)
 {
     if (!mockNetworkManager->failure.isEmpty()) {
         state.SkipWithError(qPrintable(mockNetworkManager->failure));
-        return;
+        return std::nullopt;
     }
     NetworkManagerConfig config;
     config.busAddress = mockNetworkManager->address.toStdString();
-    SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
-    ResetPollState();
-    store().MonitorState = MonitorStateRecord{};
-    store().MonitorState.MonitoringActive = true;
-    store().MonitorState.FirstPoll = false; // no question box inside the loop
-    for (auto _ : state)
-        benchmark::DoNotOptimize(UpdateStats());
-    if (!store().MonitorState.ConnectionActive)
+    return config;
+}
+
+void BM_PollNetworkManager(benchmark::State& state)
+{
+    const std::optional<NetworkManagerConfig> config = MockBus(state);
+    if (!config)
+        return;
+    benchkit::StartMonitoring(std::make_unique<NetworkManagerBackend>(*config));
+    if (!benchkit::TimePolls(state))
         state.SkipWithError("the connection was not seen");
-    SetRemoteAccessBackend(nullptr);
 }
 BENCHMARK(BM_PollNetworkManager);
 
@@ -172,19 +172,12 @@ public:
 
 void BM_WindowWhileNetworkManagerHangs(benchmark::State& state)
 {
-    if (!mockNetworkManager->failure.isEmpty()) {
-        state.SkipWithError(qPrintable(mockNetworkManager->failure));
+    std::optional<NetworkManagerConfig> config = MockBus(state);
+    if (!config)
         return;
-    }
-    NetworkManagerConfig config;
-    config.busAddress = mockNetworkManager->address.toStdString();
-    config.callTimeLimitMs = 500;
-    config.dialTimeLimitMs = 800;
-    SetRemoteAccessBackend(std::make_unique<NetworkManagerBackend>(config));
-    ResetPollState();
-    store().MonitorState = MonitorStateRecord{};
-    store().MonitorState.MonitoringActive = true;
-    store().MonitorState.FirstPoll = false;
+    config->callTimeLimitMs = 500;
+    config->dialTimeLimitMs = 800;
+    benchkit::StartMonitoring(std::make_unique<NetworkManagerBackend>(*config));
     UpdateStats();
     CountingBoxes counting;
     MessageBoxes* before = platform().messageBoxes;
@@ -255,10 +248,7 @@ BENCHMARK(BM_ReadsNetworkManager);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    nettal::benchkit::ProgramState state;
-    installCorePlatform();
-    platform().messageBoxes = &boxes;
+    benchkit::CoreProgram program(argc, argv);
     MockNetworkManager mock;
     mockNetworkManager = &mock;
     benchmark::Initialize(&argc, argv);

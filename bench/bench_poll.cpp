@@ -3,25 +3,18 @@
 // for the Linux interfaces the interface list, their state, the route tables and the counters
 // of the connected ones. The ratio of the two is printed at the end.
 
-#include "monitor/backends/backend.h"
 #include "monitor/backends/backend_factory.h"
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/backends/netdev/netlink_links.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
 #include "monitor/backends/simulated/simulated_backend.h"
-#include "monitor/poll.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/message_boxes.h"
 #include "platform/platform.h"
-#include "store/monitor_state.h"
-
-#include "store/store_state.h"
 #include "support/bench_support.h"
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/settings_files.h"
+#include "support/timed_polls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +29,6 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,45 +38,14 @@ namespace {
 
 using namespace nettal;
 
-benchkit::SilentBoxes boxes;
-
-void StartMonitoring(std::unique_ptr<RemoteAccessBackend> backend)
-{
-    SetRemoteAccessBackend(std::move(backend));
-    ResetPollState();
-    store().MonitorState = MonitorStateRecord{};
-    store().MonitorState.MonitoringActive = true;
-    store().MonitorState.FirstPoll = false; // no question box inside the loop
-}
-
 // --- simulated ------------------------------------------------------------------------------
 
-struct SimulatedFolder {
-    QTemporaryDir dir;
-    SimulatedFolder() { benchkit::WriteSimulatedLineConnected(dir.path()); }
-};
-
-SimulatedFolder& Simulated()
-{
-    static SimulatedFolder folder;
-    return folder;
-}
-
-void BM_PollSimulated(benchmark::State& state)
-{
-    QString error;
-    StartMonitoring(CreateRemoteAccessBackend(Simulated().dir.path(), error));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(UpdateStats());
-    if (!store().MonitorState.ConnectionActive)
-        state.SkipWithError("the simulated line was not seen connected");
-    SetRemoteAccessBackend(nullptr);
-}
+void BM_PollSimulated(benchmark::State& state) { benchkit::TimeSimulatedLinePolls(state); }
 BENCHMARK(BM_PollSimulated);
 
 void BM_ReadsSimulated(benchmark::State& state)
 {
-    const QString path = SimulatedLineFileIn(Simulated().dir.path());
+    const QString path = SimulatedLineFileIn(benchkit::TheSimulatedLineFolder().dir.path());
     const QByteArray key = "Simulated ISP=connected ";
     for (auto _ : state) {
         const QByteArray text = platform().fileSystem->readAll(path).value_or(QByteArray());
@@ -103,11 +64,8 @@ BENCHMARK(BM_ReadsSimulated);
 
 void BM_PollNetdev(benchmark::State& state)
 {
-    StartMonitoring(std::make_unique<NetdevBackend>());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(UpdateStats());
-    state.SetLabel(store().MonitorState.ConnectionActive ? "connected" : "no connected interface");
-    SetRemoteAccessBackend(nullptr);
+    benchkit::StartMonitoring(std::make_unique<NetdevBackend>());
+    state.SetLabel(benchkit::TimePolls(state) ? "connected" : "no connected interface");
 }
 BENCHMARK(BM_PollNetdev);
 
@@ -308,10 +266,7 @@ BENCHMARK(BM_ProcNetDev);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    nettal::benchkit::ProgramState state;
-    installCorePlatform();
-    platform().messageBoxes = &boxes;
+    benchkit::CoreProgram program(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The poll's cost in multiples of its reads.
     benchkit::RatioReporter reporter(

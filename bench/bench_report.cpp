@@ -4,24 +4,20 @@
 
 #include "app/report_output.h"
 #include "platform/clock.h"
-#include "platform/file_system.h"
 #include "platform/platform.h"
-#include "platform/program_folder.h"
 #include "store/profile_file.h"
 #include "store/record_reader.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
+#include "support/bench_support.h"
+#include "support/settings_files.h"
 #include "usage/period_report.h"
 #include "usage/usage_file.h"
 
-#include "support/bench_support.h"
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -30,22 +26,13 @@ using namespace nettal;
 constexpr int RecordCount = 50000;
 
 struct Environment {
-    QTemporaryDir dir;
-    std::unique_ptr<FixedProgramFolder> folder;
-    PosixFileSystem fileSystem;
     benchkit::SilentBoxes boxes;
     SystemClock clock;
+    benchkit::DiskProgramFolder folder{boxes, &clock};
 
     Environment()
     {
-        folder = std::make_unique<FixedProgramFolder>(dir.path());
-        Platform& p = platform();
-        p.programFolder = folder.get();
-        p.fileSystem = &fileSystem;
-        p.messageBoxes = &boxes;
-        p.clock = &clock;
-        fileSystem.writeAtomic(
-            OwnIniFilePath(),
+        folder.writeSettingsFile(
             benchkit::RecordsFile(RecordCount, 256, "TransferLimit=1\r\nTransferLimitValue=1e12\r\n"));
     }
 };

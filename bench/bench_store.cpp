@@ -2,27 +2,18 @@
 // one save, and one plain atomic write of the same bytes for comparison.
 
 #include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/message_boxes.h"
-#include "platform/platform.h"
-#include "platform/program_folder.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
-#include "store/regional_format.h"
-#include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "store/transfer_records.h"
-
 #include "store/store_state.h"
+#include "store/transfer_records.h"
 #include "support/bench_support.h"
+#include "support/settings_files.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -40,31 +31,18 @@ private:
 };
 
 struct Environment {
-    QTemporaryDir dir;
-    std::unique_ptr<FixedProgramFolder> folder;
-    PosixFileSystem fileSystem;
     benchkit::SilentBoxes boxes;
     SteppingClock clock;
-    QByteArray fileBytes;
+    benchkit::DiskProgramFolder folder{boxes, &clock, QLocale(QStringLiteral("de_DE"))};
+    QByteArray fileBytes = benchkit::RecordsFile(RecordCount, 256, "RefreshInterval=1000\r\nIsLocked=0\r\n");
 
-    Environment()
-    {
-        folder = std::make_unique<FixedProgramFolder>(dir.path());
-        Platform& p = platform();
-        p.programFolder = folder.get();
-        p.fileSystem = &fileSystem;
-        p.messageBoxes = &boxes;
-        p.clock = &clock;
-        p.locale = QLocale(QStringLiteral("de_DE"));
-        fileBytes = benchkit::RecordsFile(RecordCount, 256, "RefreshInterval=1000\r\nIsLocked=0\r\n");
-        reset();
-    }
+    Environment() { reset(); }
 
     QString iniPath() const { return OwnIniFilePath(); }
 
     void reset()
     {
-        fileSystem.writeAtomic(iniPath(), fileBytes);
+        folder.writeSettingsFile(fileBytes);
         ClearProfileCache();
         store().IniFileName.clear();
     }
@@ -125,7 +103,7 @@ void BM_WriteFileOnce(benchmark::State& state)
 {
     env().reset();
     for (auto _ : state)
-        if (!env().fileSystem.writeAtomic(env().iniPath(), env().fileBytes))
+        if (!env().folder.fileSystem.writeAtomic(env().iniPath(), env().fileBytes))
             state.SkipWithError("write failed");
     state.counters["file_MB"] = static_cast<double>(env().fileBytes.size()) / 1e6;
 }

@@ -1,20 +1,17 @@
 #pragma once
 
-// What the benchmarks share: message boxes that only complain, a console reporter that adds
-// ratios of two benchmarks' times, a simulated line connected a minute ago, and a settings file
-// of many records as the program writes them.
+// What the benchmark programs share: the state of every layer, the programs with and without
+// windows, message boxes that only complain, and a console reporter that adds ratios of two
+// benchmarks' times. The settings files are in settings_files.h, the timed polls in
+// timed_polls.h.
 
 #include "app/app_state.h"
-#include "monitor/backends/backend_factory.h"
-#include "monitor/remote_access_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
-#include "store/regional_format.h"
-#include "store/store_state.h"
-#include "ui/ui_state.h"
+#include "support/layer_states.h"
 
-#include <QDateTime>
-#include <QFile>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -29,11 +26,7 @@ namespace nettal::benchkit {
 
 // The state of every layer for the run of a benchmark program, made after its application
 // object.
-struct ProgramState {
-    PlatformState platform;
-    StoreState store;
-    RemoteAccessState remoteAccess;
-    UiState ui;
+struct ProgramState : WindowLayerStates {
     AppState app;
 };
 
@@ -49,6 +42,37 @@ public:
 
 private:
     MsgAnswer answer_;
+};
+
+// A benchmark program without windows: its application, the state of every layer and the
+// platform's own services, but for boxes that only complain.
+struct CoreProgram {
+    CoreProgram(int& argc, char** argv) : app(argc, argv)
+    {
+        installCorePlatform();
+        platform().messageBoxes = &boxes;
+    }
+
+    QCoreApplication app;
+    ProgramState state;
+    SilentBoxes boxes;
+};
+
+struct OffscreenUnlessAsked {
+    OffscreenUnlessAsked()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+};
+
+// A benchmark program with windows, drawn offscreen unless a platform is asked for.
+struct WindowProgram {
+    WindowProgram(int& argc, char** argv) : app(argc, argv) {}
+
+    OffscreenUnlessAsked offscreen; // before the application reads it
+    QApplication app;
+    ProgramState state;
 };
 
 // The usual table, then "label: numerator / denominator" for each ratio asked for.
@@ -93,43 +117,5 @@ private:
     std::vector<Ratio> ratios_;
     std::map<std::string, double> times_;
 };
-
-// A settings file choosing the simulated line, and the line connected a minute ago; the line
-// file is dated then too, as after a dial, so its parsed copy is reused.
-inline void WriteSimulatedLineConnected(const QString& folder)
-{
-    QFile ini(SettingsFileIn(folder));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[RemoteAccess]\r\nBackend=simulated\r\n");
-    ini.close();
-    QFile lines(SimulatedLineFileIn(folder));
-    lines.open(QIODevice::WriteOnly);
-    const QDateTime dialled = QDateTime::currentDateTime().addSecs(-60);
-    lines.write("[Lines]\r\nSimulated ISP=connected " + QByteArray::number(dialled.toMSecsSinceEpoch()) + "\r\n");
-    lines.flush();
-    lines.setFileTime(dialled, QFileDevice::FileModificationTime);
-}
-
-// count records as the program writes them (the sections first, the settings after them),
-// every three hours from 2001, with addressCount different addresses; extraSettings is
-// appended to the settings section.
-inline QByteArray RecordsFile(int count, int addressCount, const QByteArray& extraSettings = {})
-{
-    const QLocale& locale = platform().locale;
-    QByteArray sections;
-    QByteArray bookkeeping = "[Settings]\r\n";
-    QDateTime moment(QDate(2001, 1, 1), QTime(8, 0));
-    QByteArray name;
-    for (int k = 1; k <= count; ++k) {
-        moment = moment.addSecs(3 * 3600 + 17);
-        name = RecordSectionName(moment, locale).toLocal8Bit();
-        sections += "[" + name + "]\r\nSent=" + QByteArray::number(k * 1000LL)
-            + "\r\nRcvd=" + QByteArray::number(k * 9000LL) + "\r\nDuration=" + QByteArray::number(k * 60000LL)
-            + "\r\nIPAddress=10.0." + QByteArray::number(k % addressCount) + ".1\r\n";
-        bookkeeping += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
-    }
-    bookkeeping += "LastState=" + name + "\r\nLastDateStamp=" + QByteArray::number(count) + "\r\n" + extraSettings;
-    return sections + bookkeeping;
-}
 
 } // namespace nettal::benchkit
