@@ -1,15 +1,12 @@
 // PlotRows of 32,767 records with two series in each chart type, including the drawing of the
 // chart into an 800 x 500 image; and the drawing alone, for comparison.
 
-#include "platform/message_boxes.h"
 #include "platform/platform.h"
+#include "support/bench_support.h"
+#include "support/ui/chart_controls.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/history_diagram.h"
-#include "ui/main/choice_lists.h"
-#include "ui/main/main_gui.h"
 
-#include "support/bench_support.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QWidget>
@@ -37,41 +34,20 @@ struct ChartBench {
 
     ChartBench()
     {
-        diagram =
-            std::make_unique<HistoryDiagram>(data,
-                                             DiagramControls{&cboChartType, &cboDataType, &cboTransferUnit,
-                                                             &cboDataToShow, &chkShowXLines, &chkShowYLines, chart});
-        chkShowXLines.setChecked(true);
-        chkShowYLines.setChecked(true);
-        diagram->InitDiagram();
-        FillChoiceList(&cboChartType,
-                       {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
-                        QStringLiteral("plot as step")},
-                       false);
-        FillChoiceList(
-            &cboDataType,
-            {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
-            false);
-        FillTransferUnitComboBox(&cboTransferUnit);
-        FillChoiceList(&cboDataToShow,
-                       {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
-                        QStringLiteral("Total (rcvd+sent)"), QStringLiteral("Duration")},
-                       false);
+        const DiagramControls controls{&cboChartType,  &cboDataType, &cboTransferUnit, &cboDataToShow, &chkShowXLines,
+                                       &chkShowYLines, chart};
+        diagram = test::MakeDiagram(data, controls);
+        test::FillChartChoices(controls);
+        QList<HistoryEntry> entries;
         qint64 rcvd = 0, sent = 0;
         for (qint64 k = 1; k <= Records; ++k) {
             if (k % 30 == 1)
                 rcvd = sent = 0;
             rcvd += 1048576 + (k * 7919) % 300000000;
             sent += 65536 + (k * 104729) % 30000000;
-            HistoryEntry e;
-            e.Rcvd = Fixed64::fromInt(rcvd);
-            e.Sent = Fixed64::fromInt(sent);
-            e.Duration = Fixed64::fromInt(k * 60000LL);
-            data.HistoryEntries.append(e);
+            entries.append(test::Entry(rcvd, sent, k * 60000LL, QString(), QString()));
         }
-        data.DataImported = true;
-        data.StartRecord = 1;
-        data.StopRecord = Records;
+        test::ImportEntries(data, entries, &cboTransferUnit);
         window.resize(ImageSize);
     }
 };
@@ -113,10 +89,7 @@ BENCHMARK(BM_DrawOnly)->ArgName("type")->DenseRange(0, 3)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    nettal::benchkit::ProgramState state;
+    benchkit::WindowProgram program(argc, argv);
     benchkit::SilentBoxes boxes;
     platform().messageBoxes = &boxes;
     ChartBench chart;

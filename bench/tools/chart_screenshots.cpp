@@ -1,24 +1,17 @@
 // Draws the history chart in a window with its choice lists, for a series of choices, and
 // saves each as a PNG: chart_screenshots OUTPUT_FOLDER. Run it under a display (xvfb-run -a).
 
-#include "monitor/remote_access_state.h"
-#include "platform/platform.h"
-#include "store/store_state.h"
+#include "support/screenshot_tool.h"
+#include "support/ui/chart_controls.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/history_diagram.h"
-#include "ui/main/choice_lists.h"
-#include "ui/main/main_gui.h"
-#include "ui/ui_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include <cstdio>
 
 namespace {
 
@@ -41,13 +34,7 @@ QList<HistoryEntry> SyntheticHistory(int count)
         rcvd += day * 1048576;
         sent += day * 1048576 / (6 + static_cast<qint64>(next() % 6));
         duration += (30 + static_cast<qint64>(next() % 200)) * 60000;
-        HistoryEntry e;
-        e.Date = QStringLiteral("2024-01-01");
-        e.Time = QStringLiteral("12:00:00");
-        e.Rcvd = Fixed64::fromInt(rcvd);
-        e.Sent = Fixed64::fromInt(sent);
-        e.Duration = Fixed64::fromInt(duration);
-        entries.append(e);
+        entries.append(test::Entry(rcvd, sent, duration, QStringLiteral("2024-01-01"), QStringLiteral("12:00:00")));
     }
     return entries;
 }
@@ -62,18 +49,9 @@ struct Shot {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The state of the layers the tool draws with, for this run.
-    nettal::PlatformState platformLayer;
-    nettal::StoreState storeLayer;
-    nettal::RemoteAccessState monitorLayer;
-    nettal::UiState uiLayer;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: chart_screenshots OUTPUT_FOLDER\n");
+    const benchkit::ScreenshotTool tool(argc, argv);
+    if (tool.folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Plaskit Nettal - History"));
@@ -91,32 +69,13 @@ int main(int argc, char** argv)
     layout->addLayout(choices);
     ChartControl* chart = CreateChartControl(&window);
     layout->addWidget(chart->widget(), 1);
-    chkShowXLines->setChecked(true);
-    chkShowYLines->setChecked(true);
 
     HistoryData data;
-    HistoryDiagram diagram(
-        data, {cboChartType, cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines, chkShowYLines, chart});
-    diagram.InitDiagram();
-    QObject::connect(cboChartType, &QComboBox::currentIndexChanged, [&] { diagram.cboChartType_Change(); });
-    QObject::connect(cboDataType, &QComboBox::currentIndexChanged, [&] { diagram.cboDataType_Click(); });
-    QObject::connect(cboTransferUnit, &QComboBox::currentIndexChanged, [&] { diagram.cboTransferUnit_Click(); });
-    QObject::connect(cboDataToShow, &QComboBox::currentIndexChanged, [&] { diagram.cboDataToShow_Click(); });
-    QObject::connect(chkShowXLines, &QCheckBox::toggled, [&] { diagram.chkShowXLines_Click(); });
-    QObject::connect(chkShowYLines, &QCheckBox::toggled, [&] { diagram.chkShowYLines_Click(); });
-    FillChoiceList(cboChartType,
-                   {QStringLiteral("plot as line"), QStringLiteral("plot as bars"), QStringLiteral("plot as area"),
-                    QStringLiteral("plot as step")},
-                   false);
-    FillChoiceList(
-        cboDataType,
-        {QStringLiteral("total transfer"), QStringLiteral("differential transfer"), QStringLiteral("percentual")},
-        false);
-    FillTransferUnitComboBox(cboTransferUnit);
-    FillChoiceList(cboDataToShow,
-                   {QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
-                    QStringLiteral("Total (rcvd+sent)"), QStringLiteral("Duration")},
-                   false);
+    const DiagramControls controls{cboChartType,  cboDataType, cboTransferUnit, cboDataToShow, chkShowXLines,
+                                   chkShowYLines, chart};
+    const std::unique_ptr<HistoryDiagram> diagram = test::MakeDiagram(data, controls);
+    test::ConnectChartHandlers(controls, *diagram);
+    test::FillChartChoices(controls);
 
     window.resize(900, 560);
     window.show();
@@ -130,23 +89,16 @@ int main(int argc, char** argv)
         {"chart-10000-records-area.png", 10000, 2, 0, 0, 3}, {"chart-32767-records-step.png", 32767, 3, 0, 4, 3},
     };
     for (const Shot& s : shots) {
-        data.HistoryEntries = SyntheticHistory(s.records);
-        data.DataImported = true;
-        data.StartRecord = 1;
-        data.StopRecord = s.records;
-        cboTransferUnit->setEnabled(true);
+        test::ImportEntries(data, SyntheticHistory(s.records), cboTransferUnit);
         cboChartType->setCurrentIndex(s.chartType);
         cboDataToShow->setCurrentIndex(s.dataToShow);
         cboDataType->setCurrentIndex(s.dataType);
         cboTransferUnit->setCurrentIndex(s.unit);
-        diagram.PlotRows();
+        diagram->PlotRows();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(s.file);
-        if (!window.grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (!tool.save(window, s.file))
             return 1;
-        }
     }
     return 0;
 }

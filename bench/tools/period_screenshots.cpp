@@ -2,24 +2,18 @@
 // light and in a dark palette, and saves each as a PNG: period_screenshots OUTPUT_FOLDER.
 // Run it under a display (xvfb-run -a).
 
-#include "monitor/remote_access_state.h"
 #include "platform/platform.h"
-#include "store/monitor_state.h"
 #include "store/regional_format.h"
-#include "store/settings_store.h"
 #include "store/store_state.h"
+#include "support/screenshot_tool.h"
 #include "ui/history/history_window.h"
 #include "ui/history/period_view.h"
-#include "ui/ui_state.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QPalette>
 #include <QRadioButton>
 #include <QStyleFactory>
-
-#include <cstdio>
 
 namespace {
 
@@ -77,18 +71,9 @@ QPalette DarkPalette()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The state of the layers the tool draws with, for this run.
-    nettal::PlatformState platformLayer;
-    nettal::StoreState storeLayer;
-    nettal::RemoteAccessState monitorLayer;
-    nettal::UiState uiLayer;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: period_screenshots OUTPUT_FOLDER\n");
+    const benchkit::ScreenshotTool tool(argc, argv);
+    if (tool.folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
     installCorePlatform();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::palette();
@@ -120,9 +105,7 @@ int main(int argc, char** argv)
         history.periodView->cboPeriod->setCurrentIndex(static_cast<int>(shot.kind));
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
-        const QString path = folder + QLatin1Char('/') + QLatin1String(shot.file);
-        if (!history.grab().save(path))
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        tool.save(history, shot.file);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "recording_chart.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/chart_controls.h"
 
 #include "ui/history/history_diagram.h"
 
@@ -23,6 +24,7 @@ protected:
     void importEntries(const QList<HistoryEntry>& entries);
     // Picks the three choices as the user would, data to show first (it resets the unit).
     void choose(int dataType, int dataToShow, int unit);
+    DiagramControls controls();
 
     QComboBox cboChartType;
     QComboBox cboDataType;
@@ -35,7 +37,6 @@ protected:
     std::unique_ptr<HistoryDiagram> diagram;
 };
 
-HistoryEntry Entry(qint64 rcvd, qint64 sent, qint64 durationMs = 0);
 QStringList Entries(const QComboBox& list);
 
 } // namespace nettal::test
