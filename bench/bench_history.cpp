@@ -2,6 +2,7 @@
 // user starts it (question answered Yes, records read, log filled and sized, chart drawn) and
 // the log shown, cold and warm; and the reading alone for comparison.
 
+#include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "store/profile_file.h"
 #include "store/settings_store.h"
@@ -39,9 +40,11 @@ public:
     }
 };
 
+// The window's period view reads the clock as it is made.
 struct Environment {
     YesBoxes boxes;
-    benchkit::DiskProgramFolder folder{boxes, nullptr, QLocale(QStringLiteral("de_DE"))};
+    SystemClock clock;
+    benchkit::DiskProgramFolder folder{boxes, &clock, QLocale(QStringLiteral("de_DE"))};
     std::unique_ptr<frmHistory> window;
 
     Environment()
