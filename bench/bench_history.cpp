@@ -64,7 +64,7 @@ struct Environment {
         forms().history = window.get();
         PreInitHistory();
         window->show();
-        window->optStatistics->setChecked(true);
+        window->findChild<QRadioButton*>(QStringLiteral("optStatistics"))->setChecked(true);
         QApplication::processEvents();
     }
 };
@@ -78,6 +78,7 @@ Environment& env()
 void ImportAndShow(benchmark::State& state, bool coldCache)
 {
     frmHistory& window = *env().window;
+    auto* log = window.findChild<QTreeView*>(QStringLiteral("lvwCompleteLog"));
     for (auto _ : state) {
         if (coldCache) {
             state.PauseTiming();
@@ -85,7 +86,7 @@ void ImportAndShow(benchmark::State& state, bool coldCache)
             state.ResumeTiming();
         }
         window.cmdImport_Click();
-        window.lvwCompleteLog->repaint();
+        log->repaint();
         QApplication::processEvents();
         if (window.data.HistoryEntries.size() != RecordCount || !window.data.DataImported)
             state.SkipWithError("records missing");

@@ -10,9 +10,6 @@
 #include "ui/warning/warning_window.h"
 #include "ui/windows_on_first_use.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 namespace nettal {
 
 void AppMonitorUi::SetActiveConnection(int index)
@@ -54,7 +51,7 @@ void AppMonitorUi::ShowLimitWarning() { WarningWindow().ShowWarning(); }
 
 QString AppMonitorUi::TransferTickerFieldText()
 {
-    return forms().options ? forms().options->txtTransferTicker->text() : MonitorUi::TransferTickerFieldText();
+    return forms().options ? forms().options->TransferTickerText() : MonitorUi::TransferTickerFieldText();
 }
 
 } // namespace nettal

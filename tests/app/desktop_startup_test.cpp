@@ -10,6 +10,7 @@
 #include "support/recording_notification_area.h"
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
+#include "support/window_controls.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
@@ -34,6 +35,8 @@
 
 namespace nettal {
 namespace {
+
+using test::ControlOf;
 
 class DesktopStartUpTest : public test::StoreFixture {
 protected:
@@ -130,7 +133,7 @@ TEST_F(DesktopStartUpTest, ABackEndThatCannotStartIsReportedOnce)
     EXPECT_EQ(boxes.shown[0].lines,
               (QStringList{QStringLiteral("Error: The remote-access service could not be started."),
                            QStringLiteral("NetworkManager does not run")}));
-    EXPECT_EQ(forms().main->cboConnections->count(), 0);
+    EXPECT_EQ(ControlOf<QComboBox>(forms().main, "cboConnections")->count(), 0);
     forms().main->Unload(UnloadMode::SystemRequest);
 }
 

@@ -15,6 +15,7 @@
 #include "support/recording_notification_area.h"
 #include "support/scripted_backend.h"
 #include "support/store_fixture.h"
+#include "support/window_controls.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
@@ -35,6 +36,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::FaultyFileSystem;
 
 class StartUpTest : public test::StoreFixture {
@@ -338,7 +340,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
             n += call.message == shell::NIM_MODIFY && (call.data.uFlags & shell::NIF_INFO) ? 1 : 0;
         return n;
     };
-    QLabel* status = forms().main->lblWriteTrouble;
+    QLabel* status = ControlOf<QLabel>(forms().main, "lblWriteTrouble");
     EXPECT_TRUE(status->isHidden());
 
     faulty.failWrites = true;
@@ -378,7 +380,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
     testing::internal::GetCapturedStderr();
     ASSERT_NE(forms().main, nullptr);
     EXPECT_EQ(balloons(), 1);
-    EXPECT_FALSE(forms().main->lblWriteTrouble->isHidden());
+    EXPECT_FALSE(ControlOf<QLabel>(forms().main, "lblWriteTrouble")->isHidden());
     faulty.failWrites = false;
     forms().main->Unload(UnloadMode::SystemRequest);
     platform().fileSystem = &fileSystem;

@@ -8,8 +8,6 @@
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 
-#include <QTimer>
-
 namespace nettal {
 
 void InitGUI()
@@ -18,12 +16,12 @@ void InitGUI()
         // A window made later is filled from the settings when it is made.
         if (frmOptions* options = forms().options)
             options->InitControls();
-        QTimer* timer = RequireForm(forms().main)->timUpdateStats;
-        timer->setInterval(Settings.RefreshInterval);
+        frmMain* main = RequireForm(forms().main);
+        main->SetPollInterval(Settings.RefreshInterval);
         if (MonitorState.MonitoringActive)
-            timer->start();
+            main->StartPolling();
         else
-            timer->stop();
+            main->StopPolling();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
+#include "ui/control_names.h"
 #include "ui/forms.h"
 #include "ui/history/history_window.h"
 #include "format/value_format.h"
@@ -175,10 +176,43 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     timUpdateStats = new QTimer(this);
     timUpdateStats->setInterval(1000);
 
+    NameControls({{frameTransfers, "frameTransfers"},
+                  {lblTransfer, "lblTransfer"},
+                  {lblTransferSent, "lblTransferSent"},
+                  {lblTransferRcvd, "lblTransferRcvd"},
+                  {lblTransferCurrent, "lblTransferCurrent"},
+                  {lblTransferTotal, "lblTransferTotal"},
+                  {txtBytesSent, "txtBytesSent"},
+                  {txtBytesRcvd, "txtBytesRcvd"},
+                  {txtBytesSentTotal, "txtBytesSentTotal"},
+                  {txtBytesRcvdTotal, "txtBytesRcvdTotal"},
+                  {lblDuration, "lblDuration"},
+                  {lblDurationCurrent, "lblDurationCurrent"},
+                  {lblDurationTotal, "lblDurationTotal"},
+                  {lblDurationTime, "lblDurationTime"},
+                  {txtDurationCurrent, "txtDurationCurrent"},
+                  {txtDurationTotal, "txtDurationTotal"},
+                  {frameStatus, "frameStatus"},
+                  {lblAvailableConnections, "lblAvailableConnections"},
+                  {cboConnections, "cboConnections"},
+                  {cmdConnect, "cmdConnect"},
+                  {cmdDisconnect, "cmdDisconnect"},
+                  {cmdStatistics, "cmdStatistics"},
+                  {lblActiveConnection, "lblActiveConnection"},
+                  {txtActiveConnection, "txtActiveConnection"},
+                  {lblMonitoring, "lblMonitoring"},
+                  {lblWriteTrouble, "lblWriteTrouble"},
+                  {cmdMonitor, "cmdMonitor"},
+                  {cmdOptions, "cmdOptions"},
+                  {cmdHistory, "cmdHistory"},
+                  {cmdQuit, "cmdQuit"},
+                  {timUpdateStats, "timUpdateStats"}});
+
     connect(cmdConnect, &QPushButton::clicked, this, &frmMain::cmdConnect_Click);
     connect(cmdDisconnect, &QPushButton::clicked, this, &frmMain::cmdDisconnect_Click);
     connect(cmdStatistics, &QPushButton::clicked, this, &frmMain::cmdStatistics_Click);
     connect(cmdMonitor, &QPushButton::clicked, this, &frmMain::cmdMonitor_Click);
+    connect(cmdMonitor, &QPushButton::clicked, this, &frmMain::monitoringToggled);
     connect(cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &frmMain::cmdHistory_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);

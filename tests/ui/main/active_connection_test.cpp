@@ -3,6 +3,7 @@
 #include "monitor/ras_layer.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
+#include "support/window_controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class ActiveConnectionTest : public MainWindowFixture {
@@ -19,8 +21,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        main->cboConnections->addItems({QStringLiteral("Other"), QStringLiteral("  myisp "), QStringLiteral("Third")});
-        main->cboConnections->setCurrentIndex(0);
+        connectionList()->addItems({QStringLiteral("Other"), QStringLiteral("  myisp "), QStringLiteral("Third")});
+        connectionList()->setCurrentIndex(0);
     }
 };
 
@@ -28,21 +30,22 @@ TEST_F(ActiveConnectionTest, ShowsTheConnectionAndSelectsItsEntryIgnoringCaseAnd
 {
     addConnection("MyISP", "modem", "Standard Modem");
     SetActiveConnection(0);
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("modem: MyISP - Standard Modem"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(),
+              QStringLiteral("modem: MyISP - Standard Modem"));
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ActiveConnectionTest, TheToolTipTellsWhatTheBackEndKnowsOfTheConnection)
 {
-    const QString plain = main->txtActiveConnection->toolTip();
+    const QString plain = ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip();
     addConnection("MyISP", "modem", "Standard Modem");
     addConnection("Office", "lan", "eth0");
     backend->details = {"", "", "Metered: yes"};
     SetActiveConnection(1);
-    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain + QStringLiteral("\nMetered: yes"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip(), plain + QStringLiteral("\nMetered: yes"));
     SetActiveConnection(0);
-    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip(), plain);
 }
 
 // The connection that is up is selected when it changes, not at every poll: the user may choose
@@ -51,16 +54,16 @@ TEST_F(ActiveConnectionTest, TheConnectionIsSelectedOnlyWhenItChanges)
 {
     addConnection("MyISP", "modem", "Standard Modem");
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
-    main->cboConnections->setCurrentIndex(2);
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
+    connectionList()->setCurrentIndex(2);
     SetActiveConnection(0);
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 2) << "the poll took the user's choice away";
+    EXPECT_EQ(connectionList()->currentIndex(), 2) << "the poll took the user's choice away";
 
     // Another connection (here a reconnection of the same entry) is selected again.
     RasConnections[0].hrasconn = 77;
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
 }
 
 TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
@@ -68,14 +71,14 @@ TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
     addConnection("MyISP", "modem", "Standard Modem");
     addConnection("Elsewhere", "vpn", "tun0");
     SetActiveConnection(1);
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("vpn: Elsewhere - tun0"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(), QStringLiteral("vpn: Elsewhere - tun0"));
+    EXPECT_EQ(connectionList()->currentIndex(), 0);
 }
 
 TEST_F(ActiveConnectionTest, AnIndexOutsideTheTableIsReportedAndChangesNothing)
 {
     addConnection("MyISP", "modem", "Standard Modem");
-    main->txtActiveConnection->setText(QStringLiteral("before"));
+    ControlOf<QLineEdit>(main, "txtActiveConnection")->setText(QStringLiteral("before"));
     for (std::int32_t index : {1, -1}) {
         boxes.clear();
         SetActiveConnection(index);
@@ -83,8 +86,8 @@ TEST_F(ActiveConnectionTest, AnIndexOutsideTheTableIsReportedAndChangesNothing)
         EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"SetActiveConnection\"."));
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
     }
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("before"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(), QStringLiteral("before"));
+    EXPECT_EQ(connectionList()->currentIndex(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/sys_tray.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class CloseRulesTest : public MainWindowFixture {
@@ -46,7 +48,7 @@ TEST_F(CloseRulesTest, QuitWhileMonitoringIsRefusedAndShowsTheWindow)
 {
     ToggleMonitoringActive(true);
     main->hide();
-    main->cmdQuit->click();
+    ControlOf<QPushButton>(main, "cmdQuit")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines,
               QStringList({QStringLiteral("Warning: Monitoring is still active."),
@@ -57,14 +59,14 @@ TEST_F(CloseRulesTest, QuitWhileMonitoringIsRefusedAndShowsTheWindow)
     EXPECT_EQ(shutDowns, 0);
 
     // The tray menu's Quit follows the same rule.
-    tray->mnuPopUpEntry(6)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 6)->trigger();
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(shutDowns, 0);
 }
 
 TEST_F(CloseRulesTest, QuitWithMonitoringOffShutsDownOnce)
 {
-    main->cmdQuit->click();
+    ControlOf<QPushButton>(main, "cmdQuit")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(shutDowns, 1);
     EXPECT_TRUE(main->isUnloaded());
@@ -99,7 +101,7 @@ TEST_F(CloseRulesTest, WithoutATrayHostEveryHideMinimisesInstead)
     } hides[] = {
         {"close box", [this] { main->close(); }},
         {"start-up minimise", [] { ToggleFormVisibility(forms().main, false); }},
-        {"tray Show/Hide", [this] { tray->mnuPopUpEntry(0)->trigger(); }},
+        {"tray Show/Hide", [this] { ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger(); }},
     };
     for (const auto& h : hides) {
         SCOPED_TRACE(h.how);
@@ -116,9 +118,9 @@ TEST_F(CloseRulesTest, WithoutATrayHostEveryHideMinimisesInstead)
 
     // With a tray host the same commands hide the window.
     area.trayAvailable = true;
-    tray->mnuPopUpEntry(0)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger();
     EXPECT_FALSE(main->isVisible());
-    tray->mnuPopUpEntry(0)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger();
     EXPECT_TRUE(main->isVisible());
 }
 

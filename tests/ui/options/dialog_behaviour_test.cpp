@@ -5,6 +5,7 @@
 
 #include "store/settings_record.h"
 #include "ui/main/main_window.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,8 +53,9 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
 {
     showMain();
     const std::int32_t before = Settings.RefreshInterval;
-    QWidget* const focusTargets[] = {options->txtRefreshInterval, options->chkLogIPAddress,
-                                     options->cboUnitTransferTotal, options->txtTransferLimit};
+    QWidget* const focusTargets[] = {
+        ControlOf<QLineEdit>(options, "txtRefreshInterval"), ControlOf<QCheckBox>(options, "chkLogIPAddress"),
+        ControlOf<QComboBox>(options, "cboUnitTransferTotal"), ControlOf<QLineEdit>(options, "txtTransferLimit")};
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         for (QWidget* target : focusTargets) {
             const std::unique_ptr<char[]> keyName(QTest::toString(key));
@@ -63,8 +65,8 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
             Settings.RefreshInterval = before;
             main->cmdOptions_Click();
             ASSERT_TRUE(QTest::qWaitForWindowActive(options));
-            options->txtRefreshInterval->setText(QStringLiteral("2000"));
-            options->chkTransferLimit->setChecked(true);
+            ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("2000"));
+            ControlOf<QCheckBox>(options, "chkTransferLimit")->setChecked(true);
             target->setFocus(Qt::TabFocusReason);
             QTest::keyClick(target, key);
             EXPECT_FALSE(options->isVisible());
@@ -80,7 +82,7 @@ TEST_F(OptionsDialogBehaviour, TheOptionsButtonRaisesAnOpenDialogWithItsEdits)
     showMain();
     main->cmdOptions_Click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(options));
-    options->txtRefreshInterval->setText(QStringLiteral("4321"));
+    ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("4321"));
     const QPoint placed(options->pos() + QPoint(15, 10));
     options->move(placed);
     main->activateWindow();
@@ -88,12 +90,12 @@ TEST_F(OptionsDialogBehaviour, TheOptionsButtonRaisesAnOpenDialogWithItsEdits)
 
     main->cmdOptions_Click();
     EXPECT_TRUE(QTest::qWaitForWindowActive(options));
-    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("4321"));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QStringLiteral("4321"));
     EXPECT_EQ(options->pos(), placed);
 
     options->cmdCancel_Click();
     main->cmdOptions_Click();
-    EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(Settings.RefreshInterval));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QString::number(Settings.RefreshInterval));
 }
 
 } // namespace
