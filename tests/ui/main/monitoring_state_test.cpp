@@ -180,6 +180,30 @@ TEST_F(MonitoringStateTest, StoppingWithoutAConnectionDoesNotAsk)
     EXPECT_FALSE(pollTimer()->isActive());
 }
 
+// The status on the session bus follows every switch the user makes with the button or the
+// tray menu, also one refused, and nothing else.
+TEST_F(MonitoringStateTest, TheUsersSwitchesOfMonitoringAreSignalled)
+{
+    QSignalSpy fromWindow(main.get(), &frmMain::monitoringToggled);
+    QSignalSpy fromTray(tray.get(), &frmSysTray::monitoringToggled);
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    MonitorState.ConnectionActive = true;
+    answer(MsgAnswer::Cancel);
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
+    EXPECT_TRUE(MonitorState.MonitoringActive);
+    EXPECT_EQ(fromWindow.count(), 2);
+    EXPECT_EQ(fromTray.count(), 0);
+
+    MonitorState.ConnectionActive = false;
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 1)->trigger();
+    EXPECT_FALSE(MonitorState.MonitoringActive);
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger(); // Show/Hide
+    ToggleMonitoringActive(true); // the program's own switch at start-up
+    EXPECT_EQ(fromTray.count(), 1);
+    EXPECT_EQ(fromWindow.count(), 2);
+}
+
 // What the back end has to say about its settings (netdev: Interfaces= naming no interface) is
 // shown when monitoring starts, once.
 TEST_F(MonitoringStateTest, TheBackEndsStartNoticeShowsOnceWhenMonitoringStarts)

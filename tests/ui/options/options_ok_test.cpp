@@ -156,6 +156,17 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
     }
 }
 
+// The steps before a failed one stay applied, the main window's units among them.
+TEST_F(OptionsOkTest, AFailedConversionStillShowsTheUnitsAcceptedBeforeIt)
+{
+    ControlOf<QComboBox>(options, "cboUnitTransferCurrent")->setCurrentIndex(2);
+    ControlOf<QLineEdit>(options, "txtDurationLimitHr")->setText(QString());
+    options->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(Settings.UnitTransferCurrent, 2);
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferCurrent")->text(), QStringLiteral("current (MBytes):"));
+}
+
 TEST_F(OptionsOkTest, TransferLimitBeyondFixed64IsAnOverflow)
 {
     ControlOf<QLineEdit>(options, "txtTransferLimit")->setText(QStringLiteral("1e20"));
