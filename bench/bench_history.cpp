@@ -55,7 +55,7 @@ struct Environment {
         forms().history = window.get();
         PreInitHistory();
         window->show();
-        window->optStatistics->setChecked(true);
+        window->findChild<QRadioButton*>(QStringLiteral("optStatistics"))->setChecked(true);
         QApplication::processEvents();
     }
 };
@@ -69,6 +69,7 @@ Environment& env()
 void ImportAndShow(benchmark::State& state, bool coldCache)
 {
     frmHistory& window = *env().window;
+    auto* log = window.findChild<QTreeView*>(QStringLiteral("lvwCompleteLog"));
     for (auto _ : state) {
         if (coldCache) {
             state.PauseTiming();
@@ -76,7 +77,7 @@ void ImportAndShow(benchmark::State& state, bool coldCache)
             state.ResumeTiming();
         }
         window.cmdImport_Click();
-        window.lvwCompleteLog->repaint();
+        log->repaint();
         QApplication::processEvents();
         if (window.data.HistoryEntries.size() != RecordCount || !window.data.DataImported)
             state.SkipWithError("records missing");

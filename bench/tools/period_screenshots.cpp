@@ -87,8 +87,9 @@ int main(int argc, char** argv)
     const QList<HistoryEntry> entries = DailyHistory(today);
 
     frmHistory history;
-    history.periodView->setRecords(entries, QString());
-    history.optByPeriod->click();
+    auto* periodView = history.findChild<PeriodView*>(QStringLiteral("periodView"));
+    periodView->setRecords(entries, QString());
+    history.findChild<QRadioButton*>(QStringLiteral("optByPeriod"))->click();
     history.resize(1100, 720);
     history.show();
     struct Shot {
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
                           {"by-period-month-dark.png", PeriodKind::Month, true}};
     for (const Shot& shot : shots) {
         QApplication::setPalette(shot.dark ? DarkPalette() : light);
-        history.periodView->cboPeriod->setCurrentIndex(static_cast<int>(shot.kind));
+        periodView->cboPeriod->setCurrentIndex(static_cast<int>(shot.kind));
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         tool.save(history, shot.file);

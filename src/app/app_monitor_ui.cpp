@@ -11,9 +11,6 @@
 #include "ui/warning/warning_window.h"
 #include "ui/windows_on_first_use.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 namespace nettal {
 
 void AppMonitorUi::SetActiveConnection(int index)
@@ -55,7 +52,7 @@ void AppMonitorUi::ShowLimitWarning() { WarningWindow().ShowWarning(); }
 
 QString AppMonitorUi::TransferTickerFieldText()
 {
-    return forms().options ? forms().options->txtTransferTicker->text() : MonitorUi::TransferTickerFieldText();
+    return forms().options ? forms().options->TransferTickerText() : MonitorUi::TransferTickerFieldText();
 }
 
 } // namespace nettal

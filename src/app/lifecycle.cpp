@@ -273,8 +273,8 @@ void ShutDown()
 {
     Guarded("ShutDown", [&] {
         Forms& f = forms();
-        if (f.main && f.main->timUpdateStats)
-            f.main->timUpdateStats->stop();
+        if (f.main)
+            f.main->StopPolling();
         // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old
         // file or all of the new one.
         bool saved = false;

@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QPushButton>
 #include <QTimer>
 #include <QEvent>
 
@@ -49,11 +48,9 @@ void OfferStatusOnTheBus(StatusService& status)
         return;
     InstallStatusService(&status);
     auto later = [&status] { QTimer::singleShot(0, &status, [&status] { status.refresh(); }); };
-    QObject::connect(forms().main->cmdMonitor, &QPushButton::clicked, &status, later);
-    constexpr int trayMonitoringEntry = 1; // "Start Monitoring" / "Stop Monitoring"
+    QObject::connect(forms().main, &frmMain::monitoringToggled, &status, later);
     if (forms().sysTray)
-        if (QAction* entry = forms().sysTray->mnuPopUpEntry(trayMonitoringEntry))
-            QObject::connect(entry, &QAction::triggered, &status, later);
+        QObject::connect(forms().sysTray, &frmSysTray::monitoringToggled, &status, later);
 }
 
 } // namespace

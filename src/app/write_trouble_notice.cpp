@@ -5,8 +5,6 @@
 #include "ui/main/main_window.h"
 #include "ui/tray/sys_tray.h"
 
-#include <QLabel>
-
 namespace nettal {
 
 QString WriteTroubleText(const WriteTrouble& trouble)
@@ -18,10 +16,8 @@ QString WriteTroubleText(const WriteTrouble& trouble)
 void ShowWriteTrouble(const std::optional<WriteTrouble>& trouble)
 {
     Forms& f = forms();
-    if (f.main && f.main->lblWriteTrouble) {
-        f.main->lblWriteTrouble->setText(trouble ? WriteTroubleText(*trouble) : QString());
-        f.main->lblWriteTrouble->setVisible(trouble.has_value());
-    }
+    if (f.main)
+        f.main->ShowWriteTrouble(trouble ? std::optional<QString>(WriteTroubleText(*trouble)) : std::nullopt);
     if (trouble && f.sysTray)
         f.sysTray->ShowBalloonTip(WriteTroubleText(*trouble), TrayText::tr("Nettal - cannot write"),
                                   BalloonIcon::Warning, 15000);

@@ -47,6 +47,45 @@ struct ToldCannotHangUp {
 };
 std::set<ras::HRASCONN>& toldCannotHangUp() { return remoteAccess().internals.get<ToldCannotHangUp>().told; }
 
+// Asks how many entries there are and the room they need in the record form Record.
+template <class Record>
+DWORD probeEntries(DWORD& size, DWORD& entries)
+{
+    Record probe{};
+    probe.dwSize = sizeof probe;
+    size = 0;
+    entries = 0;
+    return ras::RasEnumEntriesA(nullptr, nullptr, &probe, &size, &entries);
+}
+
+// Appends the names of as many entries as the probe found; a failure is shown and the
+// records it left empty give empty names.
+template <class Record>
+void readEntries(DWORD entries, QStringList& names)
+{
+    std::vector<Record> records(entries);
+    records.front().dwSize = sizeof(Record);
+    DWORD size = static_cast<DWORD>(records.size() * sizeof(Record));
+    DWORD filled = entries;
+    const DWORD result = ras::RasEnumEntriesA(nullptr, nullptr, records.data(), &size, &filled);
+    if (result != 0)
+        ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), static_cast<std::int32_t>(result));
+    for (const Record& record : records)
+        names.append(QString::fromLocal8Bit(
+            record.szEntryName, static_cast<qsizetype>(strnlen(record.szEntryName, sizeof record.szEntryName))));
+}
+
+struct EntryForm {
+    DWORD (*probe)(DWORD& size, DWORD& entries);
+    void (*read)(DWORD entries, QStringList& names);
+};
+
+constexpr EntryForm entryForms[] = {
+    {&probeEntries<ras::RASENTRYNAMEA>, &readEntries<ras::RASENTRYNAMEA>},
+    {&probeEntries<ras::RASENTRYNAMEA_V400>, &readEntries<ras::RASENTRYNAMEA_V400>},
+    {&probeEntries<ras::RASENTRYNAMEA_95>, &readEntries<ras::RASENTRYNAMEA_95>},
+};
+
 } // namespace
 
 std::int32_t RasGetAllEntries(QStringList& names)
@@ -55,15 +94,13 @@ std::int32_t RasGetAllEntries(QStringList& names)
     Guarded("RasGetAllEntries", [&] {
         names.clear();
         // Probe the record form the service knows, newest first.
-        std::vector<unsigned char> probe(sizeof(DWORD), 0);
         DWORD size = 0;
         DWORD entries = 0;
         DWORD result = ras::ERROR_INVALID_SIZE;
-        for (const DWORD recordSize : {DWORD{532}, DWORD{264}, DWORD{28}}) {
-            std::memcpy(probe.data(), &recordSize, sizeof recordSize);
-            size = 0;
-            entries = 0;
-            result = ras::RasEnumEntriesA(nullptr, nullptr, probe.data(), &size, &entries);
+        const EntryForm* form = nullptr;
+        for (const EntryForm& candidate : entryForms) {
+            form = &candidate;
+            result = candidate.probe(size, entries);
             if (result != ras::ERROR_INVALID_SIZE)
                 break;
         }
@@ -78,28 +115,8 @@ std::int32_t RasGetAllEntries(QStringList& names)
         }
         if (entries == 0)
             return;
-
-        const DWORD recordSize = size / entries;
-        if (recordSize < sizeof(DWORD))
-            raiseSubscript();
-        std::vector<unsigned char> buffer(std::max<DWORD>(size, sizeof(DWORD)), 0);
-        std::memcpy(buffer.data(), &recordSize, sizeof recordSize);
-        DWORD bufferSize = size;
-        DWORD filled = entries;
-        result = ras::RasEnumEntriesA(nullptr, nullptr, buffer.data(), &bufferSize, &filled);
-        if (result != 0)
-            ShowRasErrorMessage(QStringLiteral("RasEnumEntries"), static_cast<std::int32_t>(result));
-
-        const std::size_t nameField = recordSize == 28 ? 21 : 257;
-        for (DWORD i = 0; i < entries; ++i) {
-            const std::size_t start = std::size_t{recordSize} * i + 4;
-            if (start >= buffer.size())
-                raiseSubscript();
-            const std::size_t length = std::min(nameField, buffer.size() - start);
-            const char* field = reinterpret_cast<const char*>(buffer.data() + start);
-            names.append(QString::fromLocal8Bit(field, static_cast<qsizetype>(strnlen(field, length))));
-            count = static_cast<std::int32_t>(i + 1);
-        }
+        form->read(entries, names);
+        count = static_cast<std::int32_t>(entries);
     });
     return count;
 }

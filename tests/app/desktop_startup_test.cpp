@@ -7,17 +7,18 @@
 #include "app/remote_access_setup.h"
 #include "app/single_instance.h"
 #include "monitor/backends/backend.h"
+#include "support/ui/recording_notification_area.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
-#include "support/ui/recording_notification_area.h"
+#include "support/ui/window_controls.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/history/history_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
-#include "ui/tray/notification_area.h"
 #include "ui/warning/warning_window.h"
+#include "ui/tray/notification_area.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -34,6 +35,8 @@
 
 namespace nettal {
 namespace {
+
+using test::ControlOf;
 
 class DesktopStartUpTest : public test::StoreFixture {
 protected:
@@ -130,7 +133,7 @@ TEST_F(DesktopStartUpTest, ABackEndThatCannotStartIsReportedOnce)
     EXPECT_EQ(boxes.shown[0].lines,
               (QStringList{QStringLiteral("Error: The remote-access service could not be started."),
                            QStringLiteral("NetworkManager does not run")}));
-    EXPECT_EQ(forms().main->cboConnections->count(), 0);
+    EXPECT_EQ(ControlOf<QComboBox>(forms().main, "cboConnections")->count(), 0);
     forms().main->Unload(UnloadMode::SystemRequest);
 }
 

@@ -1,4 +1,3 @@
-#include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "app/remote_access_setup.h"
@@ -11,16 +10,18 @@
 #include "store/profile_file.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "store/write_trouble.h"
-#include "support/monitor/scripted_backend.h"
 #include "support/platform/faulty_file_system.h"
-#include "support/store/store_fixture.h"
 #include "support/ui/recording_notification_area.h"
+#include "support/monitor/scripted_backend.h"
+#include "support/store/store_fixture.h"
+#include "support/ui/window_controls.h"
 #include "ui/forms.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/tray/notification_area.h"
+#include "app/app_state.h"
+#include "store/store_state.h"
 
 #include <QLabel>
 
@@ -37,6 +38,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::FaultyFileSystem;
 
 class StartUpTest : public test::StoreFixture {
@@ -340,7 +342,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
             n += call.message == shell::NIM_MODIFY && (call.data.uFlags & shell::NIF_INFO) ? 1 : 0;
         return n;
     };
-    QLabel* status = forms().main->lblWriteTrouble;
+    QLabel* status = ControlOf<QLabel>(forms().main, "lblWriteTrouble");
     EXPECT_TRUE(status->isHidden());
 
     faulty.failWrites = true;
@@ -380,7 +382,7 @@ TEST_F(StartUpTest, AWriteThatFailsWhileRunningIsToldOnceAndClearedWhenWritingWo
     testing::internal::GetCapturedStderr();
     ASSERT_NE(forms().main, nullptr);
     EXPECT_EQ(balloons(), 1);
-    EXPECT_FALSE(forms().main->lblWriteTrouble->isHidden());
+    EXPECT_FALSE(ControlOf<QLabel>(forms().main, "lblWriteTrouble")->isHidden());
     faulty.failWrites = false;
     forms().main->Unload(UnloadMode::SystemRequest);
     platform().fileSystem = &fileSystem;

@@ -26,12 +26,46 @@ protected:
     ScriptedBackend* backend = nullptr;
 };
 
-DWORD probeEntries(DWORD recordSize, DWORD& size, DWORD& count)
+template <class Record>
+DWORD probeEntriesAs(DWORD recordSize, DWORD& size, DWORD& count)
 {
-    DWORD buffer = recordSize;
+    Record probe{};
+    probe.dwSize = recordSize;
     size = 0;
     count = 0;
-    return RasEnumEntriesA(nullptr, nullptr, &buffer, &size, &count);
+    return RasEnumEntriesA(nullptr, nullptr, &probe, &size, &count);
+}
+
+// A probe in the record form of that size; a size of no form comes in the current record.
+DWORD probeEntries(DWORD recordSize, DWORD& size, DWORD& count)
+{
+    switch (recordSize) {
+    case sizeof(RASENTRYNAMEA_V400): return probeEntriesAs<RASENTRYNAMEA_V400>(recordSize, size, count);
+    case sizeof(RASENTRYNAMEA_95): return probeEntriesAs<RASENTRYNAMEA_95>(recordSize, size, count);
+    default: return probeEntriesAs<RASENTRYNAMEA>(recordSize, size, count);
+    }
+}
+
+template <class Record>
+void expectNamesInEveryRecord(const std::string& longName)
+{
+    const DWORD recordSize = sizeof(Record);
+    DWORD size = 0;
+    DWORD count = 0;
+    ASSERT_EQ(probeEntries(recordSize, size, count), ERROR_BUFFER_TOO_SMALL);
+    std::vector<Record> records(size / recordSize);
+    std::memset(records.data(), 0xAA, records.size() * sizeof(Record));
+    records[0].dwSize = recordSize;
+    ASSERT_EQ(RasEnumEntriesA(nullptr, nullptr, records.data(), &size, &count), ERROR_SUCCESS);
+    EXPECT_EQ(count, 2u);
+    const std::size_t field = recordSize == 28 ? 21 : 257;
+    for (DWORD i = 0; i < count; ++i) {
+        const Record& record = records[i];
+        EXPECT_EQ(record.dwSize, recordSize);
+        EXPECT_EQ(record.szEntryName[field - 1], 0) << "name field ends with NUL";
+        const std::string expected = i == 0 ? "MyISP" : longName.substr(0, field - 1);
+        EXPECT_EQ(std::string(record.szEntryName, strnlen(record.szEntryName, field)), expected) << recordSize;
+    }
 }
 
 TEST_F(RasShim, EnumEntriesAnswersInvalidSizeForRecordFormsTheServiceDoesNotKnow)
@@ -58,26 +92,9 @@ TEST_F(RasShim, EnumEntriesFillsNamesIntoTheFieldOfEachRecordForm)
 {
     const std::string longName(300, 'n');
     backend->entryNames = {"MyISP", longName};
-    for (const DWORD recordSize : {DWORD{532}, DWORD{264}, DWORD{28}}) {
-        DWORD size = 0;
-        DWORD count = 0;
-        ASSERT_EQ(probeEntries(recordSize, size, count), ERROR_BUFFER_TOO_SMALL);
-        std::vector<unsigned char> buffer(size, 0xAA);
-        std::memcpy(buffer.data(), &recordSize, sizeof recordSize);
-        ASSERT_EQ(RasEnumEntriesA(nullptr, nullptr, buffer.data(), &size, &count), ERROR_SUCCESS);
-        EXPECT_EQ(count, 2u);
-        const std::size_t field = recordSize == 28 ? 21 : 257;
-        for (DWORD i = 0; i < count; ++i) {
-            const unsigned char* record = buffer.data() + std::size_t{recordSize} * i;
-            DWORD storedSize = 0;
-            std::memcpy(&storedSize, record, sizeof storedSize);
-            EXPECT_EQ(storedSize, recordSize);
-            const char* name = reinterpret_cast<const char*>(record + 4);
-            EXPECT_EQ(record[4 + field - 1], 0) << "name field ends with NUL";
-            const std::string expected = i == 0 ? "MyISP" : longName.substr(0, field - 1);
-            EXPECT_EQ(std::string(name, strnlen(name, field)), expected) << recordSize;
-        }
-    }
+    expectNamesInEveryRecord<RASENTRYNAMEA>(longName);
+    expectNamesInEveryRecord<RASENTRYNAMEA_V400>(longName);
+    expectNamesInEveryRecord<RASENTRYNAMEA_95>(longName);
 }
 
 TEST_F(RasShim, WithoutBackEndEntriesAreNoneAndConnectionCallsFail)
@@ -176,6 +193,10 @@ TEST_F(RasShim, StatisticsComeWhole64BitOrCutToTheClassicRecord)
         any.dwSize = size;
         EXPECT_EQ(RasGetConnectionStatistics(9, &any), ERROR_INVALID_SIZE) << size;
     }
+    // A classic record claiming the wide size would be written past its end.
+    RAS_STATS claimsWide{};
+    claimsWide.dwSize = sizeof(RAS_STATS64);
+    EXPECT_EQ(RasGetConnectionStatistics(9, &claimsWide), ERROR_INVALID_SIZE);
 }
 
 TEST_F(RasShim, DialUsesTheStoredCredentialsAndReturnsTheHandle)

@@ -134,13 +134,20 @@ static_assert(sizeof(RAS_STATS64) == 120);
 static_assert(sizeof(RASDIALPARAMSA) == 1052);
 static_assert(sizeof(RASDIALEXTENSIONS) == 16);
 
-// lpRasEntryName: a byte buffer whose first DWORD is the record size.
-DWORD RasEnumEntriesA(const char* reserved, const char* phonebook, void* lpRasEntryName, LPDWORD lpcb,
+// lpRasEntryName: the records to fill, the first with dwSize set to the size of its form (a form
+// the service does not know gives 632); null with *lpcb 0 asks for the room needed.
+DWORD RasEnumEntriesA(const char* reserved, const char* phonebook, RASENTRYNAMEA* lpRasEntryName, LPDWORD lpcb,
+                      LPDWORD lpcEntries);
+DWORD RasEnumEntriesA(const char* reserved, const char* phonebook, RASENTRYNAMEA_V400* lpRasEntryName, LPDWORD lpcb,
+                      LPDWORD lpcEntries);
+DWORD RasEnumEntriesA(const char* reserved, const char* phonebook, RASENTRYNAMEA_95* lpRasEntryName, LPDWORD lpcb,
                       LPDWORD lpcEntries);
 DWORD RasEnumConnectionsA(RASCONNA* lprasconn, LPDWORD lpcb, LPDWORD lpcConnections);
 DWORD RasGetConnectStatusA(HRASCONN hrasconn, RASCONNSTATUSA* status);
-// stats: a RAS_STATS (dwSize 60) or RAS_STATS64 (dwSize 120); any other size gives 632.
-DWORD RasGetConnectionStatistics(HRASCONN hrasconn, void* stats);
+// stats->dwSize must be the size of the record passed (120, or 60 for the classic one); any
+// other size gives 632.
+DWORD RasGetConnectionStatistics(HRASCONN hrasconn, RAS_STATS64* stats);
+DWORD RasGetConnectionStatistics(HRASCONN hrasconn, RAS_STATS* stats);
 DWORD RasGetEntryDialParamsA(const char* phonebook, RASDIALPARAMSA* params, BOOL* passwordSaved);
 DWORD RasDialA(RASDIALEXTENSIONS* extensions, const char* phonebook, RASDIALPARAMSA* params, DWORD notifierType,
                void* notifier, HRASCONN* handle);

@@ -42,27 +42,15 @@ bool knownEntrySize(const RemoteAccessBackend* backend, DWORD size)
     return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
 }
 
-void writeEntryRecord(unsigned char* record, DWORD recordSize, const std::string& name)
-{
-    std::memset(record, 0, recordSize);
-    std::memcpy(record, &recordSize, sizeof recordSize);
-    char* nameField = reinterpret_cast<char*>(record + sizeof(DWORD));
-    copyToField(nameField, recordSize == sizeof(RASENTRYNAMEA_95) ? RAS_MaxEntryName95 + 1 : RAS_MaxEntryName + 1,
-                name);
-}
-
-} // namespace
-
-DWORD RasEnumEntriesA(const char* /*reserved*/, const char* /*phonebook*/, void* lpRasEntryName, LPDWORD lpcb,
-                      LPDWORD lpcEntries)
+// The entries in one record form, which the first record's dwSize must name.
+template <class Record>
+DWORD enumEntries(Record* records, LPDWORD lpcb, LPDWORD lpcEntries)
 {
     if (!lpcb || !lpcEntries)
         return ERROR_INVALID_PARAMETER;
     RemoteAccessBackend* backend = GetRemoteAccessBackend();
-    DWORD recordSize = sizeof(RASENTRYNAMEA);
-    if (lpRasEntryName) {
-        std::memcpy(&recordSize, lpRasEntryName, sizeof recordSize);
-        if (!knownEntrySize(backend, recordSize))
+    if (records) {
+        if (records->dwSize != sizeof(Record) || !knownEntrySize(backend, sizeof(Record)))
             return ERROR_INVALID_SIZE;
     } else if (*lpcb != 0) {
         return ERROR_INVALID_PARAMETER;
@@ -73,16 +61,74 @@ DWORD RasEnumEntriesA(const char* /*reserved*/, const char* /*phonebook*/, void*
         if (const int rc = backend->entries(names); rc != 0)
             return static_cast<DWORD>(rc);
 
-    const DWORD needed = static_cast<DWORD>(names.size()) * recordSize;
+    const DWORD needed = static_cast<DWORD>(names.size() * sizeof(Record));
     const DWORD given = *lpcb;
     *lpcb = needed;
     *lpcEntries = static_cast<DWORD>(names.size());
-    if (given < needed || (!lpRasEntryName && needed > 0))
+    if (given < needed || (!records && needed > 0))
         return ERROR_BUFFER_TOO_SMALL;
-    auto* bytes = static_cast<unsigned char*>(lpRasEntryName);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        writeEntryRecord(bytes + i * recordSize, recordSize, names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Record& record = records[i];
+        std::memset(&record, 0, sizeof record);
+        record.dwSize = sizeof(Record);
+        copyToField(record.szEntryName, sizeof record.szEntryName, names[i]);
+    }
     return ERROR_SUCCESS;
+}
+
+// The classic record takes each counter cut to its low 32 bits, as the old service wraps.
+template <class Stats>
+DWORD connectionStatistics(HRASCONN hrasconn, Stats* stats)
+{
+    if (!stats)
+        return ERROR_INVALID_PARAMETER;
+    if (stats->dwSize != sizeof(Stats))
+        return ERROR_INVALID_SIZE;
+    RemoteAccessBackend* backend = GetRemoteAccessBackend();
+    if (!backend)
+        return ERROR_RASMAN_CANNOT_INITIALIZE;
+    LinkCounters c;
+    if (const int rc = backend->statistics(hrasconn, c); rc != 0)
+        return static_cast<DWORD>(rc);
+
+    const std::uint64_t values[] = {
+        c.bytesSent,     c.bytesRcvd,           c.framesSent,         c.framesRcvd,
+        c.crcErrors,     c.timeoutErrors,       c.alignmentErrors,    c.hardwareOverrunErrors,
+        c.framingErrors, c.bufferOverrunErrors, c.compressionRatioIn, c.compressionRatioOut,
+        c.bitsPerSecond, c.connectDurationMs};
+    Stats out{};
+    out.dwSize = sizeof(Stats);
+    using Counter = decltype(out.dwBytesXmited);
+    Counter* fields[] = {
+        &out.dwBytesXmited, &out.dwBytesRcved,       &out.dwFramesXmited,       &out.dwFramesRcved,
+        &out.dwCrcErr,      &out.dwTimeoutErr,       &out.dwAlignmentErr,       &out.dwHardwareOverrunErr,
+        &out.dwFramingErr,  &out.dwBufferOverrunErr, &out.dwCompressionRatioIn, &out.dwCompressionRatioOut,
+        &out.dwBps,         &out.dwConnectDuration};
+    static_assert(std::size(values) == std::size(fields));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        *fields[i] = static_cast<Counter>(values[i]);
+    *stats = out;
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+DWORD RasEnumEntriesA(const char* /*reserved*/, const char* /*phonebook*/, RASENTRYNAMEA* lpRasEntryName, LPDWORD lpcb,
+                      LPDWORD lpcEntries)
+{
+    return enumEntries(lpRasEntryName, lpcb, lpcEntries);
+}
+
+DWORD RasEnumEntriesA(const char* /*reserved*/, const char* /*phonebook*/, RASENTRYNAMEA_V400* lpRasEntryName,
+                      LPDWORD lpcb, LPDWORD lpcEntries)
+{
+    return enumEntries(lpRasEntryName, lpcb, lpcEntries);
+}
+
+DWORD RasEnumEntriesA(const char* /*reserved*/, const char* /*phonebook*/, RASENTRYNAMEA_95* lpRasEntryName,
+                      LPDWORD lpcb, LPDWORD lpcEntries)
+{
+    return enumEntries(lpRasEntryName, lpcb, lpcEntries);
 }
 
 DWORD RasEnumConnectionsA(RASCONNA* lprasconn, LPDWORD lpcb, LPDWORD lpcConnections)
@@ -142,52 +188,12 @@ DWORD RasGetConnectStatusA(HRASCONN hrasconn, RASCONNSTATUSA* status)
     return ERROR_SUCCESS;
 }
 
-DWORD RasGetConnectionStatistics(HRASCONN hrasconn, void* stats)
+DWORD RasGetConnectionStatistics(HRASCONN hrasconn, RAS_STATS64* stats)
 {
-    if (!stats)
-        return ERROR_INVALID_PARAMETER;
-    DWORD size = 0;
-    std::memcpy(&size, stats, sizeof size);
-    if (size != sizeof(RAS_STATS) && size != sizeof(RAS_STATS64))
-        return ERROR_INVALID_SIZE;
-    RemoteAccessBackend* backend = GetRemoteAccessBackend();
-    if (!backend)
-        return ERROR_RASMAN_CANNOT_INITIALIZE;
-    LinkCounters c;
-    if (const int rc = backend->statistics(hrasconn, c); rc != 0)
-        return static_cast<DWORD>(rc);
-
-    const std::uint64_t values[] = {
-        c.bytesSent,     c.bytesRcvd,           c.framesSent,         c.framesRcvd,
-        c.crcErrors,     c.timeoutErrors,       c.alignmentErrors,    c.hardwareOverrunErrors,
-        c.framingErrors, c.bufferOverrunErrors, c.compressionRatioIn, c.compressionRatioOut,
-        c.bitsPerSecond, c.connectDurationMs};
-    if (size == sizeof(RAS_STATS64)) {
-        RAS_STATS64 out{};
-        out.dwSize = size;
-        std::uint64_t* fields[] = {
-            &out.dwBytesXmited, &out.dwBytesRcved,       &out.dwFramesXmited,       &out.dwFramesRcved,
-            &out.dwCrcErr,      &out.dwTimeoutErr,       &out.dwAlignmentErr,       &out.dwHardwareOverrunErr,
-            &out.dwFramingErr,  &out.dwBufferOverrunErr, &out.dwCompressionRatioIn, &out.dwCompressionRatioOut,
-            &out.dwBps,         &out.dwConnectDuration};
-        for (std::size_t i = 0; i < std::size(values); ++i)
-            *fields[i] = values[i];
-        std::memcpy(stats, &out, sizeof out);
-    } else {
-        // The classic record: each counter cut to its low 32 bits, as the old service wraps.
-        RAS_STATS out{};
-        out.dwSize = size;
-        DWORD* fields[] = {
-            &out.dwBytesXmited, &out.dwBytesRcved,       &out.dwFramesXmited,       &out.dwFramesRcved,
-            &out.dwCrcErr,      &out.dwTimeoutErr,       &out.dwAlignmentErr,       &out.dwHardwareOverrunErr,
-            &out.dwFramingErr,  &out.dwBufferOverrunErr, &out.dwCompressionRatioIn, &out.dwCompressionRatioOut,
-            &out.dwBps,         &out.dwConnectDuration};
-        for (std::size_t i = 0; i < std::size(values); ++i)
-            *fields[i] = static_cast<DWORD>(values[i]);
-        std::memcpy(stats, &out, sizeof out);
-    }
-    return ERROR_SUCCESS;
+    return connectionStatistics(hrasconn, stats);
 }
+
+DWORD RasGetConnectionStatistics(HRASCONN hrasconn, RAS_STATS* stats) { return connectionStatistics(hrasconn, stats); }
 
 DWORD RasGetEntryDialParamsA(const char* /*phonebook*/, RASDIALPARAMSA* params, BOOL* passwordSaved)
 {

@@ -2,12 +2,15 @@
 
 #include "core/error_report.h"
 #include "core/texts.h"
+#include "ui/control_names.h"
 #include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/history/complete_log_model.h"
 #include "ui/history/history_diagram.h"
 #include "ui/history/list_view_columns.h"
 #include "ui/history/period_view.h"
+#include "ui/main/choice_lists.h"
+#include "ui/main/main_gui.h"
 #include "ui/window_placement.h"
 #include "ui/window_role.h"
 
@@ -99,6 +102,39 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addLayout(body, 1);
+
+    NameControls({{optHistory, "optHistory"},
+                  {optStatistics, "optStatistics"},
+                  {optStatisticsIP, "optStatisticsIP"},
+                  {optByPeriod, "optByPeriod"},
+                  {frameImportSetup, "frameImportSetup"},
+                  {cboChartType, "cboChartType"},
+                  {cboDataType, "cboDataType"},
+                  {cboTransferUnit, "cboTransferUnit"},
+                  {cboDataToShow, "cboDataToShow"},
+                  {chkShowXLines, "chkShowXLines"},
+                  {chkShowYLines, "chkShowYLines"},
+                  {cmdImport, "cmdImport"},
+                  {cmdCancel, "cmdCancel"},
+                  {views, "views"},
+                  {frameHistory, "frameHistory"},
+                  {frameStatistics, "frameStatistics"},
+                  {lblCompleteLog, "lblCompleteLog"},
+                  {lvwCompleteLog, "lvwCompleteLog"},
+                  {lblCurrentStart, "lblCurrentStart"},
+                  {txtCurrentStart, "txtCurrentStart"},
+                  {lblCurrentStop, "lblCurrentStop"},
+                  {txtCurrentStop, "txtCurrentStop"},
+                  {cmdSetStart, "cmdSetStart"},
+                  {cmdSetStop, "cmdSetStop"},
+                  {cmdExport, "cmdExport"},
+                  {frameStatisticsIP, "frameStatisticsIP"},
+                  {lblStatisticsIP, "lblStatisticsIP"},
+                  {txtStatisticsIP, "txtStatisticsIP"},
+                  {lblSortBy, "lblSortBy"},
+                  {cmdSortByTime, "cmdSortByTime"},
+                  {cmdSortByIP, "cmdSortByIP"},
+                  {periodView, "periodView"}});
 
     ConnectControls();
     SetUpKeyboard();
@@ -205,6 +241,7 @@ void frmHistory::BuildChartView()
     auto* layout = new QVBoxLayout(frameHistory);
     layout->setContentsMargins(0, 0, 0, 0);
     if (QWidget* chart = mscHistory->widget()) {
+        chart->setObjectName(QStringLiteral("mscHistory"));
         chart->setToolTip(
             HistoryText::tr("This shows the history (recorded so far) of the bytes sent/received or the duration"));
         layout->addWidget(chart);
@@ -344,6 +381,23 @@ void frmHistory::Form_Initialize()
         ToggleControls(false);
         ShowView(frameHistory);
     });
+}
+
+void frmHistory::FillLists()
+{
+    FillChoiceList(cboChartType,
+                   {HistoryText::tr("plot as line"), HistoryText::tr("plot as bars"), HistoryText::tr("plot as area"),
+                    HistoryText::tr("plot as step")},
+                   false);
+    FillChoiceList(
+        cboDataType,
+        {HistoryText::tr("total transfer"), HistoryText::tr("differential transfer"), HistoryText::tr("percentual")},
+        false);
+    FillTransferUnitComboBox(cboTransferUnit);
+    FillChoiceList(cboDataToShow,
+                   {HistoryText::tr("Rcvd and Sent"), HistoryText::tr("Received only"), HistoryText::tr("Sent only"),
+                    HistoryText::tr("Total (rcvd+sent)"), HistoryText::tr("Duration")},
+                   false);
 }
 
 void frmHistory::ShowView(QFrame* frame) { views->setCurrentWidget(frame); }

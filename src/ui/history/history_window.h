@@ -30,7 +30,7 @@ class PeriodView;
 // The history window, caption "Plaskit Nettal - History": imported transfer records as a
 // chart, a complete log with the charted range and the CSV export, and the recorded IP
 // addresses. Modeless, created once and only hidden until shutdown, so the imported data and
-// every choice survive hiding. Controls are public so the module procedures reach them.
+// every choice survive hiding.
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +38,8 @@ public:
     ~frmHistory() override;
 
     void Form_Initialize();
+    // Fills the choice lists (chart type, data type, unit, data to show), as at start-up.
+    void FillLists();
     void cmdImport_Click();
     void cmdCancel_Click();
     void optHistory_Click();
@@ -62,6 +64,27 @@ public:
     HistoryData data;
     // The file the last import read from; an import never changes the program's own file.
     QString ImportFileName;
+
+    HistoryDiagram& diagram() { return *diagram_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildImportSetup();
+    void BuildChartView();
+    void BuildLogView();
+    void BuildIPView();
+    void ConnectControls();
+    void SetUpKeyboard();
+    void ShowView(QFrame* frame);
+    // The record of the selected log line (the first line when none is selected); 0 when the
+    // log holds no line.
+    std::int32_t SelectedRecord() const;
+
+    CompleteLogModel* logModel_ = nullptr;
+    bool placed_ = false;
+    std::unique_ptr<HistoryDiagram> diagram_;
 
     QRadioButton* optHistory = nullptr;
     QRadioButton* optStatistics = nullptr;
@@ -102,27 +125,6 @@ public:
 
     // The records totalled per day, week, month, year or billing period.
     PeriodView* periodView = nullptr;
-
-    HistoryDiagram& diagram() { return *diagram_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildImportSetup();
-    void BuildChartView();
-    void BuildLogView();
-    void BuildIPView();
-    void ConnectControls();
-    void SetUpKeyboard();
-    void ShowView(QFrame* frame);
-    // The record of the selected log line (the first line when none is selected); 0 when the
-    // log holds no line.
-    std::int32_t SelectedRecord() const;
-
-    CompleteLogModel* logModel_ = nullptr;
-    bool placed_ = false;
-    std::unique_ptr<HistoryDiagram> diagram_;
 };
 
 } // namespace nettal

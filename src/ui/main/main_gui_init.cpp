@@ -3,13 +3,11 @@
 #include "core/error_report.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
-
-#include <QTimer>
+#include "store/store_state.h"
 
 namespace nettal {
 
@@ -19,12 +17,12 @@ void InitGUI()
         // A window made later is filled from the settings when it is made.
         if (frmOptions* options = forms().options)
             options->InitControls();
-        QTimer* timer = RequireForm(forms().main)->timUpdateStats;
-        timer->setInterval(store().Settings.RefreshInterval);
+        frmMain* main = RequireForm(forms().main);
+        main->SetPollInterval(store().Settings.RefreshInterval);
         if (store().MonitorState.MonitoringActive)
-            timer->start();
+            main->StartPolling();
         else
-            timer->stop();
+            main->StopPolling();
     });
 }
 

@@ -5,46 +5,25 @@
 #include "core/texts.h"
 #include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
-#include "monitor/remote_access_state.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
-#include "ui/main/widget_setters.h"
 #include "ui/statistics/statistics_model.h"
-#include "ui/tray/notification_area.h"
 #include "ui/tray/sys_tray.h"
+#include "ui/tray/notification_area.h"
 #include "ui/ui_state.h"
 #include "ui/windows_on_first_use.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <cstring>
 
 namespace nettal {
 
 namespace {
-
-// The active connection's tool tip as the main window sets it, before the back end's details.
-QString ActiveConnectionToolTip() { return MainText::tr("This shows the currently active connection (if any)"); }
-
-constexpr int TrayMonitoring = 1;
-constexpr int TrayConnect = 3;
-constexpr int TrayDisconnect = 4;
-
-void EnableTrayEntry(frmSysTray* tray, int index, bool enabled)
-{
-    if (tray)
-        SetEnabledIfChanged(tray->mnuPopUpEntry(index), enabled);
-}
 
 // The connection record the window shows, so that a hidden window is not written with the same
 // connection again at every poll: its texts would be made for no one.
@@ -69,23 +48,21 @@ void UpdateGUI()
         frmSysTray* tray = forms().sysTray;
         if (store().MonitorState.ConnectionActive) {
             UpdateValuesInGUI(true, true, false);
-            SetLabelColour(main->lblActiveConnection, ColourDarkRed);
-            EnableTrayEntry(tray, TrayConnect, false);
+            main->ShowConnectionActive(true);
+            if (tray)
+                tray->EnableConnect(false);
             if (store().MonitorState.MonitoringActive && tray) {
-                EnableTrayEntry(tray, TrayDisconnect, true);
+                tray->EnableDisconnect(true);
                 tray->ToggleSysTray(TrayIcon::Online, TrayMessage::ActiveConnection);
             }
         } else {
             UpdateValuesInGUI(true, true, true);
-            SetLabelColour(main->lblActiveConnection, ColourBlack);
-            SetTextIfChanged(main->txtActiveConnection, QString());
-            const QString tip = ActiveConnectionToolTip();
-            if (main->txtActiveConnection->toolTip() != tip)
-                main->txtActiveConnection->setToolTip(tip);
+            main->ShowConnectionActive(false);
             shown().connectionShown = false;
-            EnableTrayEntry(tray, TrayDisconnect, false);
+            if (tray)
+                tray->EnableDisconnect(false);
             if (store().MonitorState.MonitoringActive && tray) {
-                EnableTrayEntry(tray, TrayConnect, true);
+                tray->EnableConnect(true);
                 tray->ToggleSysTray(TrayIcon::Offline, TrayMessage::NoActiveConnection);
             }
         }
@@ -101,11 +78,9 @@ void ToggleMonitoringActive(bool switchOn)
         frmMain* main = RequireForm(forms().main);
         frmSysTray* tray = forms().sysTray;
         if (switchOn) {
-            SetTextIfChanged(main->lblMonitoring, MainText::tr("Monitoring: active"));
-            SetLabelColour(main->lblMonitoring, ColourBlack);
-            SetTextIfChanged(main->cmdMonitor, MainText::tr("Stop &Monitoring"));
+            main->ShowMonitoring(true);
             if (tray)
-                SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Stop &Monitoring"));
+                tray->ShowMonitoring(true);
             // Told before the first poll, so the first poll's question does not cover it.
             if (RemoteAccessBackend* backend = GetRemoteAccessBackend();
                 backend && !store().MonitorState.MonitoringActive) {
@@ -115,8 +90,7 @@ void ToggleMonitoringActive(bool switchOn)
                 if (!lines.isEmpty())
                     platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
             }
-            if (!main->timUpdateStats->isActive())
-                main->timUpdateStats->start();
+            main->StartPolling();
             store().MonitorState.MonitoringActive = true;
             return;
         }
@@ -129,14 +103,12 @@ void ToggleMonitoringActive(bool switchOn)
             if (answer != MsgAnswer::Ok)
                 return;
         }
-        main->timUpdateStats->stop();
-        SetTextIfChanged(main->lblMonitoring, MainText::tr("Monitoring: inactive"));
-        SetLabelColour(main->lblMonitoring, ColourDarkRed);
-        SetTextIfChanged(main->cmdMonitor, MainText::tr("Start &Monitoring"));
+        main->StopPolling();
+        main->ShowMonitoring(false);
         if (tray) {
-            SetTextIfChanged(tray->mnuPopUpEntry(TrayMonitoring), TrayText::tr("Start &Monitoring"));
-            EnableTrayEntry(tray, TrayConnect, false);
-            EnableTrayEntry(tray, TrayDisconnect, false);
+            tray->ShowMonitoring(false);
+            tray->EnableConnect(false);
+            tray->EnableDisconnect(false);
             tray->ToggleSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
         }
         store().MonitorState.MonitoringActive = false;
@@ -181,24 +153,13 @@ void SetActiveConnection(std::int32_t index)
         const QString deviceType = FieldText(connection.szDeviceType);
         const QString entryName = FieldText(connection.szEntryName);
         const QString deviceName = FieldText(connection.szDeviceName);
-        SetTextIfChanged(main->txtActiveConnection,
-                         deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName);
         // What the back end knows beyond the record (NetworkManager: whether it is metered).
-        QString toolTip = ActiveConnectionToolTip();
+        std::string details;
         if (RemoteAccessBackend* backend = GetRemoteAccessBackend())
-            if (const std::string details = backend->connectionDetails(connection.hrasconn); !details.empty())
-                toolTip += QLatin1Char('\n') + QString::fromStdString(details);
-        if (main->txtActiveConnection->toolTip() != toolTip)
-            main->txtActiveConnection->setToolTip(toolTip);
-        if (main->SelectedActiveConnection == connection.hrasconn && main->SelectedActiveEntry == entryName)
-            return;
-        const std::int16_t found = ElementIsInComboBox(main->cboConnections, entryName);
-        if (found < 0)
-            return; // not listed (yet): selected once the list has it
-        if (main->cboConnections->currentIndex() != found)
-            main->cboConnections->setCurrentIndex(found);
-        main->SelectedActiveConnection = connection.hrasconn;
-        main->SelectedActiveEntry = entryName;
+            details = backend->connectionDetails(connection.hrasconn);
+        main->ShowActiveConnection(deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName,
+                                   QString::fromStdString(details));
+        main->SelectActiveEntry(connection.hrasconn, entryName);
     });
 }
 

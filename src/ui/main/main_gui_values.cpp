@@ -9,9 +9,6 @@
 #include "ui/forms.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
-#include "ui/main/widget_setters.h"
-
-#include <QLineEdit>
 
 namespace nettal {
 
@@ -32,24 +29,20 @@ void UpdateValuesInGUI(bool totals, bool current, bool clear)
                 return FormatTransfer(FinaliseTransfer(bytes.toDouble(), false), store().Settings.UnitTransferTotal,
                                       locale);
             };
-            SetTextIfChanged(main->txtBytesRcvdTotal, totalText(m.RecordedRcvd()));
-            SetTextIfChanged(main->txtBytesSentTotal, totalText(m.RecordedSent()));
-            SetTextIfChanged(main->txtDurationTotal, FinaliseTime(m.RecordedDuration()));
+            main->ShowTotals(totalText(m.RecordedRcvd()), totalText(m.RecordedSent()),
+                             FinaliseTime(m.RecordedDuration()));
         }
         if (clear) {
             // A plain "0" whatever the unit's format would make of zero.
-            SetTextIfChanged(main->txtBytesRcvd, QStringLiteral("0"));
-            SetTextIfChanged(main->txtBytesSent, QStringLiteral("0"));
-            SetTextIfChanged(main->txtDurationCurrent, QStringLiteral("00:00:00:000"));
+            main->ShowCurrent(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000"));
         } else if (current) {
             const auto currentText = [&](std::int64_t counter, std::int64_t offset) {
                 const double bytes = static_cast<double>(counter) - static_cast<double>(offset);
                 return FormatTransfer(FinaliseTransfer(bytes, true), store().Settings.UnitTransferCurrent, locale);
             };
-            SetTextIfChanged(main->txtBytesRcvd, currentText(m.BytesRcvdCurrent, m.BytesRcvdOffset));
-            SetTextIfChanged(main->txtBytesSent, currentText(m.BytesSentCurrent, m.BytesSentOffset));
-            SetTextIfChanged(main->txtDurationCurrent,
-                             FinaliseTime(Fixed64::fromInt(m.DurationCurrent) - Fixed64::fromInt(m.DurationOffset)));
+            main->ShowCurrent(currentText(m.BytesRcvdCurrent, m.BytesRcvdOffset),
+                              currentText(m.BytesSentCurrent, m.BytesSentOffset),
+                              FinaliseTime(Fixed64::fromInt(m.DurationCurrent) - Fixed64::fromInt(m.DurationOffset)));
         }
     });
 }

@@ -1,24 +1,25 @@
 #include "ui/main/main_window.h"
 
+#include "ui/window_role.h"
 #include "core/error_report.h"
 #include "core/texts.h"
-#include "format/value_format.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "store/store_state.h"
+#include "ui/control_names.h"
 #include "ui/forms.h"
 #include "ui/history/history_window.h"
+#include "format/value_format.h"
+#include "ui/main/widget_setters.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/opaque_field.h"
-#include "ui/main/widget_setters.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/window_placement.h"
-#include "ui/window_role.h"
 #include "ui/windows_on_first_use.h"
+#include "store/store_state.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -176,10 +177,43 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     timUpdateStats = new QTimer(this);
     timUpdateStats->setInterval(1000);
 
+    NameControls({{frameTransfers, "frameTransfers"},
+                  {lblTransfer, "lblTransfer"},
+                  {lblTransferSent, "lblTransferSent"},
+                  {lblTransferRcvd, "lblTransferRcvd"},
+                  {lblTransferCurrent, "lblTransferCurrent"},
+                  {lblTransferTotal, "lblTransferTotal"},
+                  {txtBytesSent, "txtBytesSent"},
+                  {txtBytesRcvd, "txtBytesRcvd"},
+                  {txtBytesSentTotal, "txtBytesSentTotal"},
+                  {txtBytesRcvdTotal, "txtBytesRcvdTotal"},
+                  {lblDuration, "lblDuration"},
+                  {lblDurationCurrent, "lblDurationCurrent"},
+                  {lblDurationTotal, "lblDurationTotal"},
+                  {lblDurationTime, "lblDurationTime"},
+                  {txtDurationCurrent, "txtDurationCurrent"},
+                  {txtDurationTotal, "txtDurationTotal"},
+                  {frameStatus, "frameStatus"},
+                  {lblAvailableConnections, "lblAvailableConnections"},
+                  {cboConnections, "cboConnections"},
+                  {cmdConnect, "cmdConnect"},
+                  {cmdDisconnect, "cmdDisconnect"},
+                  {cmdStatistics, "cmdStatistics"},
+                  {lblActiveConnection, "lblActiveConnection"},
+                  {txtActiveConnection, "txtActiveConnection"},
+                  {lblMonitoring, "lblMonitoring"},
+                  {lblWriteTrouble, "lblWriteTrouble"},
+                  {cmdMonitor, "cmdMonitor"},
+                  {cmdOptions, "cmdOptions"},
+                  {cmdHistory, "cmdHistory"},
+                  {cmdQuit, "cmdQuit"},
+                  {timUpdateStats, "timUpdateStats"}});
+
     connect(cmdConnect, &QPushButton::clicked, this, &frmMain::cmdConnect_Click);
     connect(cmdDisconnect, &QPushButton::clicked, this, &frmMain::cmdDisconnect_Click);
     connect(cmdStatistics, &QPushButton::clicked, this, &frmMain::cmdStatistics_Click);
     connect(cmdMonitor, &QPushButton::clicked, this, &frmMain::cmdMonitor_Click);
+    connect(cmdMonitor, &QPushButton::clicked, this, &frmMain::monitoringToggled);
     connect(cmdOptions, &QPushButton::clicked, this, &frmMain::cmdOptions_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &frmMain::cmdHistory_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);

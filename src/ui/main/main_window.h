@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -14,6 +17,8 @@ class QTimer;
 
 namespace nettal {
 
+struct SettingsRecord;
+
 // Why the main window is asked to close.
 enum class UnloadMode {
     UserClose, // the window frame's close command
@@ -21,8 +26,9 @@ enum class UnloadMode {
     SystemRequest, // end of session, SIGTERM/SIGINT/SIGHUP
 };
 
-// The main window, caption "Plaskit Nettal". Controls are public so the module procedures
-// (mdlGUI) and the options dialog can reach them by name.
+// The main window, caption "Plaskit Nettal": the recorded transfers, the connections and the
+// monitoring switch. The procedures that keep it in step with the monitoring (mdlGUI) and the
+// options dialog tell it what to show through the operations below.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +53,78 @@ public:
     bool Form_QueryUnload(UnloadMode mode); // true: the unload may proceed
     void Form_Unload();
     void timUpdateStats_Timer();
+
+    // The settings the options dialog accepted (the settings in force): the units of both
+    // columns, the values in them, and the poll interval.
+    void ApplySettings(const SettingsRecord& accepted);
+    // The unit in the heading of the current and of the total column.
+    void ShowCurrentUnit(std::uint8_t unit);
+    void ShowTotalUnit(std::uint8_t unit);
+    // The value fields, as formatted texts: the totals of all connections and the current one's.
+    void ShowTotals(const QString& rcvd, const QString& sent, const QString& duration);
+    void ShowCurrent(const QString& rcvd, const QString& sent, const QString& duration);
+
+    // The monitoring state in its label, and the switch's caption to change it.
+    void ShowMonitoring(bool active);
+    // The poll timer: created stopped with a period of 1000 ms.
+    void StartPolling();
+    void StopPolling();
+    void SetPollInterval(int milliseconds);
+
+    // The active-connection label coloured as a connection is up or not; with none up its
+    // field is emptied.
+    void ShowConnectionActive(bool active);
+    // The active connection's field; details (from the back end) follow its tool tip's text.
+    void ShowActiveConnection(const QString& text, const QString& details);
+    // Selects the connection's entry in the list once it is listed, and then only for another
+    // connection: the user may choose a second entry to dial while one is up.
+    void SelectActiveEntry(std::uint32_t connection, const QString& entry);
+
+    // The entries that can be dialled, none chosen, with the list's tool tip.
+    void ListConnections(const QStringList& entries, const QString& toolTip);
+    // Brings the list in step with the entries, keeping the chosen one while it exists; counts
+    // as a reading of the entries for the poll.
+    void UpdateConnections(const QStringList& entries);
+    QStringList ListedConnections() const;
+
+    // The notice of a write that fails; none hides it.
+    void ShowWriteTrouble(const std::optional<QString>& notice);
+
+    // While the window is hidden in the tray its value fields are not written (laying out a
+    // text costs more than the rest of a poll); showing the window writes what was held back.
+    // A window never shown or hidden is written at once.
+    bool HoldsValuesBack() const;
+    void HoldValuesBack(bool totals, bool current, bool clear);
+
+    // Names each value field after its row and column labels, for screen readers; run again
+    // when a label's text changes with the units.
+    void NameFieldsAfterTheirLabels();
+
+Q_SIGNALS:
+    // The user switched monitoring with the window's button (whether or not it changed).
+    void monitoringToggled();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setUpKeyboard();
+    void fitWidestTotal();
+    QString activeConnectionToolTip() const;
+
+    bool heldTotals_ = false;
+    bool heldCurrent_ = false;
+    bool heldClear_ = false;
+    bool unloaded_ = false;
+    bool unloading_ = false; // inside Form_Unload: its own hide/close must not re-enter
+
+    // The connection SelectActiveEntry last selected in cboConnections.
+    std::uint32_t SelectedActiveConnection = 0;
+    QString SelectedActiveEntry;
+    // Since the entries were last read: the poll reads them at most every 2 s.
+    QElapsedTimer ConnectionListRead;
 
     QGroupBox* frameTransfers = nullptr;
     QLabel* lblTransfer = nullptr;
@@ -84,38 +162,6 @@ public:
 
     // Created disabled with a period of 1000 ms; InitGUI sets both.
     QTimer* timUpdateStats = nullptr;
-
-    // The connection SetActiveConnection last selected in cboConnections: it selects again only
-    // for another one, so the user may choose a second entry to dial while one is up.
-    std::uint32_t SelectedActiveConnection = 0;
-    QString SelectedActiveEntry;
-    // Since RefreshConnectionList last read the entries: the poll reads them at most every 2 s.
-    QElapsedTimer ConnectionListRead;
-
-    // While the window is hidden in the tray its value fields are not written (laying out a
-    // text costs more than the rest of a poll); showing the window writes what was held back.
-    // A window never shown or hidden is written at once.
-    bool HoldsValuesBack() const;
-    void HoldValuesBack(bool totals, bool current, bool clear);
-
-    // Names each value field after its row and column labels, for screen readers; run again
-    // when a label's text changes with the units.
-    void NameFieldsAfterTheirLabels();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void setUpKeyboard();
-    void fitWidestTotal();
-
-    bool heldTotals_ = false;
-    bool heldCurrent_ = false;
-    bool heldClear_ = false;
-    bool unloaded_ = false;
-    bool unloading_ = false; // inside Form_Unload: its own hide/close must not re-enter
 };
 
 } // namespace nettal

@@ -1,6 +1,7 @@
 #include "ui/options/options_dialog.h"
 
 #include "core/texts.h"
+#include "ui/control_names.h"
 #include "ui/options/numeric_field.h"
 
 #include <QCheckBox>
@@ -83,6 +84,39 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
+
+    NameControls({{frameWarnings, "frameWarnings"},
+                  {chkTransferLimit, "chkTransferLimit"},
+                  {txtTransferLimit, "txtTransferLimit"},
+                  {chkDurationLimit, "chkDurationLimit"},
+                  {txtDurationLimitHr, "txtDurationLimitHr"},
+                  {lblDurationTimeSep, "lblDurationTimeSep"},
+                  {txtDurationLimitMin, "txtDurationLimitMin"},
+                  {lblLimitAction, "lblLimitAction"},
+                  {chkTransferLimitWarning, "chkTransferLimitWarning"},
+                  {chkTransferLimitHangUp, "chkTransferLimitHangUp"},
+                  {frameTransferReset, "frameTransferReset"},
+                  {chkTransferResetEnable, "chkTransferResetEnable"},
+                  {cboTransferReset, "cboTransferReset"},
+                  {chkTransferResetBackup, "chkTransferResetBackup"},
+                  {cmdResetValues, "cmdResetValues"},
+                  {frameTransfer, "frameTransfer"},
+                  {cboUnitTransferCurrent, "cboUnitTransferCurrent"},
+                  {lblUnitTransferCurrent, "lblUnitTransferCurrent"},
+                  {cboUnitTransferTotal, "cboUnitTransferTotal"},
+                  {lblUnitTransferTotal, "lblUnitTransferTotal"},
+                  {frameStartUp, "frameStartUp"},
+                  {chkStartupRunMonitoring, "chkStartupRunMonitoring"},
+                  {chkStartUpMinimise, "chkStartUpMinimise"},
+                  {frameMisc, "frameMisc"},
+                  {lblRefreshInterval, "lblRefreshInterval"},
+                  {txtRefreshInterval, "txtRefreshInterval"},
+                  {chkLogIPAddress, "chkLogIPAddress"},
+                  {chkTransferTicker, "chkTransferTicker"},
+                  {txtTransferTicker, "txtTransferTicker"},
+                  {lblTransferTicker, "lblTransferTicker"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"}});
 
     // The dependent controls start disabled, as their check boxes start cleared.
     ToggleLimitControls();

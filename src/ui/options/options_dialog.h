@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/fixed64.h"
+#include "store/settings_record.h"
 
 #include <QDialog>
 
@@ -17,23 +18,46 @@ class QPushButton;
 namespace nettal {
 
 // The options dialog, caption "Plaskit Nettal - Options"; a modeless dialog of the main window,
-// created once and only hidden until shutdown. Return presses Ok, Escape Cancel. Controls are
-// public so the module procedures reach them by name.
+// created once and only hidden until shutdown. Return presses Ok, Escape Cancel. Ok hands the
+// accepted settings to the main window.
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
     explicit frmOptions(QWidget* parent = nullptr);
 
+    // Fills the choice lists (the units, the reset periods), as at start-up.
+    void FillLists();
+    // Shows the settings in the controls; run before every opening.
     void InitControls();
-    void ToggleLimitControls();
-    void ToggleResetControls();
-    void ToggleTickerControls();
+    // Shows one setting just loaded in its control; a value the control cannot take raises.
+    void ShowSetting(SettingKey key, const SettingsRecord& settings);
+    // The ticker field as it stands, edited or not.
+    QString TransferTickerText() const;
     bool ValidValue(QLineEdit* field);
-    void GetUnitTypeTransfer(QComboBox* list, std::uint8_t& unit);
 
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdResetValues_Click();
+
+protected:
+    // The window frame's close command hides the dialog like Cancel; it is never destroyed
+    // before shutdown.
+    void closeEvent(QCloseEvent* event) override;
+    // Escape: Cancel.
+    void reject() override;
+
+private:
+    QGroupBox* buildWarningsFrame();
+    QGroupBox* buildTransferResetFrame();
+    QGroupBox* buildTransferFrame();
+    QGroupBox* buildStartUpFrame();
+    QGroupBox* buildMiscFrame();
+    void connectHandlers();
+    void nameFieldsAfterTheirLabels();
+    void ToggleLimitControls();
+    void ToggleResetControls();
+    void ToggleTickerControls();
+    void GetUnitTypeTransfer(QComboBox* list, std::uint8_t& unit);
 
     QGroupBox* frameWarnings = nullptr;
     QCheckBox* chkTransferLimit = nullptr;
@@ -72,22 +96,6 @@ public:
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    // The window frame's close command hides the dialog like Cancel; it is never destroyed
-    // before shutdown.
-    void closeEvent(QCloseEvent* event) override;
-    // Escape: Cancel.
-    void reject() override;
-
-private:
-    QGroupBox* buildWarningsFrame();
-    QGroupBox* buildTransferResetFrame();
-    QGroupBox* buildTransferFrame();
-    QGroupBox* buildStartUpFrame();
-    QGroupBox* buildMiscFrame();
-    void connectHandlers();
-    void nameFieldsAfterTheirLabels();
 };
 
 } // namespace nettal

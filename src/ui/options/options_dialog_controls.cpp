@@ -1,16 +1,19 @@
-// Loading the settings into the dialog, the enabling rules, Cancel and the immediate reset.
+// Filling the lists, loading the settings into the dialog, the enabling rules, Cancel and the
+// immediate reset.
 
 #include "ui/options/options_dialog.h"
 
 #include "core/error_report.h"
+#include "core/texts.h"
 #include "monitor/periodic_reset.h"
 #include "platform/platform.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
+#include "ui/main/choice_lists.h"
 #include "ui/main/main_gui.h"
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_field.h"
 #include "ui/options/numeric_text.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +37,20 @@ void showValue(QLineEdit* field, const QString& text)
 }
 
 } // namespace
+
+void frmOptions::FillLists()
+{
+    FillTransferUnitComboBox(cboUnitTransferCurrent);
+    FillTransferUnitComboBox(cboUnitTransferTotal);
+    FillChoiceList(cboTransferReset,
+                   {OptionsText::tr("middle of day"), OptionsText::tr("middle of week"),
+                    OptionsText::tr("middle of month"), OptionsText::tr("middle of 1/4 year"),
+                    OptionsText::tr("middle of 1/2 year"), OptionsText::tr("middle of year"),
+                    OptionsText::tr("end of day"), OptionsText::tr("end of week"), OptionsText::tr("end of month"),
+                    OptionsText::tr("end of 1/4 year"), OptionsText::tr("end of 1/2 year"),
+                    OptionsText::tr("end of year")},
+                   false);
+}
 
 void frmOptions::InitControls()
 {
@@ -66,6 +83,42 @@ void frmOptions::InitControls()
         showValue(txtTransferTicker, QString::number(store().Settings.TransferTickerValue));
     });
 }
+
+void frmOptions::ShowSetting(SettingKey key, const SettingsRecord& settings)
+{
+    const QLocale& locale = platform().locale;
+    switch (key) {
+    case SettingKey::UnitTransferCurrent: SetComboBox(cboUnitTransferCurrent, settings.UnitTransferCurrent); break;
+    case SettingKey::UnitTransferTotal: SetComboBox(cboUnitTransferTotal, settings.UnitTransferTotal); break;
+    case SettingKey::StartUpRunMonitoring:
+        SetCheckBoxValue(chkStartupRunMonitoring, settings.StartUpRunMonitoring);
+        break;
+    case SettingKey::StartUpMinimise: SetCheckBoxValue(chkStartUpMinimise, settings.StartUpMinimise); break;
+    case SettingKey::TransferLimit: SetCheckBoxValue(chkTransferLimit, settings.TransferLimit); break;
+    case SettingKey::TransferLimitValue: showValue(txtTransferLimit, settings.TransferLimitValue.toText(locale)); break;
+    case SettingKey::DurationLimit: SetCheckBoxValue(chkDurationLimit, settings.DurationLimit); break;
+    case SettingKey::DurationLimitHr: showValue(txtDurationLimitHr, QString::number(settings.DurationLimitHr)); break;
+    case SettingKey::DurationLimitMin:
+        showValue(txtDurationLimitMin, QString::number(settings.DurationLimitMin));
+        break;
+    case SettingKey::TransferLimitWarning:
+        SetCheckBoxValue(chkTransferLimitWarning, settings.TransferLimitWarning);
+        break;
+    case SettingKey::TransferLimitHangUp: SetCheckBoxValue(chkTransferLimitHangUp, settings.TransferLimitHangUp); break;
+    case SettingKey::TransferResetEnable: SetCheckBoxValue(chkTransferResetEnable, settings.TransferResetEnable); break;
+    case SettingKey::TransferReset: SetComboBox(cboTransferReset, settings.TransferReset); break;
+    case SettingKey::TransferResetBackup: SetCheckBoxValue(chkTransferResetBackup, settings.TransferResetBackup); break;
+    case SettingKey::RefreshInterval: showValue(txtRefreshInterval, QString::number(settings.RefreshInterval)); break;
+    case SettingKey::LogIPAddress: SetCheckBoxValue(chkLogIPAddress, settings.LogIPAddress); break;
+    case SettingKey::TransferTicker: SetCheckBoxValue(chkTransferTicker, settings.TransferTicker); break;
+    case SettingKey::TransferTickerValue:
+        showValue(txtTransferTicker, QString::number(settings.TransferTickerValue));
+        break;
+    default: break;
+    }
+}
+
+QString frmOptions::TransferTickerText() const { return txtTransferTicker->text(); }
 
 void frmOptions::ToggleLimitControls()
 {

@@ -1,24 +1,23 @@
-// OK: the edited values go straight into the settings record in memory, step by step. A
-// conversion failure stops at its step; the earlier steps stay applied and the dialog open.
+// OK: the edited values go straight into the settings record in memory, step by step, and the
+// main window is handed the record. A conversion failure stops at its step; the earlier steps
+// stay applied (the main window shows them before the failure is told) and the dialog open.
 
 #include "ui/options/options_dialog.h"
 
 #include "core/error_report.h"
-#include "core/texts.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
-#include "store/store_state.h"
 #include "ui/forms.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/options/check_value.h"
 #include "ui/options/numeric_text.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
+#include <QScopeGuard>
 
 namespace nettal {
 
@@ -34,26 +33,21 @@ void frmOptions::cmdOK_Click()
 {
     Guarded("cmdOK_Click", [&] {
         frmMain* main = forms().main;
+        // Handed over however far the steps got, before a failure is told.
+        const auto handOver = qScopeGuard([main] {
+            if (main)
+                main->ApplySettings(store().Settings);
+        });
 
-        if (cboUnitTransferCurrent->count() < UnitCount) {
+        if (cboUnitTransferCurrent->count() < UnitCount)
             FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
-        } else {
+        else
             GetUnitTypeTransfer(cboUnitTransferCurrent, store().Settings.UnitTransferCurrent);
-            if (main)
-                SetLabelUnitTransfer(main->lblTransferCurrent, MainText::tr("current "),
-                                     store().Settings.UnitTransferCurrent);
-            UpdateValuesInGUI(false, true, false);
-        }
 
-        if (cboUnitTransferTotal->count() < UnitCount) {
+        if (cboUnitTransferTotal->count() < UnitCount)
             FatalError(QStringLiteral("opt_cmdOK_Click"), 1);
-        } else {
+        else
             GetUnitTypeTransfer(cboUnitTransferTotal, store().Settings.UnitTransferTotal);
-            if (main)
-                SetLabelUnitTransfer(main->lblTransferTotal, MainText::tr("total "),
-                                     store().Settings.UnitTransferTotal);
-            UpdateValuesInGUI(true, false, false);
-        }
 
         store().Settings.StartUpRunMonitoring = CheckBoxValue(chkStartupRunMonitoring);
         store().Settings.StartUpMinimise = CheckBoxValue(chkStartUpMinimise);
@@ -81,8 +75,6 @@ void frmOptions::cmdOK_Click()
         store().Settings.TransferResetBackup = CheckBoxValue(chkTransferResetBackup);
 
         store().Settings.RefreshInterval = WithinRange(SettingKey::RefreshInterval, fieldInt32(txtRefreshInterval));
-        if (main)
-            main->timUpdateStats->setInterval(store().Settings.RefreshInterval);
 
         store().Settings.LogIPAddress = CheckBoxValue(chkLogIPAddress);
         store().Settings.TransferTicker = CheckBoxValue(chkTransferTicker);

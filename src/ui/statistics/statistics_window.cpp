@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/internet_state.h"
 #include "platform/platform.h"
+#include "ui/control_names.h"
 #include "ui/statistics/statistics_text.h"
 #include "ui/window_role.h"
 
@@ -111,6 +112,36 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sections, 1);
     layout->addLayout(bottom);
+
+    NameControls({{frameActiveConnection, "frameActiveConnection"},
+                  {chkActiveConnection, "chkActiveConnection"},
+                  {txtFrames, "txtFrames"},
+                  {txtBitrate, "txtBitrate"},
+                  {txtCRCError, "txtCRCError"},
+                  {txtTimeoutError, "txtTimeoutError"},
+                  {txtAlignmentError, "txtAlignmentError"},
+                  {txtHWOverrunError, "txtHWOverrunError"},
+                  {txtFramingError, "txtFramingError"},
+                  {txtBufferOverrunError, "txtBufferOverrunError"},
+                  {txtCompressionRatioIn, "txtCompressionRatioIn"},
+                  {txtCompressionRatioOut, "txtCompressionRatioOut"},
+                  {txtConnectDuration, "txtConnectDuration"},
+                  {txtHostName, "txtHostName"},
+                  {txtIPAddress, "txtIPAddress"},
+                  {txtAverageThroughput, "txtAverageThroughput"},
+                  {frameInternetState, "frameInternetState"},
+                  {chkInternetState, "chkInternetState"},
+                  {chkConnected, "chkConnected"},
+                  {chkConnectionConfigured, "chkConnectionConfigured"},
+                  {chkModemUsed, "chkModemUsed"},
+                  {chkLANUsed, "chkLANUsed"},
+                  {chkProxyUsed, "chkProxyUsed"},
+                  {chkRASUsed, "chkRASUsed"},
+                  {chkOffline, "chkOffline"},
+                  {chkModemBusy, "chkModemBusy"},
+                  {txtConnectionName, "txtConnectionName"},
+                  {lblTimeStamp, "lblTimeStamp"},
+                  {cmdCancel, "cmdCancel"}});
 
     Form_Initialize();
     // What the model holds already, before the boxes are heard: ticking them here is no click.

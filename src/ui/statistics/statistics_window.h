@@ -39,6 +39,14 @@ public:
     void cmdCancel_Click();
     void Form_Initialize();
 
+private:
+    void showFigures(std::optional<StatisticsModel::Section> section);
+    void showActiveConnection();
+    void showInternetState();
+
+    std::unique_ptr<StatisticsModel> ownModel_;
+    StatisticsModel* model_ = nullptr;
+
     QGroupBox* frameActiveConnection = nullptr;
     QCheckBox* chkActiveConnection = nullptr;
     QLineEdit* txtFrames = nullptr;
@@ -70,14 +78,6 @@ public:
 
     QLabel* lblTimeStamp = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-private:
-    void showFigures(std::optional<StatisticsModel::Section> section);
-    void showActiveConnection();
-    void showInternetState();
-
-    std::unique_ptr<StatisticsModel> ownModel_;
-    StatisticsModel* model_ = nullptr;
 };
 
 } // namespace nettal

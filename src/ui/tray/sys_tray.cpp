@@ -6,14 +6,14 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
-#include "store/store_state.h"
 #include "ui/forms.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "ui/main/widget_setters.h"
 #include "ui/rendered_icon.h"
+#include "store/store_state.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 
 namespace nettal {
@@ -33,6 +33,11 @@ QString TipOf(TrayMessage iconMessage)
     default: return TrayText::tr("Plaskit Nettal: Not monitoring.");
     }
 }
+
+// The entries that change with the monitoring state.
+constexpr std::size_t MonitoringEntry = 1;
+constexpr std::size_t ConnectEntry = 3;
+constexpr std::size_t DisconnectEntry = 4;
 
 } // namespace
 
@@ -67,13 +72,17 @@ frmSysTray::frmSysTray(QObject* parent) : QObject(parent), picSysTrayHook(std::m
     for (int i = 0; i < 7; ++i) {
         // A "-" caption is a separator; styles would draw its text beside the line.
         const bool separator = captions[i] == QStringLiteral("-");
-        QAction* entry = mnuPopUp->addAction(separator ? QString() : captions[i]);
+        // Owned by the form, not the menu, so that it is found among the form's controls.
+        auto* entry = new QAction(separator ? QString() : captions[i], this);
+        entry->setObjectName(QStringLiteral("mnuPopUpEntry%1").arg(i));
+        mnuPopUp->addAction(entry);
         entry->setSeparator(separator);
         connect(entry, &QAction::triggered, this, [this, i] { mnuPopUpEntry_Click(i); });
         entries_[static_cast<std::size_t>(i)] = entry;
     }
-    entries_[3]->setEnabled(false);
-    entries_[4]->setEnabled(false);
+    connect(entries_[MonitoringEntry], &QAction::triggered, this, &frmSysTray::monitoringToggled);
+    entries_[ConnectEntry]->setEnabled(false);
+    entries_[DisconnectEntry]->setEnabled(false);
 
     Form_Initialize();
 }
@@ -91,12 +100,15 @@ void frmSysTray::Form_Initialize()
     Guarded("Form_Initialize", [&] { BalloonSupported = notificationArea().BalloonsSupported(); });
 }
 
-QAction* frmSysTray::mnuPopUpEntry(int index) const
+void frmSysTray::ShowMonitoring(bool active)
 {
-    if (index < 0 || index >= static_cast<int>(entries_.size()))
-        return nullptr;
-    return entries_[static_cast<std::size_t>(index)];
+    SetTextIfChanged(entries_[MonitoringEntry],
+                     active ? TrayText::tr("Stop &Monitoring") : TrayText::tr("Start &Monitoring"));
 }
+
+void frmSysTray::EnableConnect(bool enabled) { SetEnabledIfChanged(entries_[ConnectEntry], enabled); }
+
+void frmSysTray::EnableDisconnect(bool enabled) { SetEnabledIfChanged(entries_[DisconnectEntry], enabled); }
 
 void frmSysTray::setIconAndTip(TrayIcon iconType, TrayMessage iconMessage)
 {
@@ -210,9 +222,10 @@ void frmSysTray::connectFromMenu()
     if (!main)
         raiseInvalidCall();
     RefreshConnectionList();
-    const int count = main->cboConnections->count();
+    const QStringList listed = main->ListedConnections();
+    const qsizetype count = listed.size();
     if (count == 1) {
-        DialIn(main->cboConnections->itemText(0));
+        DialIn(listed.at(0));
     } else if (count == 0) {
         platform().messageBoxes->show({TrayText::tr("Error: No connections are setup to connect to.")}, MsgButtons::Ok,
                                       MsgIcon::Exclamation);

@@ -33,10 +33,14 @@ public:
     bool RemoveFromSysTray();
     void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, std::int32_t timeoutMs);
 
-    // The popup menu; entries by index 0 to 6 as the menu shows them.
-    QMenu* mnuPopUp = nullptr;
-    QAction* mnuPopUpEntry(int index) const;
+    // The popup menu's entries by index 0 to 6 as the menu shows them (object names
+    // mnuPopUpEntry0 to mnuPopUpEntry6).
     void mnuPopUpEntry_Click(int index);
+    // The monitoring state in the caption of the entry that switches it.
+    void ShowMonitoring(bool active);
+    // Whether Connect and Disconnect can be chosen.
+    void EnableConnect(bool enabled);
+    void EnableDisconnect(bool enabled);
 
     // Decides once whether balloons can be shown; run by the constructor.
     void Form_Initialize();
@@ -54,12 +58,17 @@ public:
     QIcon imgSysTrayOnline;
     QIcon imgSysTrayOffline;
 
+Q_SIGNALS:
+    // The user switched monitoring from the menu (whether or not it changed).
+    void monitoringToggled();
+
 private:
     class Hook;
     void setIconAndTip(TrayIcon iconType, TrayMessage iconMessage);
     void connectFromMenu();
 
     std::unique_ptr<Hook> picSysTrayHook;
+    QMenu* mnuPopUp = nullptr;
     std::array<QAction*, 7> entries_{};
     bool added_ = false;
 };

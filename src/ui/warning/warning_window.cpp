@@ -5,8 +5,9 @@
 #include "monitor/periodic_reset.h"
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
-#include "store/store_state.h"
+#include "ui/control_names.h"
 #include "ui/window_placement.h"
+#include "store/store_state.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -56,6 +57,12 @@ frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblTransferLimit);
     layout->addWidget(txtDescription, 1);
     layout->addLayout(buttons);
+
+    NameControls({{lblTransferLimit, "lblTransferLimit"},
+                  {txtDescription, "txtDescription"},
+                  {cmdReset, "cmdReset"},
+                  {cmdDisconnect, "cmdDisconnect"},
+                  {cmdCancel, "cmdCancel"}});
 
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     connect(cmdDisconnect, &QPushButton::clicked, this, [this] { cmdDisconnect_Click(); });

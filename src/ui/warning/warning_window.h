@@ -31,14 +31,14 @@ public:
     // The description shown in txtDescription; its one line break is CR LF.
     static QString DescriptionText();
 
+private:
+    void fitCaptionAndText();
+
     QLabel* lblTransferLimit = nullptr;
     QPlainTextEdit* txtDescription = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdDisconnect = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-private:
-    void fitCaptionAndText();
 };
 
 } // namespace nettal

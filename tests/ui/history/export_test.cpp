@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include "support/platform/faulty_file_system.h"
+#include "support/ui/window_controls.h"
 #include "ui/history/csv_export.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::HistoryFixture;
 
 const QString Exported = QStringLiteral("All records have been successfully exported.");
@@ -42,7 +44,7 @@ TEST_F(HistoryExportTest, TheWholeFileByteForByte)
     boxes.clear();
     fileDialogs.nextFileName(target("report"));
     history->show();
-    QTest::mouseClick(history->cmdExport, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(history, "cmdExport"), Qt::LeftButton);
 
     ASSERT_EQ(fileDialogs.asked.size(), 1u);
     const FileDialogRequest& asked = fileDialogs.asked[0];

@@ -4,6 +4,7 @@
 #include "store/store_state.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
@@ -61,17 +62,17 @@ void HistoryFixture::importFile(const QString& path)
 
 void HistoryFixture::selectRecord(int k)
 {
-    QTreeView* log = history->lvwCompleteLog;
+    QTreeView* log = ControlOf<QTreeView>(history, "lvwCompleteLog");
     log->selectionModel()->select(log->model()->index(k - 1, 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QString HistoryFixture::logCell(int row, int column) const
 {
-    const QAbstractItemModel* model = history->lvwCompleteLog->model();
+    const QAbstractItemModel* model = ControlOf<QTreeView>(history, "lvwCompleteLog")->model();
     return model->index(row, column).data().toString();
 }
 
-int HistoryFixture::logRows() const { return history->lvwCompleteLog->model()->rowCount(); }
+int HistoryFixture::logRows() const { return ControlOf<QTreeView>(history, "lvwCompleteLog")->model()->rowCount(); }
 
 } // namespace nettal::test

@@ -3,12 +3,13 @@
 #include "core/run_time_error.h"
 #include "platform/platform.h"
 
+#include "support/platform/faulty_file_system.h"
+#include "support/ui/window_controls.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "store/transfer_records.h"
-#include "support/platform/faulty_file_system.h"
 #include "ui/history/history_import.h"
+#include "store/store_state.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -24,6 +25,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::HistoryFixture;
 using test::Record;
 using test::RecordsFile;
@@ -74,17 +76,21 @@ TEST_F(HistoryImportTest, YesImportsTheRunningFileIntoLogRangeAndAddresses)
     EXPECT_EQ(d.HistoryEntries[1].Time, QString());
     // Texts that differ only in letter case are different texts.
     EXPECT_EQ(d.DistinctIPAddresses, Texts({"10.0.0.1", "fe80::a", "FE80::A;10.0.0.1"}));
-    EXPECT_EQ(history->txtCurrentStart->text(),
+    EXPECT_EQ(ControlOf<QLineEdit>(history, "txtCurrentStart")->text(),
               QStringLiteral("1.) 18.03.2024/10:00:00 (01:02:05:123) S:1024; R:2048 (IP: 10.0.0.1)"));
-    EXPECT_EQ(history->txtCurrentStop->text(),
+    EXPECT_EQ(ControlOf<QLineEdit>(history, "txtCurrentStop")->text(),
               QStringLiteral("5.) 20.03.2024/1:00:00 PM (00:00:00:003) S:11; R:12 (IP: FE80::A;10.0.0.1)"));
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), QStringLiteral("10.0.0.1\nfe80::a\nFE80::A;10.0.0.1\n"));
-    EXPECT_TRUE(history->cmdExport->isEnabled() && history->lvwCompleteLog->isEnabled());
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(),
+              QStringLiteral("10.0.0.1\nfe80::a\nFE80::A;10.0.0.1\n"));
+    EXPECT_TRUE(ControlOf<QPushButton>(history, "cmdExport")->isEnabled()
+                && ControlOf<QTreeView>(history, "lvwCompleteLog")->isEnabled());
 
     // Each column fits its widest cell.
-    const QFontMetrics metrics(history->lvwCompleteLog->font());
-    EXPECT_GE(history->lvwCompleteLog->header()->sectionSize(6), metrics.horizontalAdvance(rows[4].value(6)));
-    EXPECT_GE(history->lvwCompleteLog->header()->sectionSize(2), metrics.horizontalAdvance(rows[3].value(2)));
+    const QFontMetrics metrics(ControlOf<QTreeView>(history, "lvwCompleteLog")->font());
+    EXPECT_GE(ControlOf<QTreeView>(history, "lvwCompleteLog")->header()->sectionSize(6),
+              metrics.horizontalAdvance(rows[4].value(6)));
+    EXPECT_GE(ControlOf<QTreeView>(history, "lvwCompleteLog")->header()->sectionSize(2),
+              metrics.horizontalAdvance(rows[3].value(2)));
 
     // The import only read: the file is as it was and stays the program's.
     EXPECT_EQ(readIni(), file);
@@ -122,7 +128,8 @@ TEST_F(HistoryImportTest, NoImportsABackupAndTheNextSaveStillWritesTheRunningFil
     EXPECT_EQ(logCell(0, 4), QStringLiteral("100"));
     EXPECT_EQ(history->data.StartRecord, 1);
     EXPECT_EQ(history->data.StopRecord, 2);
-    EXPECT_TRUE(history->txtCurrentStart->text().startsWith(QStringLiteral("1.) 17.03.2024/09:00:00")));
+    EXPECT_TRUE(
+        ControlOf<QLineEdit>(history, "txtCurrentStart")->text().startsWith(QStringLiteral("1.) 17.03.2024/09:00:00")));
 }
 
 TEST_F(HistoryImportTest, CancelChangesNothingAndEmptySourcesKeepTheShownContent)
@@ -145,9 +152,9 @@ TEST_F(HistoryImportTest, CancelChangesNothingAndEmptySourcesKeepTheShownContent
     EXPECT_EQ(lastBox(), QStringList{NoRecords});
     EXPECT_EQ(boxes.shown.back().icon, MsgIcon::Exclamation);
     EXPECT_FALSE(history->data.DataImported);
-    EXPECT_FALSE(history->cmdExport->isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(history, "cmdExport")->isEnabled());
     EXPECT_EQ(logRows(), 1);
-    EXPECT_EQ(history->txtCurrentStart->text().left(3), QStringLiteral("1.)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(history, "txtCurrentStart")->text().left(3), QStringLiteral("1.)"));
 
     // "Yes" without a running file.
     QFile::remove(iniPath());
@@ -215,7 +222,7 @@ TEST_F(HistoryImportTest, BadFilesAnswerClearlyAndTouchNothing)
         boxes.clear();
         importFile(path);
         EXPECT_EQ(history->data.DataImported, c.imported);
-        EXPECT_EQ(history->cmdExport->isEnabled(), c.imported);
+        EXPECT_EQ(ControlOf<QPushButton>(history, "cmdExport")->isEnabled(), c.imported);
         EXPECT_EQ(logRows(), c.rows);
         if (c.box.isEmpty()) {
             EXPECT_EQ(boxes.shown.size(), 1u); // the question only
@@ -288,7 +295,7 @@ TEST_F(HistoryImportTest, AGapInTheChainHidesNoRecord)
         EXPECT_EQ(logCell(149, 1), QStringLiteral("d151"));
         EXPECT_EQ(logCell(295, 0), QStringLiteral("300"));
         EXPECT_EQ(history->data.StopRecord, 296);
-        EXPECT_TRUE(history->txtCurrentStop->text().startsWith(QStringLiteral("300.) d300/t")));
+        EXPECT_TRUE(ControlOf<QLineEdit>(history, "txtCurrentStop")->text().startsWith(QStringLiteral("300.) d300/t")));
         ASSERT_EQ(boxes.shown.size(), 2u);
         EXPECT_EQ(
             lastBox(),

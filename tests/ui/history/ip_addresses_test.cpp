@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "ui/history/ip_addresses.h"
+#include "support/ui/window_controls.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::Texts;
 
 TEST(IPAddresses, Comparison)
@@ -65,17 +67,20 @@ TEST_F(HistoryIPViewTest, TheTwoButtonsOrderTheBox)
     importRunningFile();
     history->show();
     const QString byTime = QStringLiteral("10.0.0.1\n9.1.1.1\n192.168.0.2;10.1.1.1\n192.168.0.10\n");
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), byTime);
-    QTest::mouseClick(history->cmdSortByIP, Qt::LeftButton);
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), QStringLiteral("9.1.1.1\n10.0.0.1\n192.168.0.10\n"));
-    QTest::mouseClick(history->cmdSortByTime, Qt::LeftButton);
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), byTime);
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(), byTime);
+    QTest::mouseClick(ControlOf<QPushButton>(history, "cmdSortByIP"), Qt::LeftButton);
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(),
+              QStringLiteral("9.1.1.1\n10.0.0.1\n192.168.0.10\n"));
+    QTest::mouseClick(ControlOf<QPushButton>(history, "cmdSortByTime"), Qt::LeftButton);
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(), byTime);
 
     writeIni(test::RecordsFile({{"a|1"}, {"b|2"}}));
     importRunningFile();
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), QStringLiteral("[no IP addresses recorded]"));
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(),
+              QStringLiteral("[no IP addresses recorded]"));
     history->cmdSortByIP_Click();
-    EXPECT_EQ(history->txtStatisticsIP->toPlainText(), QStringLiteral("[no IP addresses recorded]"));
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(history, "txtStatisticsIP")->toPlainText(),
+              QStringLiteral("[no IP addresses recorded]"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The history window without a mouse and through a screen reader's eyes.
 
 #include "history_fixture.h"
+#include "support/ui/window_controls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,6 +20,8 @@
 
 namespace nettal {
 namespace {
+
+using test::ControlOf;
 
 class HistoryKeyboardTest : public test::HistoryFixture {
 protected:
@@ -45,13 +48,17 @@ TEST_F(HistoryKeyboardTest, TabReturnAndEscapeWorkTheWindow)
 {
     showWithRecords();
     frmHistory& w = *history;
-    w.optStatistics->setFocus();
-    QTest::keyClick(w.optStatistics, Qt::Key_Space);
-    ASSERT_EQ(w.views->currentWidget(), w.frameStatistics);
+    ControlOf<QRadioButton>(&w, "optStatistics")->setFocus();
+    QTest::keyClick(ControlOf<QRadioButton>(&w, "optStatistics"), Qt::Key_Space);
+    ASSERT_EQ(ControlOf<QStackedWidget>(&w, "views")->currentWidget(), ControlOf<QFrame>(&w, "frameStatistics"));
     QWidget* const expected[] = {
-        w.lvwCompleteLog, w.txtCurrentStart, w.cmdSetStart, w.txtCurrentStop,  w.cmdSetStop,
-        w.cmdExport,      w.cboChartType,    w.cboDataType, w.cboTransferUnit, w.cboDataToShow,
-        w.chkShowXLines,  w.chkShowYLines,   w.cmdImport,   w.cmdCancel,
+        ControlOf<QTreeView>(&w, "lvwCompleteLog"),  ControlOf<QLineEdit>(&w, "txtCurrentStart"),
+        ControlOf<QPushButton>(&w, "cmdSetStart"),   ControlOf<QLineEdit>(&w, "txtCurrentStop"),
+        ControlOf<QPushButton>(&w, "cmdSetStop"),    ControlOf<QPushButton>(&w, "cmdExport"),
+        ControlOf<QComboBox>(&w, "cboChartType"),    ControlOf<QComboBox>(&w, "cboDataType"),
+        ControlOf<QComboBox>(&w, "cboTransferUnit"), ControlOf<QComboBox>(&w, "cboDataToShow"),
+        ControlOf<QCheckBox>(&w, "chkShowXLines"),   ControlOf<QCheckBox>(&w, "chkShowYLines"),
+        ControlOf<QPushButton>(&w, "cmdImport"),     ControlOf<QPushButton>(&w, "cmdCancel"),
     };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -59,16 +66,16 @@ TEST_F(HistoryKeyboardTest, TabReturnAndEscapeWorkTheWindow)
             << next->metaObject()->className() << " " << accessibleName(next).toStdString();
     }
 
-    w.lvwCompleteLog->setFocus();
-    QTest::keyClick(w.lvwCompleteLog, Qt::Key_Down);
-    QTest::keyClick(w.lvwCompleteLog, Qt::Key_Down);
-    QTest::keyClick(w.lvwCompleteLog, Qt::Key_Return);
+    ControlOf<QTreeView>(&w, "lvwCompleteLog")->setFocus();
+    QTest::keyClick(ControlOf<QTreeView>(&w, "lvwCompleteLog"), Qt::Key_Down);
+    QTest::keyClick(ControlOf<QTreeView>(&w, "lvwCompleteLog"), Qt::Key_Down);
+    QTest::keyClick(ControlOf<QTreeView>(&w, "lvwCompleteLog"), Qt::Key_Return);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text().contains(QStringLiteral("3/9/2024"))) << boxes.shown[0].text().toStdString();
-    QTest::keyClick(w.lvwCompleteLog, Qt::Key_Enter);
+    QTest::keyClick(ControlOf<QTreeView>(&w, "lvwCompleteLog"), Qt::Key_Enter);
     EXPECT_EQ(boxes.shown.size(), 2u);
 
-    QTest::keyClick(w.lvwCompleteLog, Qt::Key_Escape);
+    QTest::keyClick(ControlOf<QTreeView>(&w, "lvwCompleteLog"), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -82,10 +89,10 @@ TEST_F(HistoryKeyboardTest, ControlsAreNamedByTheirLabelsAndTheWindowIsAFrame)
         QLabel* label;
         const char* name;
     } cases[] = {
-        {w.lvwCompleteLog, w.lblCompleteLog, "Complete log"},
-        {w.txtCurrentStart, w.lblCurrentStart, "Current start"},
-        {w.txtCurrentStop, w.lblCurrentStop, "Current stop"},
-        {w.txtStatisticsIP, w.lblStatisticsIP,
+        {ControlOf<QTreeView>(&w, "lvwCompleteLog"), ControlOf<QLabel>(&w, "lblCompleteLog"), "Complete log"},
+        {ControlOf<QLineEdit>(&w, "txtCurrentStart"), ControlOf<QLabel>(&w, "lblCurrentStart"), "Current start"},
+        {ControlOf<QLineEdit>(&w, "txtCurrentStop"), ControlOf<QLabel>(&w, "lblCurrentStop"), "Current stop"},
+        {ControlOf<QPlainTextEdit>(&w, "txtStatisticsIP"), ControlOf<QLabel>(&w, "lblStatisticsIP"),
          "This is a list with all different IP addresses that have been recorded"},
     };
     for (const auto& c : cases) {

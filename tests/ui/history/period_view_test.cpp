@@ -10,6 +10,7 @@
 #include "store/store_state.h"
 #include "ui/history/chart/qcustomplot_include.h"
 #include "ui/history/period_view.h"
+#include "support/ui/window_controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +31,7 @@ protected:
     QStringList row(int r) const
     {
         QStringList cells;
-        const QTreeWidgetItem* item = history->periodView->lvwPeriods->topLevelItem(r);
+        const QTreeWidgetItem* item = ControlOf<PeriodView>(history, "periodView")->lvwPeriods->topLevelItem(r);
         for (int c = 0; item && c < item->columnCount(); ++c)
             cells << item->text(c);
         return cells;
@@ -58,9 +59,9 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     store().MonitorState.BytesSentCurrent = 600;
     importRunningFile();
 
-    history->optByPeriod->click();
-    PeriodView* view = history->periodView;
-    EXPECT_EQ(history->views->currentWidget(), view);
+    ControlOf<QRadioButton>(history, "optByPeriod")->click();
+    PeriodView* view = ControlOf<PeriodView>(history, "periodView");
+    EXPECT_EQ(ControlOf<QStackedWidget>(history, "views")->currentWidget(), view);
 
     // Months: March (two records and the run: 200 + 99 + 600 sent, 2000 + 999 + 5000 received),
     // February, then the record without a date (1 and 1 after the one before it).
@@ -101,9 +102,9 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
 
 TEST_F(PeriodViewTest, BeforeAnImportOnlyTheCurrentPeriodShows)
 {
-    history->optByPeriod->click();
-    EXPECT_EQ(history->periodView->lvwPeriods->topLevelItemCount(), 1);
-    EXPECT_EQ(history->periodView->report().rows.value(0).records, 0);
+    ControlOf<QRadioButton>(history, "optByPeriod")->click();
+    EXPECT_EQ(ControlOf<PeriodView>(history, "periodView")->lvwPeriods->topLevelItemCount(), 1);
+    EXPECT_EQ(ControlOf<PeriodView>(history, "periodView")->report().rows.value(0).records, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "ui/history/history_texts.h"
+#include "support/ui/window_controls.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::HistoryFixture;
 using test::Record;
 
@@ -81,14 +83,18 @@ TEST_F(HistoryRangeTest, SetStartAndStopKeepTheRangeInOrder)
             EXPECT_EQ(boxes.shown[i].lines, expected[i]);
             EXPECT_EQ(boxes.shown[i].icon, MsgIcon::Information);
         }
-        EXPECT_TRUE(history->txtCurrentStart->text().startsWith(QString::number(c.newStart) + QStringLiteral(".) ")));
-        EXPECT_TRUE(history->txtCurrentStop->text().startsWith(QString::number(c.newStop) + QStringLiteral(".) ")));
+        EXPECT_TRUE(ControlOf<QLineEdit>(history, "txtCurrentStart")
+                        ->text()
+                        .startsWith(QString::number(c.newStart) + QStringLiteral(".) ")));
+        EXPECT_TRUE(ControlOf<QLineEdit>(history, "txtCurrentStop")
+                        ->text()
+                        .startsWith(QString::number(c.newStop) + QStringLiteral(".) ")));
     }
 }
 
 TEST_F(HistoryRangeTest, WithoutASelectionTheFirstLineCountsAndAnEmptyLogDoesNothing)
 {
-    history->lvwCompleteLog->clearSelection();
+    ControlOf<QTreeView>(history, "lvwCompleteLog")->clearSelection();
     setRange(3, 7);
     history->cmdSetStart_Click();
     EXPECT_EQ(history->data.StartRecord, 1);
@@ -96,11 +102,12 @@ TEST_F(HistoryRangeTest, WithoutASelectionTheFirstLineCountsAndAnEmptyLogDoesNot
     // A record without IP text closes its box right after "(IP: ".
     selectRecord(5);
     history->cmdSetStop_Click();
-    EXPECT_EQ(history->txtCurrentStop->text(), QStringLiteral("5.) 5.3.2024/08:00 (00:00:01:000) S:10; R:20 (IP: )"));
+    EXPECT_EQ(ControlOf<QLineEdit>(history, "txtCurrentStop")->text(),
+              QStringLiteral("5.) 5.3.2024/08:00 (00:00:01:000) S:10; R:20 (IP: )"));
 
     HistoryData empty;
     history->data.HistoryEntries.clear();
-    history->lvwCompleteLog->reset();
+    ControlOf<QTreeView>(history, "lvwCompleteLog")->reset();
     boxes.clear();
     history->cmdSetStart_Click();
     history->cmdSetStop_Click();
@@ -111,8 +118,8 @@ TEST_F(HistoryRangeTest, WithoutASelectionTheFirstLineCountsAndAnEmptyLogDoesNot
 TEST_F(HistoryRangeTest, ADoubleClickShowsTheRecordUnderIt)
 {
     history->show();
-    history->optStatistics->click();
-    QTreeView* log = history->lvwCompleteLog;
+    ControlOf<QRadioButton>(history, "optStatistics")->click();
+    QTreeView* log = ControlOf<QTreeView>(history, "lvwCompleteLog");
     const QRect line = log->visualRect(log->model()->index(8, 1));
     ASSERT_TRUE(line.isValid());
     QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, line.center());

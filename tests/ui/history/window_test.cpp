@@ -3,6 +3,7 @@
 #include "ui/forms.h"
 #include "ui/history/chart/chart_control.h"
 #include "ui/main/main_window.h"
+#include "support/ui/window_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::HistoryFixture;
 
 class HistoryWindowTest : public HistoryFixture {};
@@ -36,31 +38,38 @@ TEST_F(HistoryWindowTest, CaptionsAndToolTips)
         const char* tip;
     };
     const Case cases[] = {
-        {w.optHistory, "&History", "Show history graph"},
-        {w.optStatistics, "&Statistics", "Show statistics overview"},
-        {w.optStatisticsIP, "Statistics (&IP)", "Show statistics overview"},
-        {w.cboChartType, nullptr, "Select the type (layout) of the chart"},
-        {w.cboDataType, nullptr, "Select the data type (representation) within the chart"},
-        {w.cboTransferUnit, nullptr, "Select the transfer unit within the chart"},
-        {w.cboDataToShow, nullptr, "Select the type of data to show within the chart"},
-        {w.chkShowXLines, "Show &X-lines", "Show x-axis in detail (with more lines)"},
-        {w.chkShowYLines, "Show &Y-lines", "Show y-axis in detail (with more lines)"},
-        {w.cmdImport, "I&mport...", "Import transfer from INI-file"},
-        {w.cmdCancel, "&Cancel", "Close the history dialog"},
-        {w.lblCompleteLog, "Complete log:", nullptr},
-        {w.lvwCompleteLog, nullptr, "This shows the complete list off all records within the INI file."},
-        {w.lblCurrentStart, "Current start:", nullptr},
-        {w.txtCurrentStart, nullptr, "This shows the record at which the history graph starts."},
-        {w.lblCurrentStop, "Current stop:", nullptr},
-        {w.txtCurrentStop, nullptr, "This shows the record at which the history graph stops."},
-        {w.cmdSetStart, "Set st&art", "Set history start to selected record in list."},
-        {w.cmdSetStop, "Set st&op", "Set history stop to selected record in list."},
-        {w.cmdExport, "&Export...", "Export records in list as CSV - file."},
-        {w.lblStatisticsIP, "This is a list with all different IP addresses that have been recorded:", nullptr},
-        {w.txtStatisticsIP, nullptr, "This is a list with different IP addresses that have been recorded."},
-        {w.lblSortBy, "Sort by:", nullptr},
-        {w.cmdSortByTime, "&Time", "Click to sort list with IP addresses by time recorded."},
-        {w.cmdSortByIP, "IP a&ddress", "Click to sort list with IP addresses by IP address."},
+        {ControlOf<QRadioButton>(&w, "optHistory"), "&History", "Show history graph"},
+        {ControlOf<QRadioButton>(&w, "optStatistics"), "&Statistics", "Show statistics overview"},
+        {ControlOf<QRadioButton>(&w, "optStatisticsIP"), "Statistics (&IP)", "Show statistics overview"},
+        {ControlOf<QComboBox>(&w, "cboChartType"), nullptr, "Select the type (layout) of the chart"},
+        {ControlOf<QComboBox>(&w, "cboDataType"), nullptr, "Select the data type (representation) within the chart"},
+        {ControlOf<QComboBox>(&w, "cboTransferUnit"), nullptr, "Select the transfer unit within the chart"},
+        {ControlOf<QComboBox>(&w, "cboDataToShow"), nullptr, "Select the type of data to show within the chart"},
+        {ControlOf<QCheckBox>(&w, "chkShowXLines"), "Show &X-lines", "Show x-axis in detail (with more lines)"},
+        {ControlOf<QCheckBox>(&w, "chkShowYLines"), "Show &Y-lines", "Show y-axis in detail (with more lines)"},
+        {ControlOf<QPushButton>(&w, "cmdImport"), "I&mport...", "Import transfer from INI-file"},
+        {ControlOf<QPushButton>(&w, "cmdCancel"), "&Cancel", "Close the history dialog"},
+        {ControlOf<QLabel>(&w, "lblCompleteLog"), "Complete log:", nullptr},
+        {ControlOf<QTreeView>(&w, "lvwCompleteLog"), nullptr,
+         "This shows the complete list off all records within the INI file."},
+        {ControlOf<QLabel>(&w, "lblCurrentStart"), "Current start:", nullptr},
+        {ControlOf<QLineEdit>(&w, "txtCurrentStart"), nullptr,
+         "This shows the record at which the history graph starts."},
+        {ControlOf<QLabel>(&w, "lblCurrentStop"), "Current stop:", nullptr},
+        {ControlOf<QLineEdit>(&w, "txtCurrentStop"), nullptr,
+         "This shows the record at which the history graph stops."},
+        {ControlOf<QPushButton>(&w, "cmdSetStart"), "Set st&art", "Set history start to selected record in list."},
+        {ControlOf<QPushButton>(&w, "cmdSetStop"), "Set st&op", "Set history stop to selected record in list."},
+        {ControlOf<QPushButton>(&w, "cmdExport"), "&Export...", "Export records in list as CSV - file."},
+        {ControlOf<QLabel>(&w, "lblStatisticsIP"),
+         "This is a list with all different IP addresses that have been recorded:", nullptr},
+        {ControlOf<QPlainTextEdit>(&w, "txtStatisticsIP"), nullptr,
+         "This is a list with different IP addresses that have been recorded."},
+        {ControlOf<QLabel>(&w, "lblSortBy"), "Sort by:", nullptr},
+        {ControlOf<QPushButton>(&w, "cmdSortByTime"), "&Time",
+         "Click to sort list with IP addresses by time recorded."},
+        {ControlOf<QPushButton>(&w, "cmdSortByIP"), "IP a&ddress",
+         "Click to sort list with IP addresses by IP address."},
     };
     for (const Case& c : cases) {
         if (c.caption) {
@@ -73,17 +82,19 @@ TEST_F(HistoryWindowTest, CaptionsAndToolTips)
         }
         EXPECT_EQ(c.control->toolTip(), c.tip ? QString::fromLatin1(c.tip) : QString()) << c.caption;
     }
-    EXPECT_EQ(w.frameImportSetup->title(), QStringLiteral("Import/Setup:"));
-    EXPECT_EQ(w.mscHistory->widget()->toolTip(),
+    EXPECT_EQ(ControlOf<QGroupBox>(&w, "frameImportSetup")->title(), QStringLiteral("Import/Setup:"));
+    EXPECT_EQ(ControlOf<QWidget>(&w, "mscHistory")->toolTip(),
               QStringLiteral("This shows the history (recorded so far) of the bytes sent/received or the duration"));
     QStringList headers;
     for (int c = 0; c < 7; ++c)
-        headers << w.lvwCompleteLog->model()->headerData(c, Qt::Horizontal).toString();
+        headers << ControlOf<QTreeView>(&w, "lvwCompleteLog")->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(
         headers,
         (QStringList{QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Duration"),
                      QStringLiteral("Bytes sent"), QStringLiteral("Bytes rcvd"), QStringLiteral("IP address")}));
-    EXPECT_TRUE(w.txtCurrentStart->isReadOnly() && w.txtCurrentStop->isReadOnly() && w.txtStatisticsIP->isReadOnly());
+    EXPECT_TRUE(ControlOf<QLineEdit>(&w, "txtCurrentStart")->isReadOnly()
+                && ControlOf<QLineEdit>(&w, "txtCurrentStop")->isReadOnly()
+                && ControlOf<QPlainTextEdit>(&w, "txtStatisticsIP")->isReadOnly());
 }
 
 TEST_F(HistoryWindowTest, AtCreationOnlyTheChartViewAndTheCommandsAreThere)
@@ -92,19 +103,27 @@ TEST_F(HistoryWindowTest, AtCreationOnlyTheChartViewAndTheCommandsAreThere)
     EXPECT_FALSE(w.data.DataImported);
     EXPECT_EQ(w.data.StartRecord, 0);
     EXPECT_EQ(w.data.StopRecord, 0);
-    EXPECT_TRUE(w.optHistory->isChecked());
-    EXPECT_EQ(w.views->currentWidget(), w.frameHistory);
-    EXPECT_TRUE(w.chkShowXLines->isChecked() && w.chkShowYLines->isChecked());
-    EXPECT_FALSE(w.lvwCompleteLog->header()->sectionsClickable());
+    EXPECT_TRUE(ControlOf<QRadioButton>(&w, "optHistory")->isChecked());
+    EXPECT_EQ(ControlOf<QStackedWidget>(&w, "views")->currentWidget(), ControlOf<QFrame>(&w, "frameHistory"));
+    EXPECT_TRUE(ControlOf<QCheckBox>(&w, "chkShowXLines")->isChecked()
+                && ControlOf<QCheckBox>(&w, "chkShowYLines")->isChecked());
+    EXPECT_FALSE(ControlOf<QTreeView>(&w, "lvwCompleteLog")->header()->sectionsClickable());
     for (QWidget* data : std::initializer_list<QWidget*>{
-             w.cboChartType, w.cboDataType, w.cboTransferUnit, w.cboDataToShow, w.chkShowXLines, w.chkShowYLines,
-             w.lvwCompleteLog, w.cmdSetStart, w.cmdSetStop, w.cmdExport, w.txtCurrentStart, w.txtCurrentStop,
-             w.txtStatisticsIP, w.cmdSortByIP, w.cmdSortByTime})
+             ControlOf<QComboBox>(&w, "cboChartType"), ControlOf<QComboBox>(&w, "cboDataType"),
+             ControlOf<QComboBox>(&w, "cboTransferUnit"), ControlOf<QComboBox>(&w, "cboDataToShow"),
+             ControlOf<QCheckBox>(&w, "chkShowXLines"), ControlOf<QCheckBox>(&w, "chkShowYLines"),
+             ControlOf<QTreeView>(&w, "lvwCompleteLog"), ControlOf<QPushButton>(&w, "cmdSetStart"),
+             ControlOf<QPushButton>(&w, "cmdSetStop"), ControlOf<QPushButton>(&w, "cmdExport"),
+             ControlOf<QLineEdit>(&w, "txtCurrentStart"), ControlOf<QLineEdit>(&w, "txtCurrentStop"),
+             ControlOf<QPlainTextEdit>(&w, "txtStatisticsIP"), ControlOf<QPushButton>(&w, "cmdSortByIP"),
+             ControlOf<QPushButton>(&w, "cmdSortByTime")})
         EXPECT_FALSE(data->isEnabled()) << data->metaObject()->className();
-    for (QWidget* command :
-         std::initializer_list<QWidget*>{w.cmdImport, w.cmdCancel, w.optHistory, w.optStatistics, w.optStatisticsIP})
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             ControlOf<QPushButton>(&w, "cmdImport"), ControlOf<QPushButton>(&w, "cmdCancel"),
+             ControlOf<QRadioButton>(&w, "optHistory"), ControlOf<QRadioButton>(&w, "optStatistics"),
+             ControlOf<QRadioButton>(&w, "optStatisticsIP")})
         EXPECT_TRUE(command->isEnabled());
-    EXPECT_EQ(w.cboChartType->count(), 4); // filled by the start-up lists
+    EXPECT_EQ(ControlOf<QComboBox>(&w, "cboChartType")->count(), 4); // filled by the start-up lists
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -116,11 +135,13 @@ TEST_F(HistoryWindowTest, TheOptionButtonsSwitchTheViewAndNothingElse)
     frmHistory& w = *history;
     w.show();
     const std::pair<QRadioButton*, QFrame*> views[] = {
-        {w.optStatistics, w.frameStatistics}, {w.optStatisticsIP, w.frameStatisticsIP}, {w.optHistory, w.frameHistory}};
+        {ControlOf<QRadioButton>(&w, "optStatistics"), ControlOf<QFrame>(&w, "frameStatistics")},
+        {ControlOf<QRadioButton>(&w, "optStatisticsIP"), ControlOf<QFrame>(&w, "frameStatisticsIP")},
+        {ControlOf<QRadioButton>(&w, "optHistory"), ControlOf<QFrame>(&w, "frameHistory")}};
     for (const auto& [option, frame] : views) {
         QTest::mouseClick(option, Qt::LeftButton);
         EXPECT_TRUE(option->isChecked());
-        EXPECT_EQ(w.views->currentWidget(), frame);
+        EXPECT_EQ(ControlOf<QStackedWidget>(&w, "views")->currentWidget(), frame);
         EXPECT_TRUE(frame->isVisible());
     }
     EXPECT_EQ(static_cast<int>(boxes.shown.size()), shown);
@@ -135,14 +156,14 @@ TEST_F(HistoryWindowTest, CancelHidesAndShowingAgainKeepsEverything)
     selectRecord(2);
     history->cmdSetStart_Click();
     history->cmdSortByIP_Click();
-    QTest::mouseClick(history->optStatistics, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QRadioButton>(history, "optStatistics"), Qt::LeftButton);
 
     // The main window's button shows the window in front.
     frmMain main;
     forms().main = &main;
     main.cmdHistory_Click();
     EXPECT_TRUE(history->isVisible());
-    QTest::mouseClick(history->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(history, "cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(history->isVisible());
     main.cmdHistory_Click();
     EXPECT_TRUE(history->isVisible());
@@ -151,10 +172,11 @@ TEST_F(HistoryWindowTest, CancelHidesAndShowingAgainKeepsEverything)
     EXPECT_EQ(logRows(), 3);
     EXPECT_EQ(history->data.StartRecord, 2);
     EXPECT_EQ(history->data.StopRecord, 3);
-    EXPECT_TRUE(history->txtCurrentStart->text().startsWith(QStringLiteral("2.) b/2")));
-    EXPECT_TRUE(history->optStatistics->isChecked());
-    EXPECT_EQ(history->views->currentWidget(), history->frameStatistics);
-    EXPECT_TRUE(history->cmdExport->isEnabled());
+    EXPECT_TRUE(ControlOf<QLineEdit>(history, "txtCurrentStart")->text().startsWith(QStringLiteral("2.) b/2")));
+    EXPECT_TRUE(ControlOf<QRadioButton>(history, "optStatistics")->isChecked());
+    EXPECT_EQ(ControlOf<QStackedWidget>(history, "views")->currentWidget(),
+              ControlOf<QFrame>(history, "frameStatistics"));
+    EXPECT_TRUE(ControlOf<QPushButton>(history, "cmdExport")->isEnabled());
     forms().main = nullptr;
 }
 

@@ -1,9 +1,10 @@
 #include "main_window_fixture.h"
 
 #include "monitor/ras_layer.h"
-#include "monitor/remote_access_state.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
+#include "monitor/remote_access_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class ActiveConnectionTest : public MainWindowFixture {
@@ -20,8 +22,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        main->cboConnections->addItems({QStringLiteral("Other"), QStringLiteral("  myisp "), QStringLiteral("Third")});
-        main->cboConnections->setCurrentIndex(0);
+        connectionList()->addItems({QStringLiteral("Other"), QStringLiteral("  myisp "), QStringLiteral("Third")});
+        connectionList()->setCurrentIndex(0);
     }
 };
 
@@ -29,21 +31,22 @@ TEST_F(ActiveConnectionTest, ShowsTheConnectionAndSelectsItsEntryIgnoringCaseAnd
 {
     addConnection("MyISP", "modem", "Standard Modem");
     SetActiveConnection(0);
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("modem: MyISP - Standard Modem"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(),
+              QStringLiteral("modem: MyISP - Standard Modem"));
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ActiveConnectionTest, TheToolTipTellsWhatTheBackEndKnowsOfTheConnection)
 {
-    const QString plain = main->txtActiveConnection->toolTip();
+    const QString plain = ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip();
     addConnection("MyISP", "modem", "Standard Modem");
     addConnection("Office", "lan", "eth0");
     backend->details = {"", "", "Metered: yes"};
     SetActiveConnection(1);
-    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain + QStringLiteral("\nMetered: yes"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip(), plain + QStringLiteral("\nMetered: yes"));
     SetActiveConnection(0);
-    EXPECT_EQ(main->txtActiveConnection->toolTip(), plain);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->toolTip(), plain);
 }
 
 // The connection that is up is selected when it changes, not at every poll: the user may choose
@@ -52,16 +55,16 @@ TEST_F(ActiveConnectionTest, TheConnectionIsSelectedOnlyWhenItChanges)
 {
     addConnection("MyISP", "modem", "Standard Modem");
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
-    main->cboConnections->setCurrentIndex(2);
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
+    connectionList()->setCurrentIndex(2);
     SetActiveConnection(0);
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 2) << "the poll took the user's choice away";
+    EXPECT_EQ(connectionList()->currentIndex(), 2) << "the poll took the user's choice away";
 
     // Another connection (here a reconnection of the same entry) is selected again.
     remoteAccess().RasConnections[0].hrasconn = 77;
     SetActiveConnection(0);
-    EXPECT_EQ(main->cboConnections->currentIndex(), 1);
+    EXPECT_EQ(connectionList()->currentIndex(), 1);
 }
 
 TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
@@ -69,14 +72,14 @@ TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
     addConnection("MyISP", "modem", "Standard Modem");
     addConnection("Elsewhere", "vpn", "tun0");
     SetActiveConnection(1);
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("vpn: Elsewhere - tun0"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(), QStringLiteral("vpn: Elsewhere - tun0"));
+    EXPECT_EQ(connectionList()->currentIndex(), 0);
 }
 
 TEST_F(ActiveConnectionTest, AnIndexOutsideTheTableIsReportedAndChangesNothing)
 {
     addConnection("MyISP", "modem", "Standard Modem");
-    main->txtActiveConnection->setText(QStringLiteral("before"));
+    ControlOf<QLineEdit>(main, "txtActiveConnection")->setText(QStringLiteral("before"));
     for (std::int32_t index : {1, -1}) {
         boxes.clear();
         SetActiveConnection(index);
@@ -84,8 +87,8 @@ TEST_F(ActiveConnectionTest, AnIndexOutsideTheTableIsReportedAndChangesNothing)
         EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral("occured in function \"SetActiveConnection\"."));
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
     }
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("before"));
-    EXPECT_EQ(main->cboConnections->currentIndex(), 0);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(), QStringLiteral("before"));
+    EXPECT_EQ(connectionList()->currentIndex(), 0);
 }
 
 } // namespace

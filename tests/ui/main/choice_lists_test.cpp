@@ -4,6 +4,7 @@
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
+#include "support/ui/window_controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 QStringList Entries(const QComboBox* list)
@@ -93,43 +95,44 @@ TEST_F(ChoiceListsTest, FillingAUnitListRefillsItAndNotifiesOnceForEntryZero)
 
 TEST_F(ChoiceListsTest, PreInitGuiFillsEveryListInCodeOrder)
 {
-    QList<QComboBox*> historyLists{history->cboChartType, history->cboDataType, history->cboTransferUnit,
-                                   history->cboDataToShow};
+    QList<QComboBox*> historyLists{
+        ControlOf<QComboBox>(history, "cboChartType"), ControlOf<QComboBox>(history, "cboDataType"),
+        ControlOf<QComboBox>(history, "cboTransferUnit"), ControlOf<QComboBox>(history, "cboDataToShow")};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QComboBox* list : historyLists)
         spies.push_back(std::make_unique<QSignalSpy>(list, &QComboBox::currentIndexChanged));
     backend->entryNames = {"Zeta", "Alpha", "Mid"};
 
     EXPECT_TRUE(PreInitGUI());
-    EXPECT_EQ(Entries(main->cboConnections),
+    EXPECT_EQ(Entries(connectionList()),
               QStringList({QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid")}));
-    EXPECT_EQ(main->cboConnections->currentIndex(), -1);
+    EXPECT_EQ(connectionList()->currentIndex(), -1);
     // The user can see which back end the entries come from.
-    EXPECT_TRUE(main->cboConnections->toolTip().endsWith(QStringLiteral("\nBack end: scripted")))
-        << main->cboConnections->toolTip().toStdString();
+    EXPECT_TRUE(connectionList()->toolTip().endsWith(QStringLiteral("\nBack end: scripted")))
+        << connectionList()->toolTip().toStdString();
 
-    EXPECT_EQ(Entries(options->cboUnitTransferCurrent), TransferUnits);
-    EXPECT_EQ(Entries(options->cboUnitTransferTotal), TransferUnits);
-    EXPECT_EQ(Entries(options->cboTransferReset),
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(options, "cboUnitTransferCurrent")), TransferUnits);
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(options, "cboUnitTransferTotal")), TransferUnits);
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(options, "cboTransferReset")),
               QStringList({QStringLiteral("middle of day"), QStringLiteral("middle of week"),
                            QStringLiteral("middle of month"), QStringLiteral("middle of 1/4 year"),
                            QStringLiteral("middle of 1/2 year"), QStringLiteral("middle of year"),
                            QStringLiteral("end of day"), QStringLiteral("end of week"), QStringLiteral("end of month"),
                            QStringLiteral("end of 1/4 year"), QStringLiteral("end of 1/2 year"),
                            QStringLiteral("end of year")}));
-    EXPECT_EQ(Entries(history->cboChartType),
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(history, "cboChartType")),
               QStringList({QStringLiteral("plot as line"), QStringLiteral("plot as bars"),
                            QStringLiteral("plot as area"), QStringLiteral("plot as step")}));
-    EXPECT_EQ(Entries(history->cboDataType),
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(history, "cboDataType")),
               QStringList({QStringLiteral("total transfer"), QStringLiteral("differential transfer"),
                            QStringLiteral("percentual")}));
-    EXPECT_EQ(Entries(history->cboTransferUnit), TransferUnits);
+    EXPECT_EQ(Entries(ControlOf<QComboBox>(history, "cboTransferUnit")), TransferUnits);
     EXPECT_EQ(
-        Entries(history->cboDataToShow),
+        Entries(ControlOf<QComboBox>(history, "cboDataToShow")),
         QStringList({QStringLiteral("Rcvd and Sent"), QStringLiteral("Received only"), QStringLiteral("Sent only"),
                      QStringLiteral("Total (rcvd+sent)"), QStringLiteral("Duration")}));
-    for (QComboBox* list : {options->cboUnitTransferCurrent, options->cboUnitTransferTotal, options->cboTransferReset})
-        EXPECT_EQ(list->currentIndex(), 0);
+    for (const char* list : {"cboUnitTransferCurrent", "cboUnitTransferTotal", "cboTransferReset"})
+        EXPECT_EQ(ControlOf<QComboBox>(options, list)->currentIndex(), 0) << list;
     for (int i = 0; i < historyLists.size(); ++i) {
         EXPECT_EQ(historyLists[i]->currentIndex(), 0);
         // The history window hears each selection once, with its list complete.
@@ -140,9 +143,9 @@ TEST_F(ChoiceListsTest, PreInitGuiFillsEveryListInCodeOrder)
 
 TEST_F(ChoiceListsTest, PreInitGuiWithoutEntriesLeavesTheListEmptyAndFails)
 {
-    main->cboConnections->addItem(QStringLiteral("left over"));
+    connectionList()->addItem(QStringLiteral("left over"));
     EXPECT_FALSE(PreInitGUI());
-    EXPECT_EQ(main->cboConnections->count(), 0);
+    EXPECT_EQ(connectionList()->count(), 0);
 }
 
 } // namespace

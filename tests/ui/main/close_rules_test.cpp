@@ -7,6 +7,7 @@
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/tray/sys_tray.h"
+#include "support/ui/window_controls.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class CloseRulesTest : public MainWindowFixture {
@@ -47,7 +49,7 @@ TEST_F(CloseRulesTest, QuitWhileMonitoringIsRefusedAndShowsTheWindow)
 {
     ToggleMonitoringActive(true);
     main->hide();
-    main->cmdQuit->click();
+    ControlOf<QPushButton>(main, "cmdQuit")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines,
               QStringList({QStringLiteral("Warning: Monitoring is still active."),
@@ -58,14 +60,14 @@ TEST_F(CloseRulesTest, QuitWhileMonitoringIsRefusedAndShowsTheWindow)
     EXPECT_EQ(shutDowns, 0);
 
     // The tray menu's Quit follows the same rule.
-    tray->mnuPopUpEntry(6)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 6)->trigger();
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(shutDowns, 0);
 }
 
 TEST_F(CloseRulesTest, QuitWithMonitoringOffShutsDownOnce)
 {
-    main->cmdQuit->click();
+    ControlOf<QPushButton>(main, "cmdQuit")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(shutDowns, 1);
     EXPECT_TRUE(main->isUnloaded());
@@ -100,7 +102,7 @@ TEST_F(CloseRulesTest, WithoutATrayHostEveryHideMinimisesInstead)
     } hides[] = {
         {"close box", [this] { main->close(); }},
         {"start-up minimise", [] { ToggleFormVisibility(forms().main, false); }},
-        {"tray Show/Hide", [this] { tray->mnuPopUpEntry(0)->trigger(); }},
+        {"tray Show/Hide", [this] { ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger(); }},
     };
     for (const auto& h : hides) {
         SCOPED_TRACE(h.how);
@@ -117,9 +119,9 @@ TEST_F(CloseRulesTest, WithoutATrayHostEveryHideMinimisesInstead)
 
     // With a tray host the same commands hide the window.
     area.trayAvailable = true;
-    tray->mnuPopUpEntry(0)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger();
     EXPECT_FALSE(main->isVisible());
-    tray->mnuPopUpEntry(0)->trigger();
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger();
     EXPECT_TRUE(main->isVisible());
 }
 

@@ -1,7 +1,9 @@
 #include "main_window_fixture.h"
 
-#include "ui/main/main_gui.h"
+#include "ui/forms.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -11,13 +13,14 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class ConnectTest : public MainWindowFixture {};
 
 TEST_F(ConnectTest, ConnectNeedsEntriesAndAChosenOne)
 {
-    main->cmdConnect->click();
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: No connections are setup to connect to.")});
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
@@ -25,14 +28,14 @@ TEST_F(ConnectTest, ConnectNeedsEntriesAndAChosenOne)
     backend->entryNames = {"First", "Second"};
     ASSERT_TRUE(PreInitGUI());
     boxes.clear();
-    main->cmdConnect->click();
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: No connection chosen to connect to.")});
     EXPECT_TRUE(backend->dialled.empty());
 
     boxes.clear();
-    main->cboConnections->setCurrentIndex(1);
-    main->cmdConnect->click();
+    connectionList()->setCurrentIndex(1);
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(backend->dialled, std::vector<std::string>{"Second"});
 }
@@ -43,7 +46,7 @@ TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
 {
     backend->entryNames = {"A", "B", "C"};
     ASSERT_TRUE(PreInitGUI());
-    main->cboConnections->setCurrentIndex(1);
+    connectionList()->setCurrentIndex(1);
 
     struct Step {
         std::vector<std::string> entries;
@@ -60,38 +63,39 @@ TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
         backend->entryNames = step.entries;
         RefreshConnectionList();
         std::vector<std::string> listed;
-        for (int i = 0; i < main->cboConnections->count(); ++i)
-            listed.push_back(main->cboConnections->itemText(i).toStdString());
+        for (int i = 0; i < connectionList()->count(); ++i)
+            listed.push_back(connectionList()->itemText(i).toStdString());
         EXPECT_EQ(listed, step.listed);
-        EXPECT_EQ(main->cboConnections->currentIndex() >= 0 ? main->cboConnections->currentText().toStdString()
-                                                            : std::string(),
+        EXPECT_EQ(connectionList()->currentIndex() >= 0 ? connectionList()->currentText().toStdString() : std::string(),
                   step.chosen)
             << step.entries.size();
     }
 
-    // The poll reads the entries, at most every 2 s.
+    // The poll reads the entries, at most every 2 s: a window that has not read them reads
+    // them at its first poll.
     backend->entryNames = {"Office"};
-    main->ConnectionListRead.invalidate();
+    main = std::make_unique<frmMain>();
+    forms().main = main.get();
     main->timUpdateStats_Timer();
-    EXPECT_EQ(main->cboConnections->count(), 1);
+    EXPECT_EQ(connectionList()->count(), 1);
     backend->entryNames = {"Office", "Other"};
     main->timUpdateStats_Timer();
-    EXPECT_EQ(main->cboConnections->count(), 1);
+    EXPECT_EQ(connectionList()->count(), 1);
 
     // Renamed since: Connect takes the list afresh and does not dial the old name.
-    main->cboConnections->setCurrentIndex(0);
+    connectionList()->setCurrentIndex(0);
     backend->entryNames = {"Office VPN"};
     boxes.clear();
-    main->cmdConnect->click();
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].lines, QStringList{QStringLiteral("Error: No connection chosen to connect to.")});
     EXPECT_TRUE(backend->dialled.empty());
-    EXPECT_EQ(main->cboConnections->itemText(0), QStringLiteral("Office VPN"));
+    EXPECT_EQ(connectionList()->itemText(0), QStringLiteral("Office VPN"));
 }
 
 TEST_F(ConnectTest, DisconnectWithNoConnectionUpDoesNothingVisible)
 {
-    main->cmdDisconnect->click();
+    ControlOf<QPushButton>(main, "cmdDisconnect")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(backend->hungUp.empty());
 }
@@ -99,7 +103,7 @@ TEST_F(ConnectTest, DisconnectWithNoConnectionUpDoesNothingVisible)
 TEST_F(ConnectTest, DisconnectHangsUpTheConnectionThatIsUp)
 {
     backend->addLink(3, "MyISP");
-    main->cmdDisconnect->click();
+    ControlOf<QPushButton>(main, "cmdDisconnect")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{3});
 }

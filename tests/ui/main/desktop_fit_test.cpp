@@ -9,6 +9,7 @@
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/main/widget_setters.h"
+#include "support/ui/window_controls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,6 +27,8 @@
 
 namespace nettal {
 namespace {
+
+using test::ControlOf;
 
 class DesktopFitTest : public test::MainWindowFixture {
 protected:
@@ -45,14 +48,25 @@ protected:
 // The focus starts on the connection list and Tab walks the layout, round to the start.
 TEST_F(DesktopFitTest, FocusStartsOnTheConnectionListAndTabFollowsTheLayout)
 {
-    main->cboConnections->addItem(QStringLiteral("MyISP"));
+    connectionList()->addItem(QStringLiteral("MyISP"));
     showMain();
-    EXPECT_EQ(QApplication::focusWidget(), main->cboConnections);
+    EXPECT_EQ(QApplication::focusWidget(), connectionList());
     QWidget* const expected[] = {
-        main->cmdConnect,         main->cmdDisconnect,    main->txtActiveConnection, main->cmdStatistics,
-        main->cmdMonitor,         main->cmdOptions,       main->cmdHistory,          main->cmdQuit,
-        main->txtBytesSent,       main->txtBytesRcvd,     main->txtBytesSentTotal,   main->txtBytesRcvdTotal,
-        main->txtDurationCurrent, main->txtDurationTotal, main->cboConnections,
+        ControlOf<QPushButton>(main, "cmdConnect"),
+        ControlOf<QPushButton>(main, "cmdDisconnect"),
+        ControlOf<QLineEdit>(main, "txtActiveConnection"),
+        ControlOf<QPushButton>(main, "cmdStatistics"),
+        ControlOf<QPushButton>(main, "cmdMonitor"),
+        ControlOf<QPushButton>(main, "cmdOptions"),
+        ControlOf<QPushButton>(main, "cmdHistory"),
+        ControlOf<QPushButton>(main, "cmdQuit"),
+        ControlOf<QLineEdit>(main, "txtBytesSent"),
+        ControlOf<QLineEdit>(main, "txtBytesRcvd"),
+        ControlOf<QLineEdit>(main, "txtBytesSentTotal"),
+        ControlOf<QLineEdit>(main, "txtBytesRcvdTotal"),
+        ControlOf<QLineEdit>(main, "txtDurationCurrent"),
+        ControlOf<QLineEdit>(main, "txtDurationTotal"),
+        connectionList(),
     };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -66,15 +80,15 @@ TEST_F(DesktopFitTest, AltWithEachAccessKeyPressesItsButton)
 {
     showMain();
     const struct {
-        QPushButton* frmMain::*button;
+        const char* button; // its object name
         Qt::Key key;
     } cases[] = {
-        {&frmMain::cmdConnect, Qt::Key_C}, {&frmMain::cmdDisconnect, Qt::Key_D}, {&frmMain::cmdStatistics, Qt::Key_S},
-        {&frmMain::cmdMonitor, Qt::Key_M}, {&frmMain::cmdOptions, Qt::Key_O},    {&frmMain::cmdHistory, Qt::Key_H},
-        {&frmMain::cmdQuit, Qt::Key_Q},
+        {"cmdConnect", Qt::Key_C}, {"cmdDisconnect", Qt::Key_D}, {"cmdStatistics", Qt::Key_S},
+        {"cmdMonitor", Qt::Key_M}, {"cmdOptions", Qt::Key_O},    {"cmdHistory", Qt::Key_H},
+        {"cmdQuit", Qt::Key_Q},
     };
     for (const auto& c : cases) {
-        QPushButton* button = main.get()->*c.button;
+        QPushButton* button = ControlOf<QPushButton>(main, c.button);
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | c.key));
         QSignalSpy clicked(button, &QPushButton::clicked);
@@ -93,23 +107,23 @@ TEST_F(DesktopFitTest, AltWithEachAccessKeyPressesItsButton)
 TEST_F(DesktopFitTest, FieldsAreNamedAfterTheirOwnLabels)
 {
     const std::pair<QWidget*, const char*> named[] = {
-        {main->cboConnections, "Available connection(s):"},
-        {main->txtActiveConnection, "Active connection to:"},
-        {main->txtBytesSent, "Sent, current (bytes)"},
-        {main->txtBytesRcvd, "Received, current (bytes)"},
-        {main->txtBytesSentTotal, "Sent, total (bytes)"},
-        {main->txtBytesRcvdTotal, "Received, total (bytes)"},
-        {main->txtDurationCurrent, "Duration current, hr:min:sec:ms"},
-        {main->txtDurationTotal, "Duration total, hr:min:sec:ms"},
-        {main->cmdStatistics, "Statistics..."},
+        {connectionList(), "Available connection(s):"},
+        {ControlOf<QLineEdit>(main, "txtActiveConnection"), "Active connection to:"},
+        {ControlOf<QLineEdit>(main, "txtBytesSent"), "Sent, current (bytes)"},
+        {ControlOf<QLineEdit>(main, "txtBytesRcvd"), "Received, current (bytes)"},
+        {ControlOf<QLineEdit>(main, "txtBytesSentTotal"), "Sent, total (bytes)"},
+        {ControlOf<QLineEdit>(main, "txtBytesRcvdTotal"), "Received, total (bytes)"},
+        {ControlOf<QLineEdit>(main, "txtDurationCurrent"), "Duration current, hr:min:sec:ms"},
+        {ControlOf<QLineEdit>(main, "txtDurationTotal"), "Duration total, hr:min:sec:ms"},
+        {ControlOf<QPushButton>(main, "cmdStatistics"), "Statistics..."},
     };
     for (const auto& [widget, name] : named)
         EXPECT_EQ(accessibleName(widget), QString::fromLatin1(name));
 
-    SetLabelUnitTransfer(main->lblTransferCurrent, QStringLiteral("current "), 2);
-    SetLabelUnitTransfer(main->lblTransferTotal, QStringLiteral("total "), 3);
-    EXPECT_EQ(accessibleName(main->txtBytesRcvd), QStringLiteral("Received, current (MBytes)"));
-    EXPECT_EQ(accessibleName(main->txtBytesSentTotal), QStringLiteral("Sent, total (GBytes)"));
+    SetLabelUnitTransfer(ControlOf<QLabel>(main, "lblTransferCurrent"), QStringLiteral("current "), 2);
+    SetLabelUnitTransfer(ControlOf<QLabel>(main, "lblTransferTotal"), QStringLiteral("total "), 3);
+    EXPECT_EQ(accessibleName(ControlOf<QLineEdit>(main, "txtBytesRcvd")), QStringLiteral("Received, current (MBytes)"));
+    EXPECT_EQ(accessibleName(ControlOf<QLineEdit>(main, "txtBytesSentTotal")), QStringLiteral("Sent, total (GBytes)"));
 }
 
 // "Black" is the theme's window text and the dark red stays readable, on a light and on a dark
@@ -139,18 +153,19 @@ TEST_F(DesktopFitTest, StatusColoursFollowTheTheme)
                 main->setPalette(*palette);
 
             const QColor background = palette->color(QPalette::Window);
-            const QColor red = LabelColour(main->lblMonitoring);
+            const QColor red = LabelColour(ControlOf<QLabel>(main, "lblMonitoring"));
             EXPECT_GE(ContrastRatio(red, background), 4.5) << red.name().toStdString();
             EXPECT_EQ(red.hslHue(), 0);
             EXPECT_GT(red.hslSaturation(), 200);
             if (!isDark) {
                 EXPECT_EQ(red, ColourDarkRed);
             }
-            EXPECT_EQ(LabelColour(main->lblActiveConnection), red);
+            EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblActiveConnection")), red);
 
             store().MonitorState.ConnectionActive = false;
             UpdateGUI();
-            EXPECT_EQ(LabelColour(main->lblActiveConnection), palette->color(QPalette::WindowText));
+            EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblActiveConnection")),
+                      palette->color(QPalette::WindowText));
         }
     }
 }
@@ -167,42 +182,47 @@ TEST_F(DesktopFitTest, ResizingKeepsTheArrangementAndTheWidestTotalFits)
         SCOPED_TRACE(size.width());
         main->resize(size);
         QApplication::processEvents();
-        for (QLineEdit* field :
-             {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal}) {
+        for (const char* name : {"txtBytesSent", "txtBytesRcvd", "txtBytesSentTotal", "txtBytesRcvdTotal"}) {
+            QLineEdit* field = ControlOf<QLineEdit>(main, name);
             QStyleOptionFrame option;
             option.initFrom(field);
             const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
             EXPECT_LE(field->fontMetrics().horizontalAdvance(widest), contents.width() - 4);
         }
-        const std::pair<QLabel*, QLineEdit*> rows[] = {{main->lblTransferCurrent, main->txtBytesSent},
-                                                       {main->lblTransferTotal, main->txtBytesSentTotal},
-                                                       {main->lblDurationTime, main->txtDurationCurrent}};
+        const std::pair<QLabel*, QLineEdit*> rows[] = {
+            {ControlOf<QLabel>(main, "lblTransferCurrent"), ControlOf<QLineEdit>(main, "txtBytesSent")},
+            {ControlOf<QLabel>(main, "lblTransferTotal"), ControlOf<QLineEdit>(main, "txtBytesSentTotal")},
+            {ControlOf<QLabel>(main, "lblDurationTime"), ControlOf<QLineEdit>(main, "txtDurationCurrent")}};
         for (const auto& [label, field] : rows) {
             EXPECT_EQ(label->geometry().center().y(), field->geometry().center().y());
             EXPECT_LT(label->geometry().right(), field->geometry().left());
         }
-        const std::pair<QLabel*, QLineEdit*> columns[] = {{main->lblTransferSent, main->txtBytesSent},
-                                                          {main->lblTransferRcvd, main->txtBytesRcvd},
-                                                          {main->lblDurationCurrent, main->txtDurationCurrent},
-                                                          {main->lblDurationTotal, main->txtDurationTotal}};
+        const std::pair<QLabel*, QLineEdit*> columns[] = {
+            {ControlOf<QLabel>(main, "lblTransferSent"), ControlOf<QLineEdit>(main, "txtBytesSent")},
+            {ControlOf<QLabel>(main, "lblTransferRcvd"), ControlOf<QLineEdit>(main, "txtBytesRcvd")},
+            {ControlOf<QLabel>(main, "lblDurationCurrent"), ControlOf<QLineEdit>(main, "txtDurationCurrent")},
+            {ControlOf<QLabel>(main, "lblDurationTotal"), ControlOf<QLineEdit>(main, "txtDurationTotal")}};
         for (const auto& [heading, field] : columns) {
             EXPECT_TRUE(heading->alignment() & Qt::AlignRight);
             EXPECT_EQ(heading->geometry().right(), field->geometry().right());
             EXPECT_LT(heading->geometry().bottom(), field->geometry().top());
         }
-        EXPECT_LT(main->cboConnections->geometry().right(), main->cmdConnect->geometry().left());
+        EXPECT_LT(connectionList()->geometry().right(), ControlOf<QPushButton>(main, "cmdConnect")->geometry().left());
         // Labels stay next to what they name, also in a taller window.
-        EXPECT_LT(main->cboConnections->geometry().top() - main->lblAvailableConnections->geometry().bottom(),
-                  main->cboConnections->height());
-        EXPECT_LT(main->txtActiveConnection->geometry().top() - main->lblActiveConnection->geometry().bottom(),
-                  main->txtActiveConnection->height());
+        EXPECT_LT(connectionList()->geometry().top()
+                      - ControlOf<QLabel>(main, "lblAvailableConnections")->geometry().bottom(),
+                  connectionList()->height());
+        EXPECT_LT(ControlOf<QLineEdit>(main, "txtActiveConnection")->geometry().top()
+                      - ControlOf<QLabel>(main, "lblActiveConnection")->geometry().bottom(),
+                  ControlOf<QLineEdit>(main, "txtActiveConnection")->height());
         if (smallWidth == 0) {
-            smallWidth = main->txtBytesSent->width();
-            smallHeights = {main->frameTransfers->height(), main->frameStatus->height()};
+            smallWidth = ControlOf<QLineEdit>(main, "txtBytesSent")->width();
+            smallHeights = {ControlOf<QGroupBox>(main, "frameTransfers")->height(),
+                            ControlOf<QGroupBox>(main, "frameStatus")->height()};
         } else {
-            EXPECT_GT(main->txtBytesSent->width(), smallWidth);
-            EXPECT_EQ(main->frameTransfers->height(), smallHeights.first);
-            EXPECT_EQ(main->frameStatus->height(), smallHeights.second);
+            EXPECT_GT(ControlOf<QLineEdit>(main, "txtBytesSent")->width(), smallWidth);
+            EXPECT_EQ(ControlOf<QGroupBox>(main, "frameTransfers")->height(), smallHeights.first);
+            EXPECT_EQ(ControlOf<QGroupBox>(main, "frameStatus")->height(), smallHeights.second);
         }
     }
 }

@@ -4,11 +4,12 @@
 
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "store/monitor_state.h"
-#include "store/store_state.h"
 #include "support/monitor/pppd_stand_in.h"
-#include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -19,6 +20,8 @@
 
 namespace nettal {
 namespace {
+
+using test::ControlOf;
 
 class DialEventLoopTest : public test::MainWindowFixture, public test::PppdStandIn {};
 
@@ -36,9 +39,9 @@ TEST_F(DialEventLoopTest, PollsCountAndTheTrayAnswersWhileADialIsOutstanding)
     SetRemoteAccessBackend(std::make_unique<PppdBackend>(paths()));
     backend = nullptr;
     ASSERT_TRUE(PreInitGUI());
-    main->timUpdateStats->setInterval(50);
+    pollTimer()->setInterval(50);
     ToggleMonitoringActive(true);
-    main->cboConnections->setCurrentIndex(main->cboConnections->findText(QStringLiteral("isp")));
+    connectionList()->setCurrentIndex(connectionList()->findText(QStringLiteral("isp")));
 
     plan("up ppp6 1");
     std::uint64_t countedDuringTheDial = 0;
@@ -48,9 +51,9 @@ TEST_F(DialEventLoopTest, PollsCountAndTheTrayAnswersWhileADialIsOutstanding)
         main->show();
         tray->mnuPopUpEntry_Click(0); // Show/Hide
         windowToggled = main->isHidden();
-        main->cmdConnect->click(); // a second dial meanwhile
+        ControlOf<QPushButton>(main, "cmdConnect")->click(); // a second dial meanwhile
     });
-    main->cmdConnect->click();
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
 
     EXPECT_EQ(countedDuringTheDial, 5000u) << "no poll counted the other link during the dial";
     EXPECT_TRUE(windowToggled) << "the tray menu did not answer during the dial";

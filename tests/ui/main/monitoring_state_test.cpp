@@ -2,13 +2,14 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "store/transfer_accounting.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/main/widget_setters.h"
 #include "ui/options/options_dialog.h"
 #include "ui/tray/sys_tray.h"
+#include "support/ui/window_controls.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,39 +26,43 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 class MonitoringStateTest : public MainWindowFixture {
 protected:
     QString trayTip() const { return area.calls.empty() ? QString() : area.calls.back().data.szTip; }
-    bool trayEnabled(int index) const { return tray->mnuPopUpEntry(index)->isEnabled(); }
+    bool trayEnabled(int index) const { return ControlOf<QAction>(tray, "mnuPopUpEntry", index)->isEnabled(); }
 };
 
 TEST_F(MonitoringStateTest, StartStateShowsTheDesignerTextsAndColours)
 {
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Plaskit Nettal"));
-    EXPECT_EQ(main->frameTransfers->title(), QStringLiteral("Recorded transfers (amount and time):"));
-    EXPECT_EQ(main->lblTransfer->text(), QStringLiteral("Transer"));
-    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (bytes):"));
-    EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (bytes):"));
-    EXPECT_EQ(main->lblDurationTime->text(), QStringLiteral("hr:min:sec:ms"));
-    for (QLineEdit* field : {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal,
-                             main->txtDurationCurrent, main->txtDurationTotal}) {
+    EXPECT_EQ(ControlOf<QGroupBox>(main, "frameTransfers")->title(),
+              QStringLiteral("Recorded transfers (amount and time):"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransfer")->text(), QStringLiteral("Transer"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferCurrent")->text(), QStringLiteral("current (bytes):"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferTotal")->text(), QStringLiteral("total (bytes):"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblDurationTime")->text(), QStringLiteral("hr:min:sec:ms"));
+    for (const char* name : {"txtBytesSent", "txtBytesRcvd", "txtBytesSentTotal", "txtBytesRcvdTotal",
+                             "txtDurationCurrent", "txtDurationTotal"}) {
+        QLineEdit* field = ControlOf<QLineEdit>(main, name);
         EXPECT_TRUE(field->isReadOnly());
         EXPECT_TRUE(field->alignment() & Qt::AlignRight);
         EXPECT_FALSE(field->toolTip().isEmpty());
     }
-    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("00:00:00:000"));
-    EXPECT_TRUE(main->txtActiveConnection->isReadOnly());
-    EXPECT_FALSE(main->cboConnections->isEditable());
-    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
-    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
-    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(0, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start &Monitoring"));
-    EXPECT_EQ(main->cmdQuit->toolTip(), QStringLiteral("This quits the application (and stops monitoring)"));
-    EXPECT_FALSE(main->timUpdateStats->isActive());
-    EXPECT_EQ(main->timUpdateStats->interval(), 1000);
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSent")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationTotal")->text(), QStringLiteral("00:00:00:000"));
+    EXPECT_TRUE(ControlOf<QLineEdit>(main, "txtActiveConnection")->isReadOnly());
+    EXPECT_FALSE(connectionList()->isEditable());
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblMonitoring")->text(), QStringLiteral("Monitoring: inactive"));
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblMonitoring")), QColor(192, 0, 0));
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblActiveConnection")), QColor(0, 0, 0));
+    EXPECT_EQ(ControlOf<QPushButton>(main, "cmdMonitor")->text(), QStringLiteral("Start &Monitoring"));
+    EXPECT_EQ(ControlOf<QPushButton>(main, "cmdQuit")->toolTip(),
+              QStringLiteral("This quits the application (and stops monitoring)"));
+    EXPECT_FALSE(pollTimer()->isActive());
+    EXPECT_EQ(pollTimer()->interval(), 1000);
 }
 
 TEST_F(MonitoringStateTest, InitGuiTakesThePeriodAndRunsTheTimerOnlyWhileMonitoring)
@@ -66,23 +71,24 @@ TEST_F(MonitoringStateTest, InitGuiTakesThePeriodAndRunsTheTimerOnlyWhileMonitor
     store().Settings.RefreshInterval = 2500;
     store().Settings.UnitTransferCurrent = 2;
     InitGUI();
-    EXPECT_EQ(main->timUpdateStats->interval(), 2500);
-    EXPECT_FALSE(main->timUpdateStats->isActive());
-    EXPECT_EQ(options->cboUnitTransferCurrent->currentIndex(), 2); // the options show the settings
+    EXPECT_EQ(pollTimer()->interval(), 2500);
+    EXPECT_FALSE(pollTimer()->isActive());
+    // The options show the settings.
+    EXPECT_EQ(ControlOf<QComboBox>(options, "cboUnitTransferCurrent")->currentIndex(), 2);
 
     store().MonitorState.MonitoringActive = true;
     InitGUI();
-    EXPECT_TRUE(main->timUpdateStats->isActive());
+    EXPECT_TRUE(pollTimer()->isActive());
 }
 
 TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
 {
     ToggleMonitoringActive(true);
-    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: active"));
-    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(0, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
-    EXPECT_TRUE(main->timUpdateStats->isActive());
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblMonitoring")->text(), QStringLiteral("Monitoring: active"));
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblMonitoring")), QColor(0, 0, 0));
+    EXPECT_EQ(ControlOf<QPushButton>(main, "cmdMonitor")->text(), QStringLiteral("Stop &Monitoring"));
+    EXPECT_EQ(ControlOf<QAction>(tray, "mnuPopUpEntry", 1)->text(), QStringLiteral("Stop &Monitoring"));
+    EXPECT_TRUE(pollTimer()->isActive());
     EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_TRUE(area.calls.empty()); // the icon waits for the next poll
 
@@ -93,10 +99,11 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     store().MonitorState.DurationCurrent = 61000;
     SetActiveConnection(0);
     UpdateGUI();
-    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(192, 0, 0));
-    EXPECT_EQ(main->txtActiveConnection->text(), QStringLiteral("modem: MyISP - Standard Modem"));
-    EXPECT_EQ(main->txtBytesRcvd->text(), QLocale::system().toString(2048));
-    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("00:01:01:000"));
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblActiveConnection")), QColor(192, 0, 0));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtActiveConnection")->text(),
+              QStringLiteral("modem: MyISP - Standard Modem"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QLocale::system().toString(2048));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationCurrent")->text(), QStringLiteral("00:01:01:000"));
     EXPECT_FALSE(trayEnabled(3));
     EXPECT_TRUE(trayEnabled(4));
     EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Active connection."));
@@ -105,13 +112,13 @@ TEST_F(MonitoringStateTest, PollsMoveBetweenTheConnectedAndTheIdleRow)
     store().MonitorState.ConnectionActive = false;
     ResetTransfers(false);
     UpdateGUI();
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("00:00:00:000"));
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QLocale::system().toString(2048));
-    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("00:01:01:000"));
-    EXPECT_TRUE(main->txtActiveConnection->text().isEmpty());
-    EXPECT_EQ(LabelColour(main->lblActiveConnection), QColor(0, 0, 0));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSent")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationCurrent")->text(), QStringLiteral("00:00:00:000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), QLocale::system().toString(2048));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationTotal")->text(), QStringLiteral("00:01:01:000"));
+    EXPECT_TRUE(ControlOf<QLineEdit>(main, "txtActiveConnection")->text().isEmpty());
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblActiveConnection")), QColor(0, 0, 0));
     EXPECT_TRUE(trayEnabled(3));
     EXPECT_FALSE(trayEnabled(4));
     EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: No active connection."));
@@ -145,8 +152,8 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(store().MonitorState.MonitoringActive);
     EXPECT_TRUE(store().MonitorState.ConnectionActive);
-    EXPECT_TRUE(main->timUpdateStats->isActive());
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Stop &Monitoring"));
+    EXPECT_TRUE(pollTimer()->isActive());
+    EXPECT_EQ(ControlOf<QPushButton>(main, "cmdMonitor")->text(), QStringLiteral("Stop &Monitoring"));
     EXPECT_TRUE(trayEnabled(4));
     EXPECT_EQ(area.calls.size(), callsBefore);
 
@@ -154,11 +161,11 @@ TEST_F(MonitoringStateTest, StoppingWithAConnectionUpAsksFirstAndCancelChangesNo
     ToggleMonitoringActive(false);
     EXPECT_FALSE(store().MonitorState.MonitoringActive);
     EXPECT_FALSE(store().MonitorState.ConnectionActive);
-    EXPECT_FALSE(main->timUpdateStats->isActive());
-    EXPECT_EQ(main->lblMonitoring->text(), QStringLiteral("Monitoring: inactive"));
-    EXPECT_EQ(LabelColour(main->lblMonitoring), QColor(192, 0, 0));
-    EXPECT_EQ(main->cmdMonitor->text(), QStringLiteral("Start &Monitoring"));
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
+    EXPECT_FALSE(pollTimer()->isActive());
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblMonitoring")->text(), QStringLiteral("Monitoring: inactive"));
+    EXPECT_EQ(LabelColour(ControlOf<QLabel>(main, "lblMonitoring")), QColor(192, 0, 0));
+    EXPECT_EQ(ControlOf<QPushButton>(main, "cmdMonitor")->text(), QStringLiteral("Start &Monitoring"));
+    EXPECT_EQ(ControlOf<QAction>(tray, "mnuPopUpEntry", 1)->text(), QStringLiteral("Start &Monitoring"));
     EXPECT_FALSE(trayEnabled(3));
     EXPECT_FALSE(trayEnabled(4));
     EXPECT_EQ(trayTip(), QStringLiteral("Plaskit Nettal: Not monitoring."));
@@ -168,10 +175,34 @@ TEST_F(MonitoringStateTest, StoppingWithoutAConnectionDoesNotAsk)
 {
     ToggleMonitoringActive(true);
     UpdateGUI();
-    main->cmdMonitor->click();
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(store().MonitorState.MonitoringActive);
-    EXPECT_FALSE(main->timUpdateStats->isActive());
+    EXPECT_FALSE(pollTimer()->isActive());
+}
+
+// The status on the session bus follows every switch the user makes with the button or the
+// tray menu, also one refused, and nothing else.
+TEST_F(MonitoringStateTest, TheUsersSwitchesOfMonitoringAreSignalled)
+{
+    QSignalSpy fromWindow(main.get(), &frmMain::monitoringToggled);
+    QSignalSpy fromTray(tray.get(), &frmSysTray::monitoringToggled);
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
+    store().MonitorState.ConnectionActive = true;
+    answer(MsgAnswer::Cancel);
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
+    EXPECT_TRUE(store().MonitorState.MonitoringActive);
+    EXPECT_EQ(fromWindow.count(), 2);
+    EXPECT_EQ(fromTray.count(), 0);
+
+    store().MonitorState.ConnectionActive = false;
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 1)->trigger();
+    EXPECT_FALSE(store().MonitorState.MonitoringActive);
+    ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->trigger(); // Show/Hide
+    ToggleMonitoringActive(true); // the program's own switch at start-up
+    EXPECT_EQ(fromTray.count(), 1);
+    EXPECT_EQ(fromWindow.count(), 2);
 }
 
 // What the back end has to say about its settings (netdev: Interfaces= naming no interface) is
@@ -187,8 +218,8 @@ TEST_F(MonitoringStateTest, TheBackEndsStartNoticeShowsOnceWhenMonitoringStarts)
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(store().MonitorState.MonitoringActive);
     ToggleMonitoringActive(true);
-    main->cmdMonitor->click();
-    main->cmdMonitor->click();
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
+    ControlOf<QPushButton>(main, "cmdMonitor")->click();
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
@@ -224,8 +255,8 @@ TEST_F(MonitoringStateTest, UpdateGuiWithAnUnchangedStateTouchesNoControl)
         PaletteChanges palettes;
         for (QLabel* label : main->findChildren<QLabel*>())
             label->installEventFilter(&palettes);
-        QSignalSpy connectChanged(tray->mnuPopUpEntry(3), &QAction::changed);
-        QSignalSpy disconnectChanged(tray->mnuPopUpEntry(4), &QAction::changed);
+        QSignalSpy connectChanged(ControlOf<QAction>(tray, "mnuPopUpEntry", 3), &QAction::changed);
+        QSignalSpy disconnectChanged(ControlOf<QAction>(tray, "mnuPopUpEntry", 4), &QAction::changed);
         const std::size_t calls = area.calls.size();
 
         UpdateGUI();

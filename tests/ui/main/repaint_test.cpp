@@ -3,9 +3,10 @@
 #include "main_window_fixture.h"
 
 #include "store/monitor_state.h"
-#include "store/store_state.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,7 +25,9 @@
 namespace nettal {
 namespace {
 
-// Paint events by widget: its object name, else its class.
+using test::ControlOf;
+
+// Paint events by widget: its accessible name, else its object name, else its class.
 using Painted = std::map<std::string, int>;
 
 class PaintCounter final : public QObject {
@@ -35,7 +38,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            const QString name = watched->objectName();
+            QString name = static_cast<QWidget*>(watched)->accessibleName();
+            if (name.isEmpty())
+                name = watched->objectName();
             ++painted[name.isEmpty() ? std::string(watched->metaObject()->className()) : name.toStdString()];
         }
         return false;
@@ -87,14 +92,10 @@ protected:
 
 TEST_F(RepaintTest, APollRepaintsOnlyTheFieldsWhoseFigureChanged)
 {
-    for (QLineEdit* field : {main->txtBytesSent, main->txtBytesRcvd, main->txtBytesSentTotal, main->txtBytesRcvdTotal,
-                             main->txtDurationCurrent, main->txtDurationTotal})
-        field->setObjectName(field->accessibleName());
-    main->txtActiveConnection->setObjectName(QStringLiteral("active connection"));
-    const std::string rcvdTotal = main->txtBytesRcvdTotal->objectName().toStdString();
-    const std::string rcvd = main->txtBytesRcvd->objectName().toStdString();
-    const std::string durationTotal = main->txtDurationTotal->objectName().toStdString();
-    const std::string duration = main->txtDurationCurrent->objectName().toStdString();
+    const std::string rcvdTotal = ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->accessibleName().toStdString();
+    const std::string rcvd = ControlOf<QLineEdit>(main, "txtBytesRcvd")->accessibleName().toStdString();
+    const std::string durationTotal = ControlOf<QLineEdit>(main, "txtDurationTotal")->accessibleName().toStdString();
+    const std::string duration = ControlOf<QLineEdit>(main, "txtDurationCurrent")->accessibleName().toStdString();
 
     EXPECT_EQ(paintedByPollAfter([] {}), (Painted{}));
     EXPECT_EQ(paintedByPollAfter([] { store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(4096); }),
@@ -139,7 +140,8 @@ TEST_F(RepaintTest, AnOpaqueFieldLooksAsAPlainLineEditOverItsFrame)
         store().MonitorState.BytesRcvdCurrent += 1;
         UpdateGUI();
         settle();
-        for (QLineEdit* field : {main->txtBytesRcvd, main->txtDurationTotal, main->txtActiveConnection}) {
+        for (const char* name : {"txtBytesRcvd", "txtDurationTotal", "txtActiveConnection"}) {
+            QLineEdit* field = ControlOf<QLineEdit>(main, name);
             const QRect onScreen(field->mapTo(main.get(), QPoint()), field->size());
             const QImage shown =
                 main->screen()

@@ -2,9 +2,10 @@
 
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
+#include "store/store_state.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +17,7 @@
 namespace nettal {
 namespace {
 
+using test::ControlOf;
 using test::MainWindowFixture;
 
 // The English text with its separators swapped where the running locale is German.
@@ -32,15 +34,19 @@ class ValuesTest : public MainWindowFixture {
 protected:
     QStringList shown() const
     {
-        return {main->txtBytesRcvd->text(),      main->txtBytesSent->text(),      main->txtDurationCurrent->text(),
-                main->txtBytesRcvdTotal->text(), main->txtBytesSentTotal->text(), main->txtDurationTotal->text()};
+        return {ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(),
+                ControlOf<QLineEdit>(main, "txtBytesSent")->text(),
+                ControlOf<QLineEdit>(main, "txtDurationCurrent")->text(),
+                ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(),
+                ControlOf<QLineEdit>(main, "txtBytesSentTotal")->text(),
+                ControlOf<QLineEdit>(main, "txtDurationTotal")->text()};
     }
 };
 
 TEST_F(ValuesTest, NothingRecordedShowsZerosEverywhere)
 {
-    for (QLineEdit* field : {main->txtBytesRcvd, main->txtBytesSentTotal, main->txtDurationTotal})
-        field->setText(QStringLiteral("stale"));
+    for (const char* field : {"txtBytesRcvd", "txtBytesSentTotal", "txtDurationTotal"})
+        ControlOf<QLineEdit>(main, field)->setText(QStringLiteral("stale"));
     UpdateValuesInGUI(true, true, true);
     EXPECT_EQ(shown(),
               QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00:000"),
@@ -52,10 +58,10 @@ TEST_F(ValuesTest, KiloBytesShowTwoDecimalsButAClearedFieldAPlainZero)
     store().Settings.UnitTransferCurrent = 1;
     store().MonitorState.BytesRcvdCurrent = 1536;
     UpdateValuesInGUI(true, true, false);
-    EXPECT_EQ(main->txtBytesRcvd->text(), InLocale(QStringLiteral("1.50")));
-    EXPECT_EQ(main->txtBytesSent->text(), InLocale(QStringLiteral("0.00")));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), InLocale(QStringLiteral("1.50")));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSent")->text(), InLocale(QStringLiteral("0.00")));
     UpdateValuesInGUI(true, true, true);
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("0"));
 }
 
 TEST_F(ValuesTest, TotalsIncludeTheCurrentConnectionInTheTotalUnit)
@@ -64,12 +70,12 @@ TEST_F(ValuesTest, TotalsIncludeTheCurrentConnectionInTheTotalUnit)
     store().MonitorState.BytesRcvdCurrent = 1024;
     store().Settings.UnitTransferTotal = 3;
     UpdateValuesInGUI(true, false, false);
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1.00")));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), InLocale(QStringLiteral("1.00")));
     store().Settings.UnitTransferTotal = 0;
     UpdateValuesInGUI(true, false, false);
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("1,073,741,824")));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), InLocale(QStringLiteral("1,073,741,824")));
     // Only the totals were asked for.
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("0"));
 }
 
 TEST_F(ValuesTest, AnOffsetIsLeftOutOfBothTheCurrentAndTheTotalFigure)
@@ -80,10 +86,10 @@ TEST_F(ValuesTest, AnOffsetIsLeftOutOfBothTheCurrentAndTheTotalFigure)
     store().MonitorState.DurationTotal = Fixed64::fromInt(1000);
     store().MonitorState.DurationCurrent = 3723004;
     UpdateValuesInGUI(true, true, false);
-    EXPECT_EQ(main->txtBytesSent->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("100"));
-    EXPECT_EQ(main->txtDurationCurrent->text(), QStringLiteral("01:02:03:004"));
-    EXPECT_EQ(main->txtDurationTotal->text(), QStringLiteral("01:02:04:004"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSent")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSentTotal")->text(), QStringLiteral("100"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationCurrent")->text(), QStringLiteral("01:02:03:004"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtDurationTotal")->text(), QStringLiteral("01:02:04:004"));
 }
 
 TEST_F(ValuesTest, OnlyTheFlaggedGroupsChange)
@@ -91,23 +97,23 @@ TEST_F(ValuesTest, OnlyTheFlaggedGroupsChange)
     store().MonitorState.BytesRcvdCurrent = 7;
     store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(3);
     UpdateValuesInGUI(false, false, false);
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), QStringLiteral("0"));
     UpdateValuesInGUI(false, true, false);
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("7"));
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("7"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), QStringLiteral("0"));
     UpdateValuesInGUI(true, false, false);
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), QStringLiteral("10"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), QStringLiteral("10"));
 }
 
 TEST_F(ValuesTest, ATotalBeyondTheRangeIsReportedAndLaterFieldsKeepTheirText)
 {
     store().MonitorState.BytesRcvdTotal = Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max());
     store().MonitorState.BytesRcvdCurrent = 1;
-    main->txtBytesSentTotal->setText(QStringLiteral("kept"));
+    ControlOf<QLineEdit>(main, "txtBytesSentTotal")->setText(QStringLiteral("kept"));
     UpdateValuesInGUI(true, true, false);
     EXPECT_EQ(boxes.countContaining(QStringLiteral("occured in function \"UpdateValuesInGUI\".")), 1);
-    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("kept"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSentTotal")->text(), QStringLiteral("kept"));
 }
 
 // Hidden in the tray the window is written when shown again, with what the latest refresh of
@@ -130,8 +136,8 @@ TEST_F(ValuesTest, AWindowHiddenInTheTrayShowsTheLatestFiguresWhenShownAgain)
     store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(100);
     UpdateValuesInGUI(true, false, false);
     main->show();
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->txtBytesRcvdTotal->text(), InLocale(QStringLiteral("2,148")));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvdTotal")->text(), InLocale(QStringLiteral("2,148")));
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "options_fixture.h"
 
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "ui/main/main_window.h"
+#include "support/ui/window_controls.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,8 +54,9 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
 {
     showMain();
     const std::int32_t before = store().Settings.RefreshInterval;
-    QWidget* const focusTargets[] = {options->txtRefreshInterval, options->chkLogIPAddress,
-                                     options->cboUnitTransferTotal, options->txtTransferLimit};
+    QWidget* const focusTargets[] = {
+        ControlOf<QLineEdit>(options, "txtRefreshInterval"), ControlOf<QCheckBox>(options, "chkLogIPAddress"),
+        ControlOf<QComboBox>(options, "cboUnitTransferTotal"), ControlOf<QLineEdit>(options, "txtTransferLimit")};
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         for (QWidget* target : focusTargets) {
             const std::unique_ptr<char[]> keyName(QTest::toString(key));
@@ -64,8 +66,8 @@ TEST_F(OptionsDialogBehaviour, ReturnPressesOkAndEscapePressesCancel)
             store().Settings.RefreshInterval = before;
             main->cmdOptions_Click();
             ASSERT_TRUE(QTest::qWaitForWindowActive(options));
-            options->txtRefreshInterval->setText(QStringLiteral("2000"));
-            options->chkTransferLimit->setChecked(true);
+            ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("2000"));
+            ControlOf<QCheckBox>(options, "chkTransferLimit")->setChecked(true);
             target->setFocus(Qt::TabFocusReason);
             QTest::keyClick(target, key);
             EXPECT_FALSE(options->isVisible());
@@ -81,7 +83,7 @@ TEST_F(OptionsDialogBehaviour, TheOptionsButtonRaisesAnOpenDialogWithItsEdits)
     showMain();
     main->cmdOptions_Click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(options));
-    options->txtRefreshInterval->setText(QStringLiteral("4321"));
+    ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("4321"));
     const QPoint placed(options->pos() + QPoint(15, 10));
     options->move(placed);
     main->activateWindow();
@@ -89,12 +91,13 @@ TEST_F(OptionsDialogBehaviour, TheOptionsButtonRaisesAnOpenDialogWithItsEdits)
 
     main->cmdOptions_Click();
     EXPECT_TRUE(QTest::qWaitForWindowActive(options));
-    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("4321"));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QStringLiteral("4321"));
     EXPECT_EQ(options->pos(), placed);
 
     options->cmdCancel_Click();
     main->cmdOptions_Click();
-    EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(store().Settings.RefreshInterval));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(),
+              QString::number(store().Settings.RefreshInterval));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "store/settings_record.h"
+#include "support/ui/window_controls.h"
 #include "store/store_state.h"
 
 #include <QLineEdit>
@@ -27,7 +28,7 @@ protected:
 
 struct TypingCase {
     const char* name;
-    QLineEdit* frmOptions::*field;
+    const char* field; // its object name
     const char* startText;
     std::function<void(QLineEdit*)> keys;
     const char* expected;
@@ -37,45 +38,45 @@ struct TypingCase {
 TEST_F(NumericFieldTest, KeysThatSpoilTheNumberAreUndoneAtRelease)
 {
     const TypingCase cases[] = {
-        {"letter at the end beeps and restores", &frmOptions::txtDurationLimitHr, "600",
+        {"letter at the end beeps and restores", "txtDurationLimitHr", "600",
          [](QLineEdit* f) {
              QTest::keyClick(f, Qt::Key_End);
              QTest::keyClick(f, Qt::Key_X);
          },
          "600", 1},
-        {"typing replaces the selected text", &frmOptions::txtDurationLimitHr, "600",
+        {"typing replaces the selected text", "txtDurationLimitHr", "600",
          [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_7); }, "7", 0},
-        {"Delete on the selected text restores silently", &frmOptions::txtDurationLimitHr, "600",
+        {"Delete on the selected text restores silently", "txtDurationLimitHr", "600",
          [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_Delete); }, "600", 0},
-        {"an emptied minutes field shows 0, not 00", &frmOptions::txtDurationLimitMin, "00",
+        {"an emptied minutes field shows 0, not 00", "txtDurationLimitMin", "00",
          [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_Delete); }, "0", 0},
-        {"a minus sign in front is accepted", &frmOptions::txtDurationLimitHr, "5",
+        {"a minus sign in front is accepted", "txtDurationLimitHr", "5",
          [](QLineEdit* f) {
              QTest::keyClick(f, Qt::Key_Home);
              QTest::keyClick(f, '-');
          },
          "-5", 0},
-        {"a lone minus sign is no number", &frmOptions::txtTransferTicker, "100",
-         [](QLineEdit* f) { QTest::keyClick(f, '-'); }, "100", 1},
-        {"keys that change nothing", &frmOptions::txtRefreshInterval, "1000",
+        {"a lone minus sign is no number", "txtTransferTicker", "100", [](QLineEdit* f) { QTest::keyClick(f, '-'); },
+         "100", 1},
+        {"keys that change nothing", "txtRefreshInterval", "1000",
          [](QLineEdit* f) {
              QTest::keyClick(f, Qt::Key_Left);
              QTest::keyClick(f, Qt::Key_Shift);
              QTest::keyClick(f, Qt::Key_Home);
          },
          "1000", 0},
-        {"no key beyond the maximum length", &frmOptions::txtDurationLimitMin, "59",
+        {"no key beyond the maximum length", "txtDurationLimitMin", "59",
          [](QLineEdit* f) {
              QTest::keyClick(f, Qt::Key_End);
              QTest::keyClick(f, Qt::Key_9);
          },
          "59", 0},
-        {"the transfer limit restores its last number", &frmOptions::txtTransferLimit, "2048",
+        {"the transfer limit restores its last number", "txtTransferLimit", "2048",
          [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("5q")); }, "5", 1},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit* field = options->*c.field;
+        QLineEdit* field = ControlOf<QLineEdit>(options, c.field);
         field->clearFocus();
         field->setText(QString::fromLatin1(c.startText));
         enter(field);
@@ -89,13 +90,13 @@ TEST_F(NumericFieldTest, KeysThatSpoilTheNumberAreUndoneAtRelease)
 
 TEST_F(NumericFieldTest, EnteringTrimsAndSelectsSoTypingReplaces)
 {
-    options->txtRefreshInterval->setText(QStringLiteral(" 1000 "));
-    enter(options->txtRefreshInterval);
-    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("1000"));
-    EXPECT_EQ(options->txtRefreshInterval->selectedText(), QStringLiteral("1000"));
-    EXPECT_EQ(options->txtRefreshInterval->selectionStart(), 0);
-    QTest::keyClick(options->txtRefreshInterval, Qt::Key_5);
-    EXPECT_EQ(options->txtRefreshInterval->text(), QStringLiteral("5"));
+    ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral(" 1000 "));
+    enter(ControlOf<QLineEdit>(options, "txtRefreshInterval"));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->selectedText(), QStringLiteral("1000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->selectionStart(), 0);
+    QTest::keyClick(ControlOf<QLineEdit>(options, "txtRefreshInterval"), Qt::Key_5);
+    EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QStringLiteral("5"));
 }
 
 TEST_F(NumericFieldTest, ValidValueBeepsOnlyForTextThatIsNoNumber)
@@ -110,15 +111,15 @@ TEST_F(NumericFieldTest, ValidValueBeepsOnlyForTextThatIsNoNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         beeper.count = 0;
-        options->txtTransferLimit->setText(QString::fromLatin1(c.text));
-        EXPECT_EQ(options->ValidValue(options->txtTransferLimit), c.valid);
+        ControlOf<QLineEdit>(options, "txtTransferLimit")->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(options->ValidValue(ControlOf<QLineEdit>(options, "txtTransferLimit")), c.valid);
         EXPECT_EQ(beeper.count, c.beeps);
     }
 }
 
 TEST_F(NumericFieldTest, BackspaceTwiceKeepsTheLastNumber)
 {
-    QLineEdit* field = options->txtDurationLimitHr;
+    QLineEdit* field = ControlOf<QLineEdit>(options, "txtDurationLimitHr");
     field->setText(QStringLiteral("42"));
     enter(field);
     QTest::keyClick(field, Qt::Key_End);
@@ -132,17 +133,16 @@ TEST_F(NumericFieldTest, BackspaceTwiceKeepsTheLastNumber)
 TEST_F(NumericFieldTest, HoldingALetterRestoresTheFieldsDefault)
 {
     struct Case {
-        QLineEdit* frmOptions::*field;
+        const char* field; // its object name
         const char* expected;
     };
     const Case cases[] = {
-        {&frmOptions::txtDurationLimitHr, "600"},  {&frmOptions::txtDurationLimitMin, "0"},
-        {&frmOptions::txtRefreshInterval, "1000"}, {&frmOptions::txtTransferLimit, "1000000"},
-        {&frmOptions::txtTransferTicker, "100"},
+        {"txtDurationLimitHr", "600"},   {"txtDurationLimitMin", "0"}, {"txtRefreshInterval", "1000"},
+        {"txtTransferLimit", "1000000"}, {"txtTransferTicker", "100"},
     };
     for (const bool pairs : {true, false}) {
         for (const Case& c : cases) {
-            QLineEdit* field = options->*c.field;
+            QLineEdit* field = ControlOf<QLineEdit>(options, c.field);
             SCOPED_TRACE(field->objectName().toStdString() + (pairs ? " press/release pairs" : " presses only"));
             field->clearFocus();
             field->setText(QStringLiteral("4"));
@@ -158,7 +158,7 @@ TEST_F(NumericFieldTest, HoldingALetterRestoresTheFieldsDefault)
 
 TEST_F(NumericFieldTest, TwelveNinesAreRememberedExactly)
 {
-    QLineEdit* field = options->txtTransferLimit;
+    QLineEdit* field = ControlOf<QLineEdit>(options, "txtTransferLimit");
     enter(field);
     QTest::keyClicks(field, QStringLiteral("9999999999999")); // the thirteenth is refused
     EXPECT_EQ(field->text(), QStringLiteral("999999999999"));
@@ -172,7 +172,7 @@ TEST_F(NumericFieldTest, TwelveNinesAreRememberedExactly)
 TEST_F(NumericFieldTest, NumbersInTheLocalesOwnForm)
 {
     // A decimal fraction typed key by key stays.
-    QLineEdit* limit = options->txtTransferLimit;
+    QLineEdit* limit = ControlOf<QLineEdit>(options, "txtTransferLimit");
     enter(limit);
     QTest::keyClicks(limit, QStringLiteral("12") + point() + QStringLiteral("5"));
     EXPECT_EQ(limit->text(), QStringLiteral("12") + point() + QStringLiteral("5"));
@@ -186,7 +186,7 @@ TEST_F(NumericFieldTest, NumbersInTheLocalesOwnForm)
     QTest::keyClick(limit, Qt::Key_End);
     QTest::keyClick(limit, Qt::Key_X);
     EXPECT_EQ(limit->text(), QStringLiteral("1500000"));
-    QLineEdit* hours = options->txtDurationLimitHr;
+    QLineEdit* hours = ControlOf<QLineEdit>(options, "txtDurationLimitHr");
     enter(hours);
     hours->setText(QStringLiteral("2") + point() + QStringLiteral("5"));
     QTest::keyClick(hours, Qt::Key_End);
@@ -201,7 +201,7 @@ TEST_F(NumericFieldTest, NumbersInTheLocalesOwnForm)
 
 TEST_F(NumericFieldTest, AnUnconvertibleTextAtKeyDownIsReportedAndKeepsTheValue)
 {
-    QLineEdit* hours = options->txtDurationLimitHr;
+    QLineEdit* hours = ControlOf<QLineEdit>(options, "txtDurationLimitHr");
     hours->setText(QStringLiteral("42"));
     enter(hours);
     QTest::keyClick(hours, Qt::Key_End); // remembers 42
@@ -226,8 +226,8 @@ TEST_F(NumericFieldTest, AClickIntoTheFieldSelectsItsTextLikeTab)
     options->show();
     options->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(options));
-    options->txtTransferTicker->setFocus(Qt::TabFocusReason);
-    QLineEdit* field = options->txtRefreshInterval;
+    ControlOf<QLineEdit>(options, "txtTransferTicker")->setFocus(Qt::TabFocusReason);
+    QLineEdit* field = ControlOf<QLineEdit>(options, "txtRefreshInterval");
     field->setText(QStringLiteral(" 1000 "));
     const QPoint inside(field->width() / 2, field->height() / 2);
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, inside);

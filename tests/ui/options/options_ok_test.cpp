@@ -3,8 +3,9 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "ui/main/main_window.h"
+#include "support/ui/window_controls.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,7 @@ TEST_F(OptionsOkTest, OkWithoutEditsKeepsEverySetting)
     for (int opening = 0; opening < 2; ++opening) {
         options->InitControls();
         options->show();
-        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ControlOf<QPushButton>(options, "cmdOK"), Qt::LeftButton);
         EXPECT_FALSE(options->isVisible());
     }
     EXPECT_EQ(store().Settings.UnitTransferCurrent, before.UnitTransferCurrent);
@@ -81,18 +82,18 @@ TEST_F(OptionsOkTest, RangeRulesOfRefreshIntervalAndTicker)
         options->cmdOK_Click();
         EXPECT_EQ(store().Settings.RefreshInterval, c.refreshStored);
         EXPECT_EQ(store().Settings.TransferTickerValue, c.tickerStored);
-        EXPECT_EQ(main->timUpdateStats->interval(), c.refreshStored);
+        EXPECT_EQ(ControlOf<QTimer>(main, "timUpdateStats")->interval(), c.refreshStored);
         // A corrected value is not written back to its field.
-        EXPECT_EQ(options->txtRefreshInterval->text(), QString::number(c.refresh));
+        EXPECT_EQ(ControlOf<QLineEdit>(options, "txtRefreshInterval")->text(), QString::number(c.refresh));
     }
 }
 
 TEST_F(OptionsOkTest, TypedValuesAreRoundedHalvesToEven)
 {
-    options->txtDurationLimitHr->setText(QStringLiteral("2") + point() + QStringLiteral("5"));
-    options->txtTransferTicker->setText(QStringLiteral("3") + point() + QStringLiteral("5"));
-    options->txtRefreshInterval->setText(platform().locale.toString(2500));
-    options->txtTransferLimit->setText(QStringLiteral("1") + point() + QStringLiteral("00005"));
+    ControlOf<QLineEdit>(options, "txtDurationLimitHr")->setText(QStringLiteral("2") + point() + QStringLiteral("5"));
+    ControlOf<QLineEdit>(options, "txtTransferTicker")->setText(QStringLiteral("3") + point() + QStringLiteral("5"));
+    ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(platform().locale.toString(2500));
+    ControlOf<QLineEdit>(options, "txtTransferLimit")->setText(QStringLiteral("1") + point() + QStringLiteral("00005"));
     options->cmdOK_Click();
     EXPECT_EQ(store().Settings.DurationLimitHr, 2);
     EXPECT_EQ(store().Settings.TransferTickerValue, 4);
@@ -116,13 +117,13 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
 {
     struct Case {
         const char* name;
-        QLineEdit* frmOptions::*field;
+        const char* field; // its object name
         const char* text;
         const char* description;
     };
     const Case cases[] = {
-        {"emptied hours", &frmOptions::txtDurationLimitHr, "", "(Type mismatch)"},
-        {"hours beyond 32 bits", &frmOptions::txtDurationLimitHr, "3e9", "(Overflow)"},
+        {"emptied hours", "txtDurationLimitHr", "", "(Type mismatch)"},
+        {"hours beyond 32 bits", "txtDurationLimitHr", "3e9", "(Overflow)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,12 +131,12 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
         options->InitControls();
         boxes.clear();
         options->show();
-        options->chkTransferLimit->setChecked(true);
-        options->txtTransferLimit->setText(QStringLiteral("2048"));
-        options->chkDurationLimit->setChecked(true);
-        options->txtRefreshInterval->setText(QStringLiteral("500"));
-        (options->*c.field)->setText(QString::fromLatin1(c.text));
-        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+        ControlOf<QCheckBox>(options, "chkTransferLimit")->setChecked(true);
+        ControlOf<QLineEdit>(options, "txtTransferLimit")->setText(QStringLiteral("2048"));
+        ControlOf<QCheckBox>(options, "chkDurationLimit")->setChecked(true);
+        ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("500"));
+        ControlOf<QLineEdit>(options, c.field)->setText(QString::fromLatin1(c.text));
+        QTest::mouseClick(ControlOf<QPushButton>(options, "cmdOK"), Qt::LeftButton);
 
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QString::fromLatin1(c.description)));
@@ -148,17 +149,28 @@ TEST_F(OptionsOkTest, AFailedConversionStopsAtItsStepAndKeepsTheDialogOpen)
         EXPECT_EQ(store().Settings.RefreshInterval, 1000);
 
         // Corrected, OK goes through.
-        (options->*c.field)->setText(QStringLiteral("7"));
-        QTest::mouseClick(options->cmdOK, Qt::LeftButton);
+        ControlOf<QLineEdit>(options, c.field)->setText(QStringLiteral("7"));
+        QTest::mouseClick(ControlOf<QPushButton>(options, "cmdOK"), Qt::LeftButton);
         EXPECT_FALSE(options->isVisible());
         EXPECT_EQ(store().Settings.DurationLimitHr, 7);
         EXPECT_EQ(store().Settings.RefreshInterval, 500);
     }
 }
 
+// The steps before a failed one stay applied, the main window's units among them.
+TEST_F(OptionsOkTest, AFailedConversionStillShowsTheUnitsAcceptedBeforeIt)
+{
+    ControlOf<QComboBox>(options, "cboUnitTransferCurrent")->setCurrentIndex(2);
+    ControlOf<QLineEdit>(options, "txtDurationLimitHr")->setText(QString());
+    options->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(store().Settings.UnitTransferCurrent, 2);
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferCurrent")->text(), QStringLiteral("current (MBytes):"));
+}
+
 TEST_F(OptionsOkTest, TransferLimitBeyondFixed64IsAnOverflow)
 {
-    options->txtTransferLimit->setText(QStringLiteral("1e20"));
+    ControlOf<QLineEdit>(options, "txtTransferLimit")->setText(QStringLiteral("1e20"));
     options->cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].lines.value(0).endsWith(QStringLiteral("(Overflow)")));
@@ -167,9 +179,9 @@ TEST_F(OptionsOkTest, TransferLimitBeyondFixed64IsAnOverflow)
 
 TEST_F(OptionsOkTest, AShortUnitListIsAnAssertionAndTheRestProceeds)
 {
-    options->cboUnitTransferCurrent->clear();
-    options->cboUnitTransferTotal->setCurrentIndex(2);
-    options->txtRefreshInterval->setText(QStringLiteral("750"));
+    ControlOf<QComboBox>(options, "cboUnitTransferCurrent")->clear();
+    ControlOf<QComboBox>(options, "cboUnitTransferTotal")->setCurrentIndex(2);
+    ControlOf<QLineEdit>(options, "txtRefreshInterval")->setText(QStringLiteral("750"));
     options->show();
     options->cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -187,15 +199,16 @@ TEST_F(OptionsOkTest, AUnitChangeShowsInTheMainWindowAtOnce)
 {
     store().MonitorState.BytesRcvdCurrent = 1572864; // 1.5 MiB
     store().MonitorState.BytesSentTotal = Fixed64::fromInt(1536);
-    options->cboUnitTransferCurrent->setCurrentIndex(2);
-    options->cboUnitTransferTotal->setCurrentIndex(1);
+    ControlOf<QComboBox>(options, "cboUnitTransferCurrent")->setCurrentIndex(2);
+    ControlOf<QComboBox>(options, "cboUnitTransferTotal")->setCurrentIndex(1);
     options->cmdOK_Click();
     EXPECT_EQ(store().Settings.UnitTransferCurrent, 2);
     EXPECT_EQ(store().Settings.UnitTransferTotal, 1);
-    EXPECT_EQ(main->lblTransferCurrent->text(), QStringLiteral("current (MBytes):"));
-    EXPECT_EQ(main->lblTransferTotal->text(), QStringLiteral("total (KBytes):"));
-    EXPECT_EQ(main->txtBytesRcvd->text(), QStringLiteral("1") + point() + QStringLiteral("50"));
-    EXPECT_EQ(main->txtBytesSentTotal->text(), QStringLiteral("1") + point() + QStringLiteral("50"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferCurrent")->text(), QStringLiteral("current (MBytes):"));
+    EXPECT_EQ(ControlOf<QLabel>(main, "lblTransferTotal")->text(), QStringLiteral("total (KBytes):"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesRcvd")->text(), QStringLiteral("1") + point() + QStringLiteral("50"));
+    EXPECT_EQ(ControlOf<QLineEdit>(main, "txtBytesSentTotal")->text(),
+              QStringLiteral("1") + point() + QStringLiteral("50"));
 }
 
 } // namespace

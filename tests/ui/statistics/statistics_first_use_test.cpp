@@ -6,16 +6,17 @@
 #include "monitor/derived_connected_state.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
-#include "monitor/remote_access_state.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/window_controls.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
-#include "ui/statistics/statistics_model.h"
 #include "ui/statistics/statistics_window.h"
+#include "ui/statistics/statistics_model.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,7 +80,7 @@ protected:
     frmStatistics* open()
     {
         main->show();
-        QTest::mouseClick(main->cmdStatistics, Qt::LeftButton);
+        QTest::mouseClick(ControlOf<QPushButton>(main, "cmdStatistics"), Qt::LeftButton);
         return forms().statistics;
     }
 
@@ -100,29 +101,29 @@ TEST_F(StatisticsOnFirstUse, SectionsFilledBeforeTheWindowExistedShowWhenItOpens
     frmStatistics* window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->chkActiveConnection->isChecked());
-    EXPECT_TRUE(window->chkInternetState->isChecked());
-    EXPECT_EQ(window->txtConnectDuration->text(), QStringLiteral("4000"));
-    EXPECT_EQ(window->txtFrames->text(), QStringLiteral("107 / 11"));
-    EXPECT_EQ(window->txtBitrate->text(), QStringLiteral("56000"));
-    EXPECT_EQ(window->txtHostName->text(), QStringLiteral("testhost"));
-    EXPECT_EQ(window->txtIPAddress->text(), QStringLiteral("192.0.2.7"));
-    EXPECT_TRUE(window->chkConnected->isChecked());
-    EXPECT_TRUE(window->chkRASUsed->isChecked());
-    EXPECT_EQ(window->txtConnectionName->text(), QStringLiteral("Simulated ISP"));
-    const QString stamp = window->lblTimeStamp->text();
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkActiveConnection")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkInternetState")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectDuration")->text(), QStringLiteral("4000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtFrames")->text(), QStringLiteral("107 / 11"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtBitrate")->text(), QStringLiteral("56000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtHostName")->text(), QStringLiteral("testhost"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtIPAddress")->text(), QStringLiteral("192.0.2.7"));
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkConnected")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkRASUsed")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectionName")->text(), QStringLiteral("Simulated ISP"));
+    const QString stamp = ControlOf<QLabel>(window, "lblTimeStamp")->text();
     EXPECT_TRUE(stamp.startsWith(QStringLiteral("Updated at: "))) << stamp.toStdString();
 
     // Made, it follows each poll like the window made at start.
     poll();
-    EXPECT_EQ(window->txtConnectDuration->text(), QStringLiteral("6000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectDuration")->text(), QStringLiteral("6000"));
     // A click on Enable: the time stamp starts again, the figures stay.
-    window->chkActiveConnection->click();
+    ControlOf<QCheckBox>(window, "chkActiveConnection")->click();
     EXPECT_FALSE(ProgramStatisticsModel().enabled(Section::ActiveConnection));
-    EXPECT_EQ(window->lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
-    EXPECT_EQ(window->txtConnectDuration->text(), QStringLiteral("6000"));
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectDuration")->text(), QStringLiteral("6000"));
     poll();
-    EXPECT_EQ(window->txtConnectDuration->text(), QStringLiteral("6000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectDuration")->text(), QStringLiteral("6000"));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -132,13 +133,13 @@ TEST_F(StatisticsOnFirstUse, NeverEnabledItOpensAsAtStart)
     poll();
     frmStatistics* window = open();
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->chkActiveConnection->isChecked());
-    EXPECT_FALSE(window->chkInternetState->isChecked());
-    EXPECT_EQ(window->txtFrames->text(), QString());
-    EXPECT_EQ(window->txtHostName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(window->txtConnectionName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_FALSE(window->chkConnected->isChecked());
-    EXPECT_EQ(window->lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(window, "chkActiveConnection")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(window, "chkInternetState")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtFrames")->text(), QString());
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtHostName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectionName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(window, "chkConnected")->isChecked());
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -6,16 +6,17 @@
 #include "monitor/derived_connected_state.h"
 #include "monitor/poll.h"
 #include "monitor/ras_layer.h"
-#include "monitor/remote_access_state.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
-#include "store/store_state.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/window_controls.h"
 #include "ui/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/statistics/statistics_window.h"
+#include "monitor/remote_access_state.h"
+#include "store/store_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -91,31 +92,33 @@ TEST_F(StatisticsWindow, TextsAtCreation)
 {
     frmStatistics& w = *window;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Plaskit Nettal - Connection Statistics"));
-    EXPECT_EQ(w.frameActiveConnection->title(), QStringLiteral("Active connection statistics:"));
-    EXPECT_EQ(w.frameInternetState->title(), QStringLiteral("Internet connected state:"));
-    EXPECT_EQ(LabelsOf(w.frameActiveConnection),
+    EXPECT_EQ(ControlOf<QGroupBox>(&w, "frameActiveConnection")->title(),
+              QStringLiteral("Active connection statistics:"));
+    EXPECT_EQ(ControlOf<QGroupBox>(&w, "frameInternetState")->title(), QStringLiteral("Internet connected state:"));
+    EXPECT_EQ(LabelsOf(ControlOf<QGroupBox>(&w, "frameActiveConnection")),
               (Texts({"Fames (rcvd/sent):", "Bitrate (bps):", "CRC errors:", "Timeout errors:", "Alignment errors:",
                       "HW overrun errors:", "Framing errors:", "Buffer overrun errors:", "Compression ration (in):",
                       "Compression ratio (out):", "Connect duration (ms):", "Hostname:", "IP-adress(es):",
                       "Aver. throughput (bps):"})));
-    EXPECT_EQ(LabelsOf(w.frameInternetState), Texts({"Name of current Connection to the Internet:"}));
+    EXPECT_EQ(LabelsOf(ControlOf<QGroupBox>(&w, "frameInternetState")),
+              Texts({"Name of current Connection to the Internet:"}));
     QStringList captions;
-    for (const QCheckBox* c : w.frameInternetState->findChildren<QCheckBox*>())
+    for (const QCheckBox* c : ControlOf<QGroupBox>(&w, "frameInternetState")->findChildren<QCheckBox*>())
         captions << c->text();
     EXPECT_EQ(captions,
               (Texts({"E&nable", "Computer is connected to the Internet", "An Internet connection is configured",
                       "A modem is used to connect to the Internet", "A LAN is used to connect to the Internet",
                       "A proxy is used to connect to the Internet", "RAS is used to connect to the Internet",
                       "Computer is currently in offline mode", "The modem is currently busy"})));
-    EXPECT_EQ(w.chkActiveConnection->text(), QStringLiteral("&Enable"));
-    EXPECT_FALSE(w.chkActiveConnection->isChecked());
-    EXPECT_FALSE(w.chkInternetState->isChecked());
-    EXPECT_EQ(w.txtHostName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(w.txtIPAddress->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
-    EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("&Cancel"));
-    EXPECT_EQ(w.cmdCancel->toolTip(), QStringLiteral("Close the statistics dialog"));
+    EXPECT_EQ(ControlOf<QCheckBox>(&w, "chkActiveConnection")->text(), QStringLiteral("&Enable"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(&w, "chkActiveConnection")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(&w, "chkInternetState")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtHostName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtIPAddress")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_EQ(ControlOf<QPushButton>(&w, "cmdCancel")->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(ControlOf<QPushButton>(&w, "cmdCancel")->toolTip(), QStringLiteral("Close the statistics dialog"));
 }
 
 TEST_F(StatisticsWindow, FiguresOfTheLink)
@@ -138,8 +141,9 @@ TEST_F(StatisticsWindow, FiguresOfTheLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->SetStatistics(c.stats);
-        EXPECT_EQ(window->txtAverageThroughput->text(), InLocale(c.average));
-        EXPECT_EQ(window->txtConnectDuration->text(), QString::number(c.stats.dwConnectDuration));
+        EXPECT_EQ(ControlOf<QLineEdit>(window, "txtAverageThroughput")->text(), InLocale(c.average));
+        EXPECT_EQ(ControlOf<QLineEdit>(window, "txtConnectDuration")->text(),
+                  QString::number(c.stats.dwConnectDuration));
     }
 
     ras::RAS_STATS64 s = Stats(1, 2, 3);
@@ -156,20 +160,25 @@ TEST_F(StatisticsWindow, FiguresOfTheLink)
     s.dwCompressionRatioOut = 8;
     window->SetStatistics(s);
     const frmStatistics& w = *window;
-    EXPECT_EQ(w.txtFrames->text(), QStringLiteral("12 / 10"));
-    EXPECT_EQ((QStringList{w.txtBitrate->text(), w.txtCRCError->text(), w.txtTimeoutError->text(),
-                           w.txtAlignmentError->text(), w.txtHWOverrunError->text(), w.txtFramingError->text(),
-                           w.txtBufferOverrunError->text(), w.txtCompressionRatioIn->text(),
-                           w.txtCompressionRatioOut->text(), w.txtConnectDuration->text()}),
-              Texts({"56000", "1", "2", "3", "4", "5", "6", "7", "8", "3"}));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtFrames")->text(), QStringLiteral("12 / 10"));
+    EXPECT_EQ(
+        (QStringList{
+            ControlOf<QLineEdit>(&w, "txtBitrate")->text(), ControlOf<QLineEdit>(&w, "txtCRCError")->text(),
+            ControlOf<QLineEdit>(&w, "txtTimeoutError")->text(), ControlOf<QLineEdit>(&w, "txtAlignmentError")->text(),
+            ControlOf<QLineEdit>(&w, "txtHWOverrunError")->text(), ControlOf<QLineEdit>(&w, "txtFramingError")->text(),
+            ControlOf<QLineEdit>(&w, "txtBufferOverrunError")->text(),
+            ControlOf<QLineEdit>(&w, "txtCompressionRatioIn")->text(),
+            ControlOf<QLineEdit>(&w, "txtCompressionRatioOut")->text(),
+            ControlOf<QLineEdit>(&w, "txtConnectDuration")->text()}),
+        Texts({"56000", "1", "2", "3", "4", "5", "6", "7", "8", "3"}));
 
     s.dwFramesRcved = threeGiB;
     s.dwFramesXmited = std::uint64_t{1} << 32;
     s.dwCrcErr = 0x80000000u;
     window->SetStatistics(s);
-    EXPECT_EQ(w.txtFrames->text(), QStringLiteral("3221225472 / 4294967296"));
-    EXPECT_EQ(w.txtCRCError->text(), QStringLiteral("2147483648"));
-    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 9)));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtFrames")->text(), QStringLiteral("3221225472 / 4294967296"));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtCRCError")->text(), QStringLiteral("2147483648"));
+    EXPECT_EQ(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), stampAt(QTime(14, 5, 9)));
 }
 
 TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
@@ -192,8 +201,8 @@ TEST_F(StatisticsWindow, HostAndAddressesOnlyWhenLogged)
         store().MonitorState.HostName = QString::fromUtf8(c.host);
         store().MonitorState.IPAddress = QString::fromUtf8(c.address);
         window->SetStatistics(Stats(0, 0, 0));
-        EXPECT_EQ(window->txtHostName->text(), QString::fromUtf8(c.shownHost));
-        EXPECT_EQ(window->txtIPAddress->text(), QString::fromUtf8(c.shownAddress));
+        EXPECT_EQ(ControlOf<QLineEdit>(window, "txtHostName")->text(), QString::fromUtf8(c.shownHost));
+        EXPECT_EQ(ControlOf<QLineEdit>(window, "txtIPAddress")->text(), QString::fromUtf8(c.shownAddress));
     }
 }
 
@@ -201,13 +210,13 @@ TEST_F(StatisticsWindow, EachFlagTicksItsOwnBox)
 {
     frmStatistics& w = *window;
     const std::vector<std::pair<std::uint32_t, QCheckBox*>> boxesByFlag{
-        {INTERNET_CONNECTION_CONFIGURED, w.chkConnectionConfigured},
-        {INTERNET_CONNECTION_MODEM, w.chkModemUsed},
-        {INTERNET_CONNECTION_LAN, w.chkLANUsed},
-        {INTERNET_CONNECTION_PROXY, w.chkProxyUsed},
-        {INTERNET_RAS_INSTALLED, w.chkRASUsed},
-        {INTERNET_CONNECTION_OFFLINE, w.chkOffline},
-        {INTERNET_CONNECTION_MODEM_BUSY, w.chkModemBusy},
+        {INTERNET_CONNECTION_CONFIGURED, ControlOf<QCheckBox>(&w, "chkConnectionConfigured")},
+        {INTERNET_CONNECTION_MODEM, ControlOf<QCheckBox>(&w, "chkModemUsed")},
+        {INTERNET_CONNECTION_LAN, ControlOf<QCheckBox>(&w, "chkLANUsed")},
+        {INTERNET_CONNECTION_PROXY, ControlOf<QCheckBox>(&w, "chkProxyUsed")},
+        {INTERNET_RAS_INSTALLED, ControlOf<QCheckBox>(&w, "chkRASUsed")},
+        {INTERNET_CONNECTION_OFFLINE, ControlOf<QCheckBox>(&w, "chkOffline")},
+        {INTERNET_CONNECTION_MODEM_BUSY, ControlOf<QCheckBox>(&w, "chkModemBusy")},
     };
     for (const auto& [flag, box] : boxesByFlag) {
         SCOPED_TRACE(box->text().toStdString());
@@ -215,17 +224,17 @@ TEST_F(StatisticsWindow, EachFlagTicksItsOwnBox)
         w.SetConnectedState();
         for (const auto& [other, otherBox] : boxesByFlag)
             EXPECT_EQ(otherBox->isChecked(), otherBox == box) << otherBox->text().toStdString();
-        EXPECT_FALSE(w.chkConnected->isChecked());
+        EXPECT_FALSE(ControlOf<QCheckBox>(&w, "chkConnected")->isChecked());
     }
     internetState.connected = true;
     internetState.flags = INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_CONFIGURED;
     internetState.connectionName = "eth0";
     w.SetConnectedState();
-    EXPECT_TRUE(w.chkConnected->isChecked());
-    EXPECT_TRUE(w.chkLANUsed->isChecked());
-    EXPECT_TRUE(w.chkConnectionConfigured->isChecked());
-    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("eth0"));
-    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 9)));
+    EXPECT_TRUE(ControlOf<QCheckBox>(&w, "chkConnected")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(&w, "chkLANUsed")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(&w, "chkConnectionConfigured")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QStringLiteral("eth0"));
+    EXPECT_EQ(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), stampAt(QTime(14, 5, 9)));
 }
 
 TEST_F(StatisticsWindow, TheConnectionNameOnlyFromASuccessfulQuery)
@@ -233,34 +242,37 @@ TEST_F(StatisticsWindow, TheConnectionNameOnlyFromASuccessfulQuery)
     frmStatistics& w = *window;
     internetState.connectionName.reset();
     w.SetConnectedState();
-    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QStringLiteral("(not obtained)"));
     internetState.connectionName = "MyISP";
     w.SetConnectedState();
-    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("MyISP"));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QStringLiteral("MyISP"));
     internetState.connectionName.reset();
     clock.advanceMs(1000);
     w.SetConnectedState();
-    EXPECT_EQ(w.txtConnectionName->text(), QStringLiteral("MyISP"));
-    EXPECT_EQ(w.lblTimeStamp->text(), stampAt(QTime(14, 5, 10)));
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QStringLiteral("MyISP"));
+    EXPECT_EQ(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), stampAt(QTime(14, 5, 10)));
     internetState.connectionName = "";
     w.SetConnectedState();
-    EXPECT_EQ(w.txtConnectionName->text(), QString());
+    EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtConnectionName")->text(), QString());
 }
 
 TEST_F(StatisticsWindow, EnableBoxesResetTheTimeStampAndKeepTheFields)
 {
     frmStatistics& w = *window;
-    for (QCheckBox* enable : {w.chkActiveConnection, w.chkInternetState}) {
-        SCOPED_TRACE(enable == w.chkActiveConnection ? "active connection" : "Internet state");
+    for (const char* name : {"chkActiveConnection", "chkInternetState"}) {
+        QCheckBox* enable = ControlOf<QCheckBox>(&w, name);
+        SCOPED_TRACE(enable == ControlOf<QCheckBox>(&w, "chkActiveConnection") ? "active connection"
+                                                                               : "Internet state");
         for (const bool byProgram : {false, true}) {
             w.SetStatistics(Stats(1000, 1000, 4000));
-            ASSERT_NE(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+            ASSERT_NE(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
             if (byProgram)
                 enable->setChecked(!enable->isChecked());
             else
                 QTest::mouseClick(enable, Qt::LeftButton);
-            EXPECT_EQ(w.lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
-            EXPECT_EQ(w.txtAverageThroughput->text(), InLocale(QStringLiteral("0.50 / 4.00")));
+            EXPECT_EQ(ControlOf<QLabel>(&w, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+            EXPECT_EQ(ControlOf<QLineEdit>(&w, "txtAverageThroughput")->text(),
+                      InLocale(QStringLiteral("0.50 / 4.00")));
         }
     }
 }
@@ -270,21 +282,23 @@ TEST_F(StatisticsWindow, DisplayBoxesIgnoreTheUser)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // Through the window, as a click of the user arrives.
-    const QPoint at = window->chkOffline->mapTo(window.get(), QPoint(8, window->chkOffline->height() / 2));
+    const QPoint at = ControlOf<QCheckBox>(window, "chkOffline")
+                          ->mapTo(window.get(), QPoint(8, ControlOf<QCheckBox>(window, "chkOffline")->height() / 2));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_FALSE(window->chkOffline->isChecked());
-    EXPECT_EQ(window->chkOffline->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(ControlOf<QCheckBox>(window, "chkOffline")->isChecked());
+    EXPECT_EQ(ControlOf<QCheckBox>(window, "chkOffline")->focusPolicy(), Qt::NoFocus);
     // The Enable box beside them does take the click.
     const QPoint enable =
-        window->chkInternetState->mapTo(window.get(), QPoint(8, window->chkInternetState->height() / 2));
+        ControlOf<QCheckBox>(window, "chkInternetState")
+            ->mapTo(window.get(), QPoint(8, ControlOf<QCheckBox>(window, "chkInternetState")->height() / 2));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, enable);
-    EXPECT_TRUE(window->chkInternetState->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkInternetState")->isChecked());
 }
 
 TEST_F(StatisticsWindow, CancelAndEscapeHideTheWindow)
 {
     window->show();
-    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(window, "cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     window->show();
     window->activateWindow();
@@ -347,47 +361,48 @@ TEST_F(StatisticsPolled, BothSectionsOffNothingChanges)
     poll();
     poll();
     EXPECT_TRUE(store().MonitorState.ConnectionActive);
-    EXPECT_EQ(statistics->txtFrames->text(), QString());
-    EXPECT_EQ(statistics->txtConnectionName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_FALSE(statistics->chkConnected->isChecked());
-    EXPECT_EQ(statistics->lblTimeStamp->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtFrames")->text(), QString());
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtConnectionName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(statistics, "chkConnected")->isChecked());
+    EXPECT_EQ(ControlOf<QLabel>(statistics, "lblTimeStamp")->text(), QStringLiteral("Updated at: (Not yet obtained.)"));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
 {
     store().Settings.LogIPAddress = 1;
-    statistics->chkActiveConnection->setChecked(true);
-    statistics->chkInternetState->setChecked(true);
+    ControlOf<QCheckBox>(statistics, "chkActiveConnection")->setChecked(true);
+    ControlOf<QCheckBox>(statistics, "chkInternetState")->setChecked(true);
     ASSERT_FALSE(statistics->isVisible());
 
     poll();
     // The first online poll fills the section before it looks the address up.
-    EXPECT_EQ(statistics->txtHostName->text(), QStringLiteral("(not obtained)"));
-    EXPECT_EQ(statistics->txtIPAddress->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtHostName")->text(), QStringLiteral("(not obtained)"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtIPAddress")->text(), QStringLiteral("(not obtained)"));
     EXPECT_EQ(store().MonitorState.IPAddress, QStringLiteral("192.0.2.7"));
-    const QString duration = statistics->txtConnectDuration->text();
-    const QString frames = statistics->txtFrames->text();
+    const QString duration = ControlOf<QLineEdit>(statistics, "txtConnectDuration")->text();
+    const QString frames = ControlOf<QLineEdit>(statistics, "txtFrames")->text();
     EXPECT_EQ(duration, QStringLiteral("2000"));
     EXPECT_EQ(frames, QStringLiteral("54 / 6")); // 80000 and 8000 bytes in frames of 1500
-    EXPECT_EQ(statistics->txtBitrate->text(), QStringLiteral("56000"));
-    EXPECT_EQ(statistics->txtAverageThroughput->text(), InLocale(QStringLiteral("44.00 / 352.00")));
-    EXPECT_TRUE(statistics->chkConnected->isChecked());
-    EXPECT_TRUE(statistics->chkModemUsed->isChecked());
-    EXPECT_TRUE(statistics->chkRASUsed->isChecked());
-    EXPECT_TRUE(statistics->chkConnectionConfigured->isChecked());
-    EXPECT_FALSE(statistics->chkModemBusy->isChecked());
-    EXPECT_FALSE(statistics->chkOffline->isChecked());
-    EXPECT_EQ(statistics->txtConnectionName->text(), QStringLiteral("Simulated ISP"));
-    const QString firstStamp = statistics->lblTimeStamp->text();
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtBitrate")->text(), QStringLiteral("56000"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtAverageThroughput")->text(),
+              InLocale(QStringLiteral("44.00 / 352.00")));
+    EXPECT_TRUE(ControlOf<QCheckBox>(statistics, "chkConnected")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(statistics, "chkModemUsed")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(statistics, "chkRASUsed")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(statistics, "chkConnectionConfigured")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(statistics, "chkModemBusy")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(statistics, "chkOffline")->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtConnectionName")->text(), QStringLiteral("Simulated ISP"));
+    const QString firstStamp = ControlOf<QLabel>(statistics, "lblTimeStamp")->text();
     EXPECT_TRUE(firstStamp.startsWith(QStringLiteral("Updated at: "))) << firstStamp.toStdString();
 
     poll();
-    EXPECT_EQ(statistics->txtHostName->text(), QStringLiteral("testhost"));
-    EXPECT_EQ(statistics->txtIPAddress->text(), QStringLiteral("192.0.2.7"));
-    EXPECT_EQ(statistics->txtConnectDuration->text(), QStringLiteral("4000"));
-    EXPECT_NE(statistics->txtFrames->text(), frames);
-    EXPECT_NE(statistics->lblTimeStamp->text(), firstStamp);
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtHostName")->text(), QStringLiteral("testhost"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtIPAddress")->text(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(ControlOf<QLineEdit>(statistics, "txtConnectDuration")->text(), QStringLiteral("4000"));
+    EXPECT_NE(ControlOf<QLineEdit>(statistics, "txtFrames")->text(), frames);
+    EXPECT_NE(ControlOf<QLabel>(statistics, "lblTimeStamp")->text(), firstStamp);
     EXPECT_EQ(resolver.lookups.size(), 1u) << "the address is looked up once per run";
     EXPECT_FALSE(statistics->isVisible());
     EXPECT_TRUE(boxes.shown.empty());
@@ -396,7 +411,7 @@ TEST_F(StatisticsPolled, ThePollFillsBothSectionsWhileHidden)
 TEST_F(StatisticsPolled, TheMainWindowsStatisticsButtonShowsIt)
 {
     main->show();
-    QTest::mouseClick(main->cmdStatistics, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(main, "cmdStatistics"), Qt::LeftButton);
     EXPECT_TRUE(statistics->isVisible());
 }
 

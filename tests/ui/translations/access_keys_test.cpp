@@ -5,6 +5,7 @@
 #include "window_texts.h"
 
 #include "app/translations.h"
+#include "support/ui/window_controls.h"
 
 #include <QMenu>
 
@@ -55,9 +56,12 @@ protected:
     }
     std::vector<Window> windows() const
     {
-        return {{"main window", KeyedControlsOf(main.get())}, {"Options", KeyedControlsOf(options.get())},
-                {"history", KeyedControlsOf(history.get())},  {"statistics", KeyedControlsOf(statistics.get())},
-                {"warning", KeyedControlsOf(warning.get())},  {"tray menu", KeyedControlsOf(tray->mnuPopUp)}};
+        return {{"main window", KeyedControlsOf(main.get())},
+                {"Options", KeyedControlsOf(options.get())},
+                {"history", KeyedControlsOf(history.get())},
+                {"statistics", KeyedControlsOf(statistics.get())},
+                {"warning", KeyedControlsOf(warning.get())},
+                {"tray menu", KeyedControlsOf(MenuOf(ControlOf<QAction>(tray, "mnuPopUpEntry0")))}};
     }
 };
 

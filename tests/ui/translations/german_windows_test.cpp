@@ -13,6 +13,7 @@
 #include "store/transfer_records.h"
 #include "ui/history/csv_export.h"
 #include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,38 +63,38 @@ TEST_F(GermanWindows, CaptionsButtonsAndChoicesAreGerman)
 {
     ExpectAll({
         {main->windowTitle(), "Plaskit Nettal"},
-        {main->frameTransfers->title(), "Aufgezeichnete Übertragungen (Menge und Zeit):"},
-        {main->lblTransferSent->text(), "Gesendet"},
-        {main->cmdConnect->text(), "&Verbinden"},
-        {main->cmdMonitor->text(), "Ü&berwachung starten"},
-        {main->cmdQuit->text(), "B&eenden"},
-        {main->lblMonitoring->text(), "Überwachung: inaktiv"},
-        {main->cmdQuit->toolTip(), "Dies beendet das Programm (und die Überwachung)"},
+        {ControlOf<QGroupBox>(main, "frameTransfers")->title(), "Aufgezeichnete Übertragungen (Menge und Zeit):"},
+        {ControlOf<QLabel>(main, "lblTransferSent")->text(), "Gesendet"},
+        {ControlOf<QPushButton>(main, "cmdConnect")->text(), "&Verbinden"},
+        {ControlOf<QPushButton>(main, "cmdMonitor")->text(), "Ü&berwachung starten"},
+        {ControlOf<QPushButton>(main, "cmdQuit")->text(), "B&eenden"},
+        {ControlOf<QLabel>(main, "lblMonitoring")->text(), "Überwachung: inaktiv"},
+        {ControlOf<QPushButton>(main, "cmdQuit")->toolTip(), "Dies beendet das Programm (und die Überwachung)"},
         {options->windowTitle(), "Plaskit Nettal - Optionen"},
-        {options->cmdOK->text(), "&OK"},
-        {options->cmdCancel->text(), "Abbre&chen"},
-        {options->chkTransferLimitWarning->text(), "&Warnmeldung zeigen"},
-        {options->cboTransferReset->itemText(0), "Mitte des Tages"},
-        {options->cboUnitTransferTotal->itemText(3), "Gigabytes"},
+        {ControlOf<QPushButton>(options, "cmdOK")->text(), "&OK"},
+        {ControlOf<QPushButton>(options, "cmdCancel")->text(), "Abbre&chen"},
+        {ControlOf<QCheckBox>(options, "chkTransferLimitWarning")->text(), "&Warnmeldung zeigen"},
+        {ControlOf<QComboBox>(options, "cboTransferReset")->itemText(0), "Mitte des Tages"},
+        {ControlOf<QComboBox>(options, "cboUnitTransferTotal")->itemText(3), "Gigabytes"},
         {history->windowTitle(), "Plaskit Nettal - Verlauf"},
-        {history->optHistory->text(), "&Verlauf"},
-        {history->cmdExport->text(), "&Exportieren..."},
-        {history->cboChartType->itemText(1), "als Balken zeichnen"},
+        {ControlOf<QRadioButton>(history, "optHistory")->text(), "&Verlauf"},
+        {ControlOf<QPushButton>(history, "cmdExport")->text(), "&Exportieren..."},
+        {ControlOf<QComboBox>(history, "cboChartType")->itemText(1), "als Balken zeichnen"},
         {statistics->windowTitle(), "Plaskit Nettal - Verbindungsstatistik"},
-        {statistics->cmdCancel->text(), "Abbre&chen"},
-        {statistics->chkConnected->text(), "Computer ist mit dem Internet verbunden"},
+        {ControlOf<QPushButton>(statistics, "cmdCancel")->text(), "Abbre&chen"},
+        {ControlOf<QCheckBox>(statistics, "chkConnected")->text(), "Computer ist mit dem Internet verbunden"},
         {warning->windowTitle(), "Plaskit Nettal - Übertragungswarnung"},
-        {warning->cmdReset->text(), "&Zurücksetzen"},
-        {warning->lblTransferLimit->text(), "Übertragungsgrenze erreicht!"},
-        {tray->mnuPopUpEntry(0)->text(), "&Anzeigen/Verbergen"},
-        {tray->mnuPopUpEntry(6)->text(), "B&eenden"},
+        {ControlOf<QPushButton>(warning, "cmdReset")->text(), "&Zurücksetzen"},
+        {ControlOf<QLabel>(warning, "lblTransferLimit")->text(), "Übertragungsgrenze erreicht!"},
+        {ControlOf<QAction>(tray, "mnuPopUpEntry", 0)->text(), "&Anzeigen/Verbergen"},
+        {ControlOf<QAction>(tray, "mnuPopUpEntry", 6)->text(), "B&eenden"},
     });
     ToggleMonitoringActive(true);
     UpdateGUI();
     ExpectAll({
-        {main->cmdMonitor->text(), "Ü&berwachung beenden"},
-        {main->lblMonitoring->text(), "Überwachung: aktiv"},
-        {tray->mnuPopUpEntry(1)->text(), "Ü&berwachung beenden"},
+        {ControlOf<QPushButton>(main, "cmdMonitor")->text(), "Ü&berwachung beenden"},
+        {ControlOf<QLabel>(main, "lblMonitoring")->text(), "Überwachung: aktiv"},
+        {ControlOf<QAction>(tray, "mnuPopUpEntry", 1)->text(), "Ü&berwachung beenden"},
     });
     ToggleMonitoringActive(false);
 }
@@ -101,9 +102,9 @@ TEST_F(GermanWindows, CaptionsButtonsAndChoicesAreGerman)
 TEST_F(GermanWindows, MessageBoxesSpeakGermanWithTheirFiguresKept)
 {
     ToggleMonitoringActive(true);
-    main->cmdQuit->click();
+    ControlOf<QPushButton>(main, "cmdQuit")->click();
     ToggleMonitoringActive(false);
-    main->cmdConnect->click();
+    ControlOf<QPushButton>(main, "cmdConnect")->click();
     ShowRasErrorMessage(QStringLiteral("RasDial"), 678);
     ASSERT_EQ(boxes.shown.size(), 3U);
     EXPECT_EQ(boxes.shown.at(0).lines,

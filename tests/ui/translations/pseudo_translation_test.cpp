@@ -9,6 +9,7 @@
 #include "core/error_report.h"
 #include "core/texts.h"
 #include "ui/main/main_gui.h"
+#include "support/ui/window_controls.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -48,7 +49,7 @@ protected:
         for (QWidget* window :
              std::initializer_list<QWidget*>{main.get(), options.get(), history.get(), statistics.get(), warning.get()})
             found << Unmarked(TextsOf(window));
-        found << Unmarked(TextsOf(tray->mnuPopUp));
+        found << Unmarked(TextsOf(MenuOf(ControlOf<QAction>(tray, "mnuPopUpEntry0"))));
         return found;
     }
     MarkingTranslator marking;
@@ -69,9 +70,9 @@ TEST_F(PseudoTranslation, EveryWindowAndTheTrayMenuShowOnlyTranslatedTexts)
 TEST_F(PseudoTranslation, MessageBoxesAndTheHelpShowOnlyTranslatedTexts)
 {
     // A box from each window and module that raises one.
-    main->cmdConnect->click(); // no connections set up
+    ControlOf<QPushButton>(main, "cmdConnect")->click(); // no connections set up
     ToggleMonitoringActive(true);
-    main->cmdQuit->click(); // refused while monitoring
+    ControlOf<QPushButton>(main, "cmdQuit")->click(); // refused while monitoring
     ToggleMonitoringActive(false);
     tray->mnuPopUpEntry_Click(3); // connect from the tray, no connections
     appState().ArgHelp = true;
@@ -95,8 +96,8 @@ TEST_F(PseudoTranslation, MessageBoxesAndTheHelpShowOnlyTranslatedTexts)
 // The check itself: a text that bypasses the translation is found.
 TEST_F(PseudoTranslation, FindsATextThatBypassesTheTranslation)
 {
-    main->cmdOptions->setText(QStringLiteral("&Options..."));
-    options->cmdOK->setToolTip(MainText::tr("Apply") + QStringLiteral(" and close"));
+    ControlOf<QPushButton>(main, "cmdOptions")->setText(QStringLiteral("&Options..."));
+    ControlOf<QPushButton>(options, "cmdOK")->setToolTip(MainText::tr("Apply") + QStringLiteral(" and close"));
     const QStringList found = UnmarkedInEveryWindow();
     ASSERT_EQ(found.size(), 2);
     EXPECT_TRUE(found.at(0).contains(QStringLiteral("&Options...")));

@@ -1,13 +1,14 @@
 #include "store/monitor_state.h"
-#include "store/store_state.h"
+#include "support/ui/recording_notification_area.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
-#include "support/ui/recording_notification_area.h"
+#include "support/ui/window_controls.h"
 #include "ui/forms.h"
-#include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_gui.h"
 #include "ui/program_icon.h"
 #include "ui/tray/sys_tray.h"
+#include "store/store_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -54,6 +55,10 @@ protected:
 
     test::RecordingNotificationArea area;
     test::ScriptedBackend* backend = nullptr;
+    // The popup menu's entries by their index, and the menu that shows them.
+    QAction* popUpEntry(int index) const { return test::ControlOf<QAction>(tray, "mnuPopUpEntry", index); }
+    QMenu* popUpMenu() const { return test::MenuOf(popUpEntry(0)); }
+
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmSysTray> tray;
 };
@@ -173,17 +178,17 @@ TEST_F(SysTrayTest, TheMenuHasItsEntriesInOrderWithConnectAndDisconnectDisabled)
 {
     createTray(true);
     const char* const captions[] = {"&Show/Hide", "Start &Monitoring", "-", "&Connect", "&Disconnect", "-", "&Quit"};
-    ASSERT_EQ(tray->mnuPopUp->actions().size(), 7);
+    ASSERT_EQ(popUpMenu()->actions().size(), 7);
     for (int i = 0; i < 7; ++i) {
-        QAction* entry = tray->mnuPopUpEntry(i);
-        ASSERT_EQ(entry, tray->mnuPopUp->actions().at(i));
+        QAction* entry = popUpEntry(i);
+        ASSERT_EQ(entry, popUpMenu()->actions().at(i));
         EXPECT_EQ(entry->isSeparator(), i == 2 || i == 5) << i;
         if (!entry->isSeparator()) {
             EXPECT_EQ(entry->text(), QString::fromLatin1(captions[i])) << i;
         }
         EXPECT_EQ(entry->isEnabled(), i != 3 && i != 4) << i;
     }
-    EXPECT_EQ(tray->mnuPopUpEntry(7), nullptr);
+    EXPECT_FALSE(test::HasControl<QAction>(tray, "mnuPopUpEntry7"));
 }
 
 TEST_F(SysTrayTest, LeftReleaseTogglesTheWindowRightReleaseShowsTheMenu)
@@ -201,7 +206,7 @@ TEST_F(SysTrayTest, LeftReleaseTogglesTheWindowRightReleaseShowsTheMenu)
 
     area.mouse(WM_RBUTTONUP);
     ASSERT_EQ(area.popups.size(), 1u);
-    EXPECT_EQ(area.popups[0], tray->mnuPopUp);
+    EXPECT_EQ(area.popups[0], popUpMenu());
 }
 
 // The icon carries its menu, so a tray host that never reports the right button still shows it.
@@ -214,18 +219,18 @@ TEST_F(SysTrayTest, TheAddedIconCarriesThePopupMenu)
     EXPECT_EQ(area.contextMenu, nullptr);
     area.result = 1;
     tray->AddToSysTray(TrayIcon::Standard, TrayMessage::NotMonitoring);
-    EXPECT_EQ(area.contextMenu, tray->mnuPopUp);
+    EXPECT_EQ(area.contextMenu, popUpMenu());
 }
 
 TEST_F(SysTrayTest, MonitoringEntrySwitchesMonitoringAndItsCaption)
 {
     createTray(true);
-    tray->mnuPopUpEntry(1)->trigger();
+    popUpEntry(1)->trigger();
     EXPECT_TRUE(store().MonitorState.MonitoringActive);
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
-    tray->mnuPopUpEntry(1)->trigger();
+    EXPECT_EQ(popUpEntry(1)->text(), QStringLiteral("Stop &Monitoring"));
+    popUpEntry(1)->trigger();
     EXPECT_FALSE(store().MonitorState.MonitoringActive);
-    EXPECT_EQ(tray->mnuPopUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
+    EXPECT_EQ(popUpEntry(1)->text(), QStringLiteral("Start &Monitoring"));
 }
 
 TEST_F(SysTrayTest, ConnectDialsOnlyTheOneEntryAndExplainsOtherwise)

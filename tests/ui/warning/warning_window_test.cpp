@@ -1,10 +1,11 @@
 // The limit warning window: its texts and its three buttons.
 
 #include "store/monitor_state.h"
-#include "store/store_state.h"
 #include "support/monitor/scripted_backend.h"
 #include "support/store/store_fixture.h"
+#include "support/ui/window_controls.h"
 #include "ui/warning/warning_window.h"
+#include "store/store_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,16 +43,18 @@ protected:
 TEST_F(WarningWindow, ShowsItsCaptionControlsAndDescription)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Plaskit Nettal - Transfer warning"));
-    EXPECT_EQ(window->lblTransferLimit->text(), QStringLiteral("Transfer limit reached!"));
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblTransferLimit")->text(), QStringLiteral("Transfer limit reached!"));
     struct Button {
         QPushButton* button;
         QString caption;
         QString toolTip;
     } buttons[] = {
-        {window->cmdReset, QStringLiteral("&Reset"), QStringLiteral("Reset the overall transfer values")},
-        {window->cmdDisconnect, QStringLiteral("&Disconnect"),
+        {ControlOf<QPushButton>(window, "cmdReset"), QStringLiteral("&Reset"),
+         QStringLiteral("Reset the overall transfer values")},
+        {ControlOf<QPushButton>(window, "cmdDisconnect"), QStringLiteral("&Disconnect"),
          QStringLiteral("Hang up (disconnect) the current active connection")},
-        {window->cmdCancel, QStringLiteral("&Cancel"), QStringLiteral("Ignore the message (and close this dialog)")},
+        {ControlOf<QPushButton>(window, "cmdCancel"), QStringLiteral("&Cancel"),
+         QStringLiteral("Ignore the message (and close this dialog)")},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->text(), b.caption);
@@ -63,11 +66,12 @@ TEST_F(WarningWindow, ShowsItsCaptionControlsAndDescription)
                              "manually now press the \"Disconnect\" button. If you want to reset the overall "
                              "transfer now press the \"Reset\" button."));
     // The one line break makes two paragraphs.
-    const QStringList paragraphs = window->txtDescription->toPlainText().split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        ControlOf<QPlainTextEdit>(window, "txtDescription")->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(paragraphs.size(), 2);
     EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("The transfer limit")));
     EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("If you want to disconnect")));
-    EXPECT_TRUE(window->txtDescription->isReadOnly());
+    EXPECT_TRUE(ControlOf<QPlainTextEdit>(window, "txtDescription")->isReadOnly());
     EXPECT_NE(window->layout(), nullptr);
 }
 
@@ -75,7 +79,7 @@ TEST_F(WarningWindow, CancelDisarmsTheWarningAndHides)
 {
     window->ShowWarning();
     EXPECT_TRUE(window->isVisible());
-    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(window, "cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(store().MonitorState.LimitWarningArmed);
 }
@@ -103,8 +107,8 @@ TEST_F(WarningWindow, IsSizedToShowItsCaptionAndWholeText)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QApplication::processEvents();
     EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(window->windowTitle()) * 5 / 4);
-    EXPECT_EQ(window->txtDescription->verticalScrollBar()->maximum(), 0);
-    EXPECT_FALSE(window->txtDescription->verticalScrollBar()->isVisible());
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(window, "txtDescription")->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(ControlOf<QPlainTextEdit>(window, "txtDescription")->verticalScrollBar()->isVisible());
 }
 
 // A dialog of its owner, opened over the middle of it; while it stays open it stays put.
@@ -152,7 +156,7 @@ TEST_F(WarningWindow, RepeatedPollsLeaveAnOpenWarningAsItIs)
 TEST_F(WarningWindow, DisconnectHangsUpAndStaysOpen)
 {
     window->ShowWarning();
-    QTest::mouseClick(window->cmdDisconnect, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(window, "cmdDisconnect"), Qt::LeftButton);
     EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{1});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(store().MonitorState.LimitWarningArmed);
@@ -163,9 +167,9 @@ TEST_F(WarningWindow, ResetAsksFirstAndStaysOpen)
     store().MonitorState.BytesRcvdTotal = Fixed64::fromInt(123);
     window->ShowWarning();
     boxes.answerNext(MsgAnswer::No);
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(window, "cmdReset"), Qt::LeftButton);
     EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64::fromInt(123));
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(window, "cmdReset"), Qt::LeftButton);
     EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
     EXPECT_EQ(boxes.countContaining(QStringLiteral("Are you really sure you want to reset the (overall) values?")), 2);
     EXPECT_TRUE(window->isVisible());
