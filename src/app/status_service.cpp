@@ -1,7 +1,10 @@
 #include "app/status_service.h"
 
 #include "app/app_state.h"
+#include "app/status_changes.h"
 #include "app/status_command.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 
 #include <QDBusMessage>
 
@@ -65,7 +68,7 @@ bool StatusService::registerOn(QDBusConnection bus)
     }
     bus_ = bus;
     registered_ = true;
-    last_ = StatusProperties(snapshot());
+    changes_.emplace(CounterSignalIntervalMs, StatusProperties(snapshot()), platform().clock->monotonicMs());
     lastReached_ = snapshot().limitReached();
     return true;
 }
@@ -78,11 +81,7 @@ void StatusService::refresh()
         return;
     const StatusSnapshot now = snapshot();
     const QVariantMap properties = StatusProperties(now);
-    QVariantMap changed;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        if (last_.value(it.key()) != it.value())
-            changed.insert(it.key(), it.value());
-    last_ = properties;
+    const QVariantMap changed = changes_->next(properties, platform().clock->monotonicMs());
     if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(StatusObjectPath),
                                                          QStringLiteral("org.freedesktop.DBus.Properties"),

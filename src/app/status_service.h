@@ -2,14 +2,21 @@
 
 // The running program's state on the user's session bus: the name org.nettal.Nettal1, the
 // object /org/nettal/Nettal1 with the interface of the same name. Its properties are read
-// only and no method changes anything; PropertiesChanged follows every poll that changed
-// them, and LimitReached is sent when a limit that is on comes to be exceeded.
+// only and no method changes anything. PropertiesChanged tells a change of state (monitoring,
+// the connection, the limits, the file) at once and the moving counters at most every
+// CounterSignalIntervalMs: a poll sends nothing while only the counters move, so a bus nobody
+// listens on costs next to nothing; Get and GetAll always answer the figures of the last
+// poll. LimitReached is sent when a limit that is on comes to be exceeded.
 
+#include "app/status_changes.h"
 #include "app/status_snapshot.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QObject>
+
+#include <cstdint>
+#include <optional>
 
 namespace nettal {
 
@@ -57,6 +64,9 @@ private:
     StatusService* service_;
 };
 
+// The counters (bytes and durations) are signalled at most this often.
+inline constexpr std::int64_t CounterSignalIntervalMs = 10000;
+
 class StatusService final : public QObject {
     Q_OBJECT
 public:
@@ -77,7 +87,8 @@ private:
     StatusAdaptor* adaptor_;
     QDBusConnection bus_;
     bool registered_ = false;
-    QVariantMap last_;
+    // What listeners were told, from the registration on.
+    std::optional<StatusChanges> changes_;
     bool lastReached_ = false;
 };
 
