@@ -200,6 +200,25 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
 </context>
 <context>
+    <name>FileSystem</name>
+    <message>
+        <source>it is a FIFO, not a regular file</source>
+        <translation>es ist ein FIFO, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file</source>
+        <translation>es ist ein Socket, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file</source>
+        <translation>es ist ein Gerät, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine reguläre Datei</translation>
+    </message>
+</context>
+<context>
     <name>History</name>
     <message>
         <source>Plaskit Nettal - History</source>
@@ -2141,6 +2160,22 @@ Dienst: %1</translation>
     <message>
         <source>the record stays in the settings file as it is.</source>
         <translation>die Aufzeichnung bleibt unverändert in der Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>its totals are negative</source>
+        <translation>seine Summen sind negativ</translation>
+    </message>
+    <message>
+        <source>its totals are too large to hold</source>
+        <translation>seine Summen übersteigen, was gezählt werden kann</translation>
+    </message>
+    <message>
+        <source>its totals are lower than those of the settings file (sent %1, received %2, online %3)</source>
+        <translation>seine Summen sind niedriger als die der Einstellungsdatei (gesendet %1, empfangen %2, online %3)</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>es kann nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,21 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix)
 // marked it, as Windows' read-only attribute marks a file for every account.
 bool deniedByMode(const struct stat& st, mode_t bits) { return S_ISREG(st.st_mode) && (st.st_mode & bits) == 0; }
 
+struct FileSystemText {
+    Q_DECLARE_TR_FUNCTIONS(FileSystem)
+};
+
+QString NotRegularText(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return FileSystemText::tr("it is a FIFO, not a regular file");
+    if (S_ISSOCK(mode))
+        return FileSystemText::tr("it is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileSystemText::tr("it is a device, not a regular file");
+    return FileSystemText::tr("it is not a regular file");
+}
+
 } // namespace
 
 void RemoveLeftoverTemporaries(const QString& path, bool throughLink)
@@ -138,14 +154,31 @@ std::optional<FileStamp> PosixFileSystem::stamp(const QString& path) const
 
 std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString* errorText) const
 {
-    const int fd = ::open(encode(path).constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a FIFO would wait for a writer; a FIFO, device or socket is
+    // refused below before anything is read from it.
+    const int fd = ::open(encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setError(errorText, errno);
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO), a device on a nodev mount not (EACCES):
+        // what it is says more than either.
+        struct stat st {};
+        if (::stat(encode(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            if (errorText)
+                *errorText = NotRegularText(st.st_mode);
+        } else {
+            setError(errorText, err);
+        }
         return std::nullopt;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || deniedByMode(st, 0444)) {
         setError(errorText, S_ISDIR(st.st_mode) ? EISDIR : deniedByMode(st, 0444) ? EACCES : errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (errorText)
+            *errorText = NotRegularText(st.st_mode);
         ::close(fd);
         return std::nullopt;
     }

@@ -23,7 +23,8 @@ public:
     virtual bool isDirectory(const QString& path) const = 0;
     // Size, modification time and inode; nullopt when the path does not exist.
     virtual std::optional<FileStamp> stamp(const QString& path) const = 0;
-    // The whole file; nullopt when it cannot be read. errorText receives the reason.
+    // The whole file; nullopt when it cannot be read. errorText receives the reason. Only a
+    // regular file is read: a FIFO, device or socket is refused without waiting on it.
     virtual std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const = 0;
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it.
     // A symbolic link at the path is replaced itself, never written through: in a folder

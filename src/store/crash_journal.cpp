@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "platform/proc_stat.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
 #include "store/record_reader.h"
@@ -87,16 +88,9 @@ QByteArray ReadSmallFile(const char* path)
 
 QByteArray BootId() { return ReadSmallFile("/proc/sys/kernel/random/boot_id").trimmed(); }
 
-// Field 22 of /proc/PID/stat, the start time in clock ticks since boot; 0 when unknown.
-qint64 ProcessStart(qint64 pid)
+std::optional<ProcStat> ReadProcStat(qint64 pid)
 {
-    const QByteArray stat = ReadSmallFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
-    // The name in parentheses may hold blanks and parentheses itself.
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 19 ? fields[19].toLongLong() : 0;
+    return ParseProcStat(ReadSmallFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData()));
 }
 
 bool SameRecordedValues(Fixed64 sent, Fixed64 rcvd, Fixed64 duration, const Written& w)
@@ -117,6 +111,7 @@ JournalEntry Current()
     entry.period = WholeSeconds(store().Settings.TransferResetLast);
     entry.baseRecord = written().baseRecord;
     entry.baseName = written().baseName;
+    entry.resetSince = m.ResetNotRecorded;
     return WithThisWriter(entry);
 }
 
@@ -204,8 +199,11 @@ QString Whole(Fixed64 value) { return platform().locale.toString(static_cast<qlo
 
 QString HoursMinutesSeconds(Fixed64 ms)
 {
-    const qlonglong seconds = ms.truncated() / 1000;
-    return QStringLiteral("%1:%2:%3")
+    // The sign once, before the hours ("-1:23:20"), for the totals of a journal kept aside.
+    const qlonglong signedSeconds = ms.truncated() / 1000;
+    const qlonglong seconds = signedSeconds < 0 ? -signedSeconds : signedSeconds;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(signedSeconds < 0 ? QStringLiteral("-") : QString())
         .arg(seconds / 3600)
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -239,6 +237,7 @@ QByteArray JournalText(const JournalEntry& entry)
     body += "BaseName=" + QUrl::toPercentEncoding(entry.baseName, "|:./ ") + '\n';
     body += "Boot=" + entry.writerBoot + '\n';
     body += "Started=" + QByteArray::number(entry.writerStart) + '\n';
+    body += QByteArray("Reset=") + (entry.resetSince ? '1' : '0') + '\n';
     return body + "Check=" + QByteArray::number(Checksum(body), 16) + '\n';
 }
 
@@ -297,6 +296,9 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
             entry.writerBoot = raw;
         } else if (key == "Started") {
             entry.writerStart = value.toLongLong();
+        } else if (key == "Reset") {
+            // Journals of earlier versions have none: no reset is known.
+            entry.resetSince = raw == "1";
         }
     }
     if (found != 6)
@@ -312,7 +314,8 @@ JournalEntry WithThisWriter(JournalEntry entry)
     static qint64 start = 0;
     if (pid != ::getpid()) {
         pid = ::getpid();
-        start = ProcessStart(pid);
+        const std::optional<ProcStat> stat = ReadProcStat(pid);
+        start = stat ? stat->start : 0;
     }
     entry.writer = pid;
     entry.writerBoot = boot;
@@ -326,7 +329,25 @@ bool WriterRuns(const JournalEntry& entry)
     if (entry.writer <= 0 || entry.writer == ::getpid() || entry.writerBoot.isEmpty() || entry.writerStart <= 0)
         return false;
     static const QByteArray boot = BootId();
-    return entry.writerBoot == boot && ProcessStart(entry.writer) == entry.writerStart;
+    if (entry.writerBoot != boot)
+        return false;
+    const std::optional<ProcStat> stat = ReadProcStat(entry.writer);
+    return stat && stat->start == entry.writerStart && StillRuns(*stat);
+}
+
+QString JournalTotalsRefusal(const JournalEntry& entry, const RecordValues& newest, bool samePeriod)
+{
+    if (entry.sent < Fixed64() || entry.rcvd < Fixed64() || entry.duration < Fixed64())
+        return StoreText::tr("its totals are negative");
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(entry.sent.raw(), entry.rcvd.raw(), &sum))
+        return StoreText::tr("its totals are too large to hold");
+    // Counting only adds within a period; a reset in memory leaves the period as it is.
+    if (samePeriod && !entry.resetSince
+        && (entry.sent < newest.sent || entry.rcvd < newest.rcvd || entry.duration < newest.duration))
+        return StoreText::tr("its totals are lower than those of the settings file (sent %1, received %2, online %3)")
+            .arg(Whole(newest.sent), Whole(newest.rcvd), HoursMinutesSeconds(newest.duration));
+    return QString();
 }
 
 void UpdateCrashJournal()
@@ -443,7 +464,8 @@ JournalRecovery RecoverCrashJournal()
         const QString path = JournalPath();
         if (!fs.exists(path))
             return;
-        const std::optional<QByteArray> text = fs.readAll(path);
+        QString why;
+        const std::optional<QByteArray> text = fs.readAll(path, &why);
         const std::optional<JournalEntry> entry = text ? ParseJournal(*text) : std::nullopt;
         auto keepAside = [&](const QString& reason) {
             result.outcome = JournalRecovery::Outcome::KeptAside;
@@ -451,6 +473,10 @@ JournalRecovery RecoverCrashJournal()
             result.keptAs = KeepAside(path);
             Complain(QStringLiteral("kept the crash journal %1 aside as %2: %3.").arg(path, result.keptAs, reason));
         };
+        if (!text) {
+            keepAside(StoreText::tr("it cannot be read: %1").arg(why));
+            return;
+        }
         if (!entry) {
             keepAside(StoreText::tr("it is damaged or incomplete"));
             return;
@@ -473,6 +499,10 @@ JournalRecovery RecoverCrashJournal()
         }
         if (entry->file != own) {
             keepAside(StoreText::tr("it was written for another settings file, %1").arg(entry->file));
+            return;
+        }
+        if (const QString refusal = JournalTotalsRefusal(*entry, RecordValues{}, false); !refusal.isEmpty()) {
+            keepAside(refusal);
             return;
         }
         // The program's own file, as a save would write it.
@@ -513,6 +543,10 @@ JournalRecovery RecoverCrashJournal()
         if (!newPeriod && (known || (empty && n == 0))) {
             result.outcome = JournalRecovery::Outcome::AlreadySaved;
             fs.remove(path);
+            return;
+        }
+        if (const QString refusal = JournalTotalsRefusal(*entry, newest, !newPeriod); !refusal.isEmpty()) {
+            keepAside(refusal);
             return;
         }
         // The journal continues the newest record whatever the clock says: a clock set back

@@ -35,6 +35,7 @@ struct JournalEntry {
     QString baseName; // ... and its section name
     QByteArray writerBoot; // the boot the writer ran in and its start time there: with the
     qint64 writerStart = 0; // id they tell that process apart from a later one of that id
+    bool resetSince = false; // the totals were reset in memory since the record it continues
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -47,8 +48,14 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text);
 
 // This process as a journal names its writer.
 JournalEntry WithThisWriter(JournalEntry entry);
-// Whether the process that wrote the entry still runs: the same id, boot and start time.
+// Whether the process that wrote the entry still runs: the same id, boot and start time, and
+// not a zombie waiting to be reaped.
 bool WriterRuns(const JournalEntry& entry);
+
+struct RecordValues;
+// Why the entry's totals cannot continue a record holding `newest` (empty when they can): they
+// are negative, too large to hold, or, in the same period and without a reset since, lower.
+QString JournalTotalsRefusal(const JournalEntry& entry, const RecordValues& newest, bool samePeriod);
 
 // The end of every poll: writes the journal when the recorded values differ from the ones
 // written and the next poll would come later than JournalIntervalMs after the last write;

@@ -1,5 +1,6 @@
 #include "usage/usage_file.h"
 
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/profile_file.h"
@@ -9,7 +10,6 @@
 #include "store/transfer_records.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace nettal {
@@ -42,16 +42,19 @@ void ReadSettings(const QString& file, UsageFile& usage)
 
 void AddJournal(const QString& file, UsageFile& usage, QString& note)
 {
-    QFile journal(JournalPathOf(file));
-    if (!journal.exists())
+    FileSystem& fs = *platform().fileSystem;
+    const QString path = JournalPathOf(file);
+    if (!fs.exists(path))
         return;
-    if (!journal.open(QIODevice::ReadOnly)) {
-        note = Tr("left out the crash journal %1: %2").arg(journal.fileName(), journal.errorString());
+    QString why;
+    const std::optional<QByteArray> text = fs.readAll(path, &why);
+    if (!text) {
+        note = Tr("left out the crash journal %1: %2").arg(path, why);
         return;
     }
-    const std::optional<JournalEntry> entry = ParseJournal(journal.readAll());
+    const std::optional<JournalEntry> entry = ParseJournal(*text);
     if (!entry) {
-        note = Tr("left out the damaged crash journal %1").arg(journal.fileName());
+        note = Tr("left out the damaged crash journal %1").arg(path);
         return;
     }
     // Only a journal of this file, continuing its newest record, holds totals beyond it (as
@@ -59,22 +62,33 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
     // belongs to another state of the file.
     const QString canonical = QFileInfo(file).canonicalFilePath();
     if (entry->file.isEmpty() || QFileInfo(entry->file).canonicalFilePath() != canonical) {
-        note = Tr("left out the crash journal %1: it was written for another settings file").arg(journal.fileName());
+        note = Tr("left out the crash journal %1: it was written for another settings file").arg(path);
         return;
     }
     const auto n = static_cast<std::int32_t>(usage.samples.size());
     if (entry->baseRecord != n || (n > 0 && usage.samples.last().name != entry->baseName))
         return;
     const QLocale& locale = platform().locale;
-    std::optional<UsageSample> sample =
-        RunningSample(usage.samples, entry->sent, entry->rcvd, entry->duration, entry->moment, locale);
-    if (!sample)
-        return;
     // Totals that count from a later reset than the file knows start from nothing.
     const std::optional<QDateTime> fileReset = TextToDateTime(
         GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")), locale);
     const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
-    sample->afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
+    const bool afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
+    RecordValues newest;
+    if (n > 0) {
+        newest.sent = usage.samples.last().sent;
+        newest.rcvd = usage.samples.last().rcvd;
+        newest.duration = usage.samples.last().duration;
+    }
+    if (const QString refusal = JournalTotalsRefusal(*entry, newest, !afterReset); !refusal.isEmpty()) {
+        note = Tr("left out the crash journal %1: %2").arg(path, refusal);
+        return;
+    }
+    std::optional<UsageSample> sample =
+        RunningSample(usage.samples, entry->sent, entry->rcvd, entry->duration, entry->moment, locale);
+    if (!sample)
+        return;
+    sample->afterReset = afterReset;
     usage.samples.append(*sample);
     usage.fromJournal = true;
     usage.journalMoment = entry->moment;
@@ -92,10 +106,10 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     usage = UsageFile{};
     usage.path = path;
     {
-        QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            error =
-                Tr("cannot read %1: %2").arg(path, QFileInfo(path).isDir() ? Tr("it is a folder") : file.errorString());
+        // Through the file system, which neither waits on a FIFO nor reads a device.
+        QString why;
+        if (QFileInfo(path).isDir() || !platform().fileSystem->readAll(path, &why)) {
+            error = Tr("cannot read %1: %2").arg(path, QFileInfo(path).isDir() ? Tr("it is a folder") : why);
             return false;
         }
     }

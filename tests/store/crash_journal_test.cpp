@@ -6,6 +6,7 @@
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/store_state.h"
+#include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
 #include "support/store/store_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +176,17 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
     savedAlready.sent = Fixed64::fromInt(30);
     JournalEntry reset = mine;
     reset.sent = reset.rcvd = reset.duration = Fixed64();
+    reset.resetSince = true;
+    JournalEntry lowerWithoutReset = reset;
+    lowerWithoutReset.resetSince = false;
+    JournalEntry lowerInANewPeriod = newPeriod;
+    lowerInANewPeriod.sent = Fixed64::fromInt(5);
+    JournalEntry negativeSent = mine;
+    negativeSent.sent = Fixed64::fromInt(-5000000);
+    JournalEntry negativeDuration = mine;
+    negativeDuration.duration = Fixed64::fromInt(-5000000);
+    JournalEntry tooLarge = mine;
+    tooLarge.sent = tooLarge.rcvd = Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max() / 2 + 1);
     const struct {
         const char* what;
         QByteArray journal;
@@ -192,6 +205,17 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
         {"of a reset that the file does not know yet", JournalText(newPeriod), Outcome::Applied,
          "the settings file knows it now", 50, 2},
         {"totals of 0 after a reset made in memory", JournalText(reset), Outcome::Applied, "have been recovered", 0, 2},
+        {"lower totals of a reset the file does not know yet", JournalText(lowerInANewPeriod), Outcome::Applied,
+         "the settings file knows it now", 5, 2},
+        {"totals of 0 without a reset", JournalText(lowerWithoutReset), Outcome::KeptAside,
+         "its totals are lower than those of the settings file (sent 40, received 2, online 0:00:00)", 40, 1},
+        {"lower totals without a reset", JournalText(entry(5, before.addSecs(60))), Outcome::KeptAside,
+         "its totals are lower than those of the settings file", 40, 1},
+        {"negative totals", JournalText(negativeSent), Outcome::KeptAside, "its totals are negative", 40, 1},
+        {"a negative duration, shown with one sign", JournalText(negativeDuration), Outcome::KeptAside,
+         "online -1:23:20.", 40, 1},
+        {"totals whose sum cannot be held", JournalText(tooLarge), Outcome::KeptAside,
+         "its totals are too large to hold", 40, 1},
         {"written for another settings file", JournalText(otherFile), Outcome::KeptAside,
          "written for another settings file, /elsewhere/Nettal.ini", 40, 1},
         {"of the period before the last reset", JournalText(oldPeriod), Outcome::KeptAside,
@@ -320,6 +344,83 @@ TEST_F(CrashJournalTest, AJournalOfANettalThatStillRunsIsLeftAlone)
     EXPECT_FALSE(CrashJournalWriterRuns());
     EXPECT_EQ(RecoverCrashJournal().outcome, JournalRecovery::Outcome::Applied);
     EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64::fromInt(70));
+}
+
+// A writer counts as running while it runs or is stopped; one that has ended but is not reaped
+// yet (a zombie) keeps its id and start time, and does not.
+TEST_F(CrashJournalTest, AStoppedWriterRunsAZombieDoesNot)
+{
+    enum class After { Waits, Stops, Exits };
+    const struct {
+        const char* what;
+        After after;
+        JournalRecovery::Outcome outcome;
+    } cases[] = {
+        {"writes and waits", After::Waits, JournalRecovery::Outcome::LeftAlone},
+        {"writes and is stopped (SIGSTOP)", After::Stops, JournalRecovery::Outcome::LeftAlone},
+        {"writes and exits, not reaped", After::Exits, JournalRecovery::Outcome::Applied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        QFile::remove(JournalPath());
+        writeIni(file);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            const QByteArray text = JournalText(WithThisWriter(entry(70, before.addSecs(60))));
+            QFile f(JournalPath());
+            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+                _exit(1);
+            f.close();
+            (void)::write(ready[1], "x", 1);
+            if (c.after == After::Stops)
+                ::raise(SIGSTOP);
+            if (c.after != After::Exits)
+                ::pause();
+            _exit(0);
+        }
+        ::close(ready[1]);
+        char x = 0;
+        ASSERT_EQ(::read(ready[0], &x, 1), 1);
+        ::close(ready[0]);
+        // Until the child is in the state the case names.
+        siginfo_t info{};
+        if (c.after == After::Stops) {
+            ASSERT_EQ(::waitid(P_PID, id_t(writer), &info, WSTOPPED | WNOWAIT), 0);
+        }
+        if (c.after == After::Exits) {
+            ASSERT_EQ(::waitid(P_PID, id_t(writer), &info, WEXITED | WNOWAIT), 0);
+        }
+
+        ASSERT_TRUE(LoadState());
+        EXPECT_EQ(CrashJournalWriterRuns(), c.outcome == JournalRecovery::Outcome::LeftAlone);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RecoverCrashJournal().outcome, c.outcome);
+        testing::internal::GetCapturedStderr();
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    }
+}
+
+// A reset in memory is marked in the journal, so its lower totals are applied after a kill.
+TEST_F(CrashJournalTest, AResetInMemoryIsMarkedAndItsTotalsApplied)
+{
+    writeIni(file);
+    ASSERT_TRUE(LoadState());
+    StartCrashJournal();
+    EXPECT_FALSE(journal()->resetSince);
+    ResetTransfers(true);
+    count(3);
+    ASSERT_TRUE(WriteCrashJournal());
+    EXPECT_TRUE(journal()->resetSince);
+    restart();
+    ASSERT_TRUE(LoadState());
+    EXPECT_EQ(RecoverCrashJournal().outcome, JournalRecovery::Outcome::Applied);
+    EXPECT_EQ(store().MonitorState.RecordedRcvd(), Fixed64::fromInt(3));
+    EXPECT_EQ(store().MonitorState.RecordedSent(), Fixed64());
 }
 
 TEST_F(CrashJournalTest, AJournalThatCannotBeRecordedYetIsKept)

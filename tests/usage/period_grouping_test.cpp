@@ -5,6 +5,7 @@
 #include "calendar/date_calc.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
+#include "support/platform/watchdog_child.h"
 #include "store/profile_file.h"
 #include "usage/period_report.h"
 #include "usage/usage_file.h"
@@ -12,11 +13,13 @@
 #include "support/store/store_fixture.h"
 #include "usage_records.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 #include <utility>
 
 namespace nettal::test {
@@ -369,6 +372,45 @@ TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
     ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
     EXPECT_EQ(usage.samples.size(), 1);
     EXPECT_TRUE(note.contains(QLatin1String("damaged"))) << qPrintable(note);
+
+    // Totals the start would not apply are left out with the reason.
+    const struct {
+        std::int64_t sent;
+        const char* told;
+    } refused[] = {
+        {50, "its totals are lower than those of the settings file (sent 100, received 900, online 0:00:01)"},
+        {-5, "its totals are negative"}};
+    for (const auto& c : refused) {
+        writeFile(JournalPathOf(iniPath()), journalOf(later, c.sent));
+        note.clear();
+        ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+        EXPECT_EQ(usage.samples.size(), 1);
+        EXPECT_TRUE(note.endsWith(QLatin1String(c.told))) << qPrintable(note);
+    }
+
+    // A FIFO is neither waited on as the journal nor as the settings file.
+    QFile::remove(JournalPathOf(iniPath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(JournalPathOf(iniPath())).constData(), 0600), 0);
+    std::optional<QString> told = InWatchedChild([&]() -> QString {
+        UsageFile u;
+        QString e, n;
+        return ReadUsageFile(iniPath(), u, e, n) ? n : QStringLiteral("failed: ") + e;
+    });
+    ASSERT_TRUE(told) << "waited on the journal";
+    EXPECT_TRUE(told->endsWith(QLatin1String("Nettal.ini.journal: it is a FIFO, not a regular file")))
+        << qPrintable(*told);
+    QFile::remove(iniPath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+    told = InWatchedChild([&]() -> QString {
+        UsageFile u;
+        QString e, n;
+        return ReadUsageFile(iniPath(), u, e, n) ? QStringLiteral("read") : e;
+    });
+    ASSERT_TRUE(told) << "waited on the settings file";
+    EXPECT_TRUE(told->endsWith(QLatin1String("Nettal.ini: it is a FIFO, not a regular file"))) << qPrintable(*told);
+    QFile::remove(JournalPathOf(iniPath()));
+    QFile::remove(iniPath());
+    writeIni(SettingsFileOf(records));
 
     // Damaged records and unreadable files fail with one line naming the file.
     const QByteArray good = SettingsFileOf(records);
