@@ -37,10 +37,18 @@ namespace nettal {
 // since it was last polled, once, before any connection is handled; a connection seen for the
 // first time counts from zero (all its counters). Online time is the time at least one counted
 // connection was up: each connection's duration grew up to this poll, so the pass adds the
-// largest of their increments, not their sum; a connection that was not polled at the last
-// pass adds no more than the monotonic clock moved since then. A connection missing from a poll (an enumeration
-// that missed it, a default route replaced) is remembered through one poll and continues from
-// its last counted figures when it comes back; missing from two in a row, it is forgotten.
+// largest of their increments, not their sum. The increments come from the monotonic clock
+// wherever it can tell, as a back end whose duration follows the wall clock jumps, falls or
+// stands at zero with a clock step: a connection polled at the last pass was up since then and
+// adds that time, whatever its duration did. One that was not polled at the last pass adds
+// what its duration grew (all the time since it was polled last when its duration fell while
+// its bytes did not: the same connection, its clock stepped back), no more than the time since
+// the last counted pass.
+//
+// A connection missing from polls (an enumeration that missed it, a default route replaced, a
+// link briefly down) is remembered for the rest of the run, the missing ones up to a bound, and
+// continues from its last figures when it comes back with byte counters that did not fall: what
+// was counted, or kept out by the first-poll question, is never counted again.
 //
 // The first online poll of a run decides, connection by connection, what was carried before
 // monitoring began: a connection this program dialled counts from its start; one whose back
@@ -66,17 +74,21 @@ Counters countersOf(const ras::RAS_STATS64& stats)
     return {stats.dwBytesXmited, stats.dwBytesRcved, stats.dwConnectDuration};
 }
 
-bool anyBelow(const Counters& now, const Counters& before)
+// Byte counters below the last poll: a new connection under the same identity. A duration
+// that fell alone is a clock step, not a new connection.
+bool bytesBelow(const Counters& now, const Counters& before)
 {
-    return now.sent < before.sent || now.rcvd < before.rcvd || now.duration < before.duration;
+    return now.sent < before.sent || now.rcvd < before.rcvd;
 }
 
 struct Tracked {
     Counters last; // as polled last
     Counters counted; // the part of last that is in the totals (of the duration: its own part)
     int missedPolls = 0; // polls in a row that did not find it connected
+    std::int64_t polledAtMs = 0; // the monotonic moment of the last pass that counted it
 };
-constexpr int ForgetAfterMissedPolls = 2;
+// Connections missing from the poll kept at most, the longest missing forgotten first.
+constexpr std::size_t MissingKeptAtMost = 256;
 
 enum class PositionState { Unknown, Connected, NotConnected };
 
@@ -181,9 +193,11 @@ void countPass()
         Tracked& t = poll().tracked[p.id];
         bool continuing = seenBefore && t.missedPolls == 0;
         t.missedPolls = 0;
-        // Counters below the last poll: the connection counts from zero again.
-        if (anyBelow(polled, t.last)) {
+        const std::int64_t lastPolledAtMs = t.polledAtMs;
+        t.polledAtMs = now;
+        if (bytesBelow(polled, t.last)) {
             t = Tracked{};
+            t.polledAtMs = now;
             continuing = false;
         }
         const bool ours = poll().dialledHere.contains(p.id)
@@ -195,8 +209,14 @@ void countPass()
             }
             p.questioned = true;
         }
-        Counters increment{polled.sent - t.last.sent, polled.rcvd - t.last.rcvd, polled.duration - t.last.duration};
-        if (!continuing && poll().onlineCountedUntilMs)
+        // A duration below the last poll with bytes that did not fall: the same connection, up
+        // since that poll, its duration stepped back with the wall clock.
+        const std::uint64_t sincePolled = now > lastPolledAtMs ? static_cast<std::uint64_t>(now - lastPolledAtMs) : 0;
+        Counters increment{polled.sent - t.last.sent, polled.rcvd - t.last.rcvd,
+                           polled.duration >= t.last.duration ? polled.duration - t.last.duration : sincePolled};
+        if (continuing)
+            increment.duration = sincePolled;
+        else if (poll().onlineCountedUntilMs)
             increment.duration = std::min(increment.duration, sinceCounted);
         m.BytesSentTotal += fixed(increment.sent);
         m.BytesRcvdTotal += fixed(increment.rcvd);
@@ -211,19 +231,25 @@ void countPass()
         poll().onlineCountedUntilMs = now;
 }
 
-// Forgets the connections missing from this pass (not listed, or listed as not connected) for
-// the second time in a row; one whose state is unknown may still be up and is kept.
-void forgetEnded()
+// Counts a miss for the connections missing from this pass (not listed, or listed as not
+// connected); one whose state is unknown may still be up. Beyond the bound, the connections
+// missing the longest are forgotten.
+void noteMissing()
 {
-    for (auto it = poll().tracked.begin(); it != poll().tracked.end();) {
+    std::vector<std::pair<std::int64_t, ras::HRASCONN>> missing;
+    for (auto& [id, t] : poll().tracked) {
         const auto position =
-            std::find_if(poll().pass.begin(), poll().pass.end(), [&](const Position& p) { return p.id == it->first; });
-        const bool missing = position == poll().pass.end() || position->state == PositionState::NotConnected;
-        if (missing && ++it->second.missedPolls >= ForgetAfterMissedPolls)
-            it = poll().tracked.erase(it);
-        else
-            ++it;
+            std::find_if(poll().pass.begin(), poll().pass.end(), [&](const Position& p) { return p.id == id; });
+        if (position == poll().pass.end() || position->state == PositionState::NotConnected)
+            ++t.missedPolls;
+        if (t.missedPolls > 0)
+            missing.emplace_back(t.polledAtMs, id);
     }
+    if (missing.size() <= MissingKeptAtMost)
+        return;
+    std::sort(missing.begin(), missing.end());
+    for (std::size_t i = 0; i < missing.size() - MissingKeptAtMost; ++i)
+        poll().tracked.erase(missing[i].second);
 }
 
 // Lets the connection stand in Current and Offset, its counted part out of Total.
@@ -342,7 +368,7 @@ bool UpdateStats()
             failedOperation = QStringLiteral("RasEnumConnections");
             failedCode = enumResult;
         } else if (count == 0) {
-            forgetEnded();
+            noteMissing();
             HandleOffline();
         } else {
             poll().pass.resize(static_cast<std::size_t>(count));
@@ -389,7 +415,7 @@ bool UpdateStats()
                 allAnswered = allAnswered && p.state != PositionState::Unknown;
                 anyConnected = anyConnected || p.state == PositionState::Connected;
             }
-            forgetEnded();
+            noteMissing();
             countPass();
 
             for (std::size_t i = 0; i < poll().pass.size() && tableUnchanged(); ++i) {

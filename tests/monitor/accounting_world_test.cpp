@@ -1,12 +1,13 @@
 // The accounting against a model of what the lines carried. A scripted world of several lines
-// (connect, end, reconnect between polls, join, counters that fall, lines missing from one or
-// two enumerations, lines whose back end cannot tell what they carried before, monitoring off
+// (connect, end, reconnect between polls, join, counters that fall, lines missing from one to
+// three enumerations and back under the same identity, steps of the wall clock that a line's
+// duration follows, lines whose back end cannot tell what they carried before, monitoring off
 // and on, the program's own dial and hang-up, resets, limits, restarts) drives the real poll,
 // limits, reset and store, with the real settings file. Time passes on one clock for the whole
 // world, so lines that are up together overlap. After every poll and every restart the
 // recorded totals must be what the model says: each connection counted by what it carried
 // between the polls that saw it, once, and online time as the time any counted line was up,
-// once.
+// once, by the monotonic clock: a step of the wall clock changes neither.
 
 #include "calendar/date_calc.h"
 #include "monitor/periodic_reset.h"
@@ -45,7 +46,7 @@ struct Amounts {
     bool operator==(const Amounts&) const = default;
     Amounts operator+(const Amounts& o) const { return {sent + o.sent, rcvd + o.rcvd, ms + o.ms}; }
     Amounts operator-(const Amounts& o) const { return {sent - o.sent, rcvd - o.rcvd, ms - o.ms}; }
-    bool anyBelow(const Amounts& o) const { return sent < o.sent || rcvd < o.rcvd || ms < o.ms; }
+    bool bytesBelow(const Amounts& o) const { return sent < o.sent || rcvd < o.rcvd; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Amounts& a)
@@ -74,6 +75,7 @@ struct Op {
         Limit, // the transfer limit (bytes in sent; 0: off) with a warning, rcvd 1: also hang up
         Hide, // the line's connection is missing from the next polls (as many as sent), then back
         History, // the line's next connections count from their start (sent 1) or not (sent 0)
+        ClockStep, // the wall clock steps by ms; the durations of the lines that are up follow it
     } kind;
     int line = 0;
     Amounts amounts;
@@ -87,12 +89,14 @@ Op just(Op::Kind kind) { return {kind, 0, {}}; }
 Op limit(std::int64_t bytes, bool hangUp) { return {Op::Limit, 0, {bytes, hangUp ? 1 : 0, 0}}; }
 Op hide(int line, int polls) { return {Op::Hide, line, {polls, 0, 0}}; }
 Op history(int line, bool fromStart) { return {Op::History, line, {fromStart ? 1 : 0, 0, 0}}; }
+Op clockStep(std::int64_t ms) { return {Op::ClockStep, 0, {0, 0, ms}}; }
 
 std::string describe(const Op& op)
 {
-    static const char* const names[] = {"connect",     "dialling",   "carry",      "fall",    "end",   "poll",
-                                        "monitor off", "monitor on", "dial",       "hang up", "reset", "new day",
-                                        "restart",     "answer no",  "answer yes", "limit",   "hide",  "history"};
+    static const char* const names[] = {"connect", "dialling",    "carry",      "fall",      "end",
+                                        "poll",    "monitor off", "monitor on", "dial",      "hang up",
+                                        "reset",   "new day",     "restart",    "answer no", "answer yes",
+                                        "limit",   "hide",        "history",    "clock step"};
     std::ostringstream out;
     out << names[op.kind];
     switch (op.kind) {
@@ -105,6 +109,7 @@ std::string describe(const Op& op)
     case Op::Limit: out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : ""); break;
     case Op::Hide: out << " line" << op.line << " for " << op.amounts.sent << " polls"; break;
     case Op::History: out << " line" << op.line << (op.amounts.sent ? " from its start" : " unknown"); break;
+    case Op::ClockStep: out << ' ' << op.amounts.ms << " ms"; break;
     default: break;
     }
     return out.str();
@@ -182,6 +187,14 @@ protected:
             }
             break;
         case Op::History: fromStart[static_cast<std::size_t>(op.line)] = op.amounts.sent != 0; break;
+        case Op::ClockStep:
+            // As pppd's duration does: the wall clock now minus the connection's start by it.
+            clock.set(clock.now().addMSecs(op.amounts.ms));
+            for (int line = 0; line < Lines; ++line)
+                if (ScriptedBackend::Link* l = lineLink(line); l && l->state == LinkState::Connected)
+                    l->counters.connectDurationMs = static_cast<std::uint64_t>(std::max<std::int64_t>(
+                        0, static_cast<std::int64_t>(l->counters.connectDurationMs) + op.amounts.ms));
+            break;
         case Op::End: removeLine(op.line); break;
         case Op::Poll: pollAndCompare(); break;
         case Op::MonitorOff:
@@ -354,15 +367,12 @@ private:
         for (ScriptedBackend::Link& l : backend->links)
             if (l.state == LinkState::Connected)
                 connected.push_back(&l);
-        // Connections missing from this poll for the second time in a row are forgotten.
-        for (auto k = model.known.begin(); k != model.known.end();) {
-            const bool listed = std::any_of(connected.begin(), connected.end(), [&](const ScriptedBackend::Link* l) {
-                return l->connection.id == k->first;
-            });
-            if (!listed && ++k->second.missedPolls >= 2)
-                k = model.known.erase(k);
-            else
-                ++k;
+        // Connections missing from this poll are remembered, however long they are missing.
+        for (auto& [id, k] : model.known) {
+            const bool listed = std::any_of(connected.begin(), connected.end(),
+                                            [&](const ScriptedBackend::Link* l) { return l->connection.id == id; });
+            if (!listed)
+                ++k.missedPolls;
         }
         bool question = false;
         if (!connected.empty()) {
@@ -379,10 +389,14 @@ private:
                 const Amounts polled = countersOf(*l);
                 const auto found = model.known.find(id);
                 const bool seen = found != model.known.end();
-                const bool fresh = !seen || polled.anyBelow(found->second.last);
+                // Only bytes that fell make a new connection; a duration may fall with the clock.
+                const bool fresh = !seen || polled.bytesBelow(found->second.last);
                 const bool continuing = !fresh && found->second.missedPolls == 0;
                 const Amounts before = fresh ? Amounts{} : found->second.last;
-                const std::int64_t polledAt = continuing ? found->second.polledAtMs : 0;
+                // A line that was up since its last poll: polled then, its bytes not below, and
+                // (when it missed polls) its duration below, stepped back with the clock.
+                const bool upSincePolled = continuing || (!fresh && polled.ms < before.ms);
+                const std::int64_t polledAt = upSincePolled ? found->second.polledAtMs : 0;
                 model.known[id] = {polled, now, 0};
                 bool questioned = false;
                 if (model.firstPoll && !seen && !model.dialled.contains(id)) {
@@ -393,7 +407,7 @@ private:
                     anyCounter = anyCounter || polled.sent > 0 || polled.rcvd > 0 || polled.ms > 0;
                     questionedBytes = questionedBytes + Amounts{polled.sent, polled.rcvd, 0};
                 }
-                std::int64_t from = continuing ? polledAt : now - (polled.ms - before.ms);
+                std::int64_t from = upSincePolled ? polledAt : now - (polled.ms - before.ms);
                 if (!continuing && model.coveredUntil)
                     from = std::max(from, *model.coveredUntil);
                 (questioned ? questionedFrom : keptFrom) = std::min(questioned ? questionedFrom : keptFrom, from);
@@ -509,10 +523,31 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
          {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 1), carry(0, {10, 10, 1000}), just(Op::Poll),
           carry(0, {10, 10, 1000}), just(Op::Poll)},
          {120, 1020, 3000}},
-        {"a line missing from two polls is forgotten and counted again",
+        {"a line missing from two polls continues from its last figures",
          {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 2), just(Op::Poll), carry(0, {10, 10, 1000}),
           just(Op::Poll), just(Op::Poll)},
-         {210, 2010, 2000}},
+         {110, 1010, 2000}},
+        {"a line missing from three polls continues from its last figures",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 3), just(Op::Poll), carry(0, {10, 10, 1000}),
+          just(Op::Poll), just(Op::Poll), carry(0, {1, 1, 1000}), just(Op::Poll)},
+         {111, 1011, 3000}},
+        {"bytes declined at the question stay declined when the line comes back after two polls",
+         {connect(0, {100, 1000, 1000}), just(Op::AnswerNo), just(Op::Poll), hide(0, 2), just(Op::Poll),
+          carry(0, {10, 10, 1000}), just(Op::Poll), just(Op::Poll)},
+         {10, 10, 1000}},
+        {"counters that fell while the line was missing count from zero",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 2), fall(0, {5, 50, 0}), just(Op::Poll),
+          carry(0, {10, 10, 1000}), just(Op::Poll), just(Op::Poll)},
+         {115, 1060, 2000}},
+        {"the wall clock steps forward and back: online time and bytes as the monotonic clock says",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), carry(0, {10, 10, 1000}), clockStep(600000), just(Op::Poll),
+          carry(0, {10, 10, 1000}), just(Op::Poll), clockStep(-600000), carry(0, {10, 10, 1000}), just(Op::Poll),
+          carry(0, {10, 10, 1000}), just(Op::Poll)},
+         {140, 1040, 5000}},
+        {"a clock step while a line is missing",
+         {connect(0, {100, 1000, 700000}), just(Op::Poll), hide(0, 2), clockStep(-600000), carry(0, {10, 10, 1000}),
+          just(Op::Poll), just(Op::Poll), carry(0, {10, 10, 1000}), just(Op::Poll)},
+         {120, 1020, 702000}},
         {"a dial with monitoring off spares only the line it dialled from the question",
          {connect(0, {100, 1000, 5000}),
           just(Op::MonitorOff),
@@ -543,6 +578,7 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
     const auto amounts = [&](int scale) { return Amounts{pick(scale + 1), pick(10 * scale + 1), pick(2000) + 1}; };
     std::vector<Op> ops;
+    int clockSteps = 0;
     if (pick(3) == 0)
         ops.push_back(limit(1000 + pick(40000), pick(2) == 0));
     if (pick(2) == 0)
@@ -552,7 +588,7 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(history(line, false));
     for (int i = 0; i < length; ++i) {
         const int line = pick(Lines - 1); // the last line is left to our own dial
-        const int roll = pick(100);
+        const int roll = pick(104);
         if (roll < 30)
             ops.push_back(just(Op::Poll));
         else if (roll < 55)
@@ -591,10 +627,15 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(just(pick(2) ? Op::AnswerNo : Op::AnswerYes));
         else if (roll < 98)
             ops.push_back(limit(pick(3) ? 1000 + pick(40000) : 0, pick(2) == 0));
-        else if (roll < 99)
-            ops.push_back(hide(line, 1 + pick(2)));
-        else
+        else if (roll < 101)
+            ops.push_back(hide(line, 1 + pick(3)));
+        else if (roll < 102)
             ops.push_back(history(line, pick(2) == 0));
+        else if (clockSteps < 3) {
+            // A few steps only: the wall clock stays clear of the day's reset moment.
+            ++clockSteps;
+            ops.push_back(clockStep(pick(2) ? 600000 : -600000));
+        }
     }
     ops.push_back(just(Op::Poll));
     ops.push_back(just(Op::Restart));

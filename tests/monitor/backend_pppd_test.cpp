@@ -298,6 +298,37 @@ TEST_F(PppdBackendTest, ALinkStillDiallingIsListedButNotConnected)
     EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
 }
 
+// A link whose interface goes down for a moment (IFF_UP cleared, the same pppd, interface and
+// counters) is the same connection throughout: dialling while down, its id kept, so the poll
+// continues it from its last figures.
+TEST_F(PppdBackendTest, ALinkBrieflyDownKeepsItsIdentity)
+{
+    addPppInterface("ppp7", 31, 2025000, 1000);
+    plan("up ppp7");
+    PppdBackend backend(paths());
+    std::uint32_t id = 0;
+    ASSERT_EQ(backend.dial("isp", {}, id), 0);
+    ASSERT_NE(id, 0u);
+    const auto stateOf = [&](std::uint32_t of) {
+        LinkState state = LinkState::Disconnected;
+        EXPECT_EQ(backend.state(of, state), 0);
+        return state;
+    };
+    for (const char* flags : {"0x1090\n", "0x10d1\n"}) {
+        SCOPED_TRACE(flags);
+        write("sys/class/net/ppp7/flags", flags);
+        const std::vector<BackendConnection> active = connectionsOf(backend);
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active[0].id, id);
+    }
+    EXPECT_EQ(stateOf(id), LinkState::Connected);
+    EXPECT_EQ(StatisticsOf(backend, id).bytesRcvd, 2025000u);
+    write("sys/class/net/ppp7/flags", "0x1090\n");
+    EXPECT_EQ(stateOf(id), LinkState::Dialling);
+    ASSERT_EQ(backend.hangUp(id), 0);
+    EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
 // Links started without this program: `pon isp` (pppd call isp, detached), and a boot script
 // that names no peer but a link name. Both are listed under their peer and counted.
 TEST_F(PppdBackendTest, LinksStartedElsewhereAreFoundAndCounted)

@@ -60,6 +60,7 @@ TEST_F(Poll, FirstOnlinePollAsksOnceWithTheExactLinesAndNoExcludesTheSessionSoFa
 
     // Counting goes on from the moment of the answer, and nobody asks again.
     setCounters(l, 3100, 4200, 61000);
+    clock.advanceMs(1000);
     poll();
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(recordedRcvd(), 1200);
@@ -205,18 +206,22 @@ TEST_F(Poll, OnlineTimeCountsEachSecondOnceWhileLinesOverlap)
     EXPECT_EQ(recordedDuration(), static_cast<std::int64_t>(a.counters.connectDurationMs));
 }
 
-// A connection missing from one poll (not listed, or listed as not connected) continues from
-// its last counted figures; missing from two in a row it is forgotten and counts from zero.
-TEST_F(Poll, AConnectionMissingFromOnePollContinuesFromItsLastCountedFigures)
+// A connection missing from polls (not listed, or listed as not connected) continues from its
+// last counted figures when it comes back, however many polls it missed; byte counters that
+// fell meanwhile belong to a new connection under the same identity, counted from zero.
+TEST_F(Poll, AConnectionMissingFromPollsContinuesFromItsLastCountedFigures)
 {
     struct Case {
         int missedPolls;
         bool listedAsDialling;
+        std::uint64_t rcvdBack;
         std::int64_t recordedRcvd;
     };
-    const Case cases[] = {{1, false, 1500}, {1, true, 1500}, {2, false, 2500}, {2, true, 2500}};
+    const Case cases[] = {{1, false, 1500, 1500}, {1, true, 1500, 1500}, {2, false, 1500, 1500}, {2, true, 1500, 1500},
+                          {3, false, 1500, 1500}, {5, true, 1500, 1500}, {2, false, 400, 1400}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.missedPolls << " missed, dialling " << c.listedAsDialling);
+        SCOPED_TRACE(::testing::Message()
+                     << c.missedPolls << " missed, dialling " << c.listedAsDialling << ", back with " << c.rcvdBack);
         store().MonitorState = MonitorStateRecord{};
         store().MonitorState.MonitoringActive = true;
         store().MonitorState.FirstPoll = false;
@@ -234,7 +239,7 @@ TEST_F(Poll, AConnectionMissingFromOnePollContinuesFromItsLastCountedFigures)
             backend->addLink(5, "a");
         ScriptedBackend::Link& l = *backend->link(5);
         l.state = LinkState::Connected;
-        setCounters(l, 150, 1500, 3000);
+        setCounters(l, 150, c.rcvdBack, 3000);
         poll();
         EXPECT_EQ(recordedRcvd(), c.recordedRcvd);
     }
@@ -319,6 +324,7 @@ TEST_F(Poll, ADiallingConnectionBesideAConnectedOneDoesNotFoldIt)
     EXPECT_EQ(store().MonitorState.BytesRcvdCurrent, 1000);
     EXPECT_EQ(store().MonitorState.BytesRcvdTotal, Fixed64());
     setCounters(up, 150, 1500, 6000);
+    clock.advanceMs(1000);
     poll();
     EXPECT_EQ(recordedRcvd(), 1500);
     EXPECT_EQ(recordedSent(), 150);

@@ -10,7 +10,9 @@ namespace nettal {
 class InternetConnectedState;
 
 // A connection as a back end sees it. `id` is stable for the life of the connection and
-// never 0; a new connection of the same entry gets another id.
+// never 0; a new connection of the same entry gets another id. The poll continues a connection
+// that comes back under an id it knows, with byte counters not below the last it saw, from
+// what it counted already: an id is never given again to a connection that is new.
 struct BackendConnection {
     std::uint32_t id = 0;
     std::string entryName;

@@ -113,7 +113,8 @@ std::vector<PppdBackend::Link> PppdBackend::scan()
         const std::optional<int> ifindex =
             link.interfaceName.empty() ? std::nullopt : InterfaceIndex(paths_.sysClassNet, link.interfaceName);
         link.connected = ifindex && InterfaceIsUp(paths_.sysClassNet, link.interfaceName);
-        link.id = MakeId(link.peer, link.pid, link.connected ? *ifindex : 0);
+        // The interface, not its up flag, names the connection: one briefly down stays the same.
+        link.id = MakeId(link.peer, link.pid, ifindex ? *ifindex : 0);
         found.push_back(std::move(link));
     }
     return found;
