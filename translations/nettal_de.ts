@@ -120,6 +120,14 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <source>&apos;--status&apos; takes only &apos;--json&apos; and &apos;--file&apos;</source>
         <translation>&apos;--status&apos; nimmt nur &apos;--json&apos; und &apos;--file&apos;</translation>
     </message>
+    <message>
+        <source>internal error: %1</source>
+        <translation>interner Fehler: %1</translation>
+    </message>
+    <message>
+        <source>the running Nettal&apos;s answer holds a value that does not fit; answering from the files</source>
+        <translation>die Antwort des laufenden Nettal enthält einen Wert, der nicht passt; Antwort aus den Dateien</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>
@@ -2243,6 +2251,65 @@ Dienst: %1</translation>
     <message>
         <source>Nettal - cannot write</source>
         <translation>Nettal - Schreiben nicht möglich</translation>
+    </message>
+</context>
+<context>
+    <name>UsageFile</name>
+    <message>
+        <source>%1: the totals of %2 exceed the largest value at record %3 (%4)</source>
+        <translation>%1: die Summen von %2 übersteigen beim Datensatz %3 (%4) den größten Wert</translation>
+    </message>
+    <message>
+        <source>%1 is negative: %2</source>
+        <translation>%1 ist negativ: %2</translation>
+    </message>
+    <message>
+        <source>Sent plus Rcvd exceed the largest total, %1 bytes</source>
+        <translation>Sent und Rcvd zusammen übersteigen die größte Summe, %1 Bytes</translation>
+    </message>
+    <message>
+        <source>left out the crash journal %1: %2</source>
+        <translation>Absturzjournal %1 ausgelassen: %2</translation>
+    </message>
+    <message>
+        <source>left out the damaged crash journal %1</source>
+        <translation>beschädigtes Absturzjournal %1 ausgelassen</translation>
+    </message>
+    <message>
+        <source>left out the crash journal %1: it was written for another settings file</source>
+        <translation>Absturzjournal %1 ausgelassen: es wurde für eine andere Einstellungsdatei geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: record %2 (%3) is damaged (%4)</source>
+        <translation>%1: Datensatz %2 (%3) ist beschädigt (%4)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 is not a Nettal settings file (it holds binary data)</source>
+        <translation>%1 ist keine Nettal-Einstellungsdatei (sie enthält Binärdaten)</translation>
+    </message>
+    <message>
+        <source>%1 is not a Nettal settings file (no [Settings] section)</source>
+        <translation>%1 ist keine Nettal-Einstellungsdatei (kein Abschnitt [Settings])</translation>
+    </message>
+    <message>
+        <source>%1: record %2 is damaged (no record name with &quot;|&quot; in DateStamp%2)</source>
+        <translation>%1: Datensatz %2 ist beschädigt (kein Datensatzname mit &quot;|&quot; in DateStamp%2)</translation>
+    </message>
+    <message>
+        <source>%1: record %2 is damaged (no section [%3])</source>
+        <translation>%1: Datensatz %2 ist beschädigt (kein Abschnitt [%3])</translation>
+    </message>
+    <message>
+        <source>%1 is not a number that fits</source>
+        <translation>%1 ist keine passende Zahl</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <exception>
 
 namespace nettal {
 
@@ -67,6 +68,10 @@ int RunReport(const ToolRequest& request, const QString& file)
         Complain(note);
     const PeriodReport report =
         BuildPeriodReport(usage, *PeriodKindFromName(request.period), platform().clock->now(), platform().locale);
+    if (!report.error.isEmpty()) {
+        Complain(report.error);
+        return ToolFailed;
+    }
     const QByteArray text = request.json ? PeriodReportJson(report)
         : request.csv                    ? PeriodReportCsv(report)
                                          : PeriodReportText(report);
@@ -154,8 +159,16 @@ std::optional<int> RunCommandLineTool(int argc, char** argv)
     StandardErrorBoxes boxes;
     platform().messageBoxes = &boxes;
     const QString file = request.file.isEmpty() ? OwnIniFilePath() : QFileInfo(request.file).absoluteFilePath();
-    const int code =
-        request.command == ToolRequest::Command::Report ? RunReport(request, file) : RunStatus(request.json, file);
+    int code = ToolFailed;
+    // A script must get one line and a status, never an abort.
+    try {
+        code =
+            request.command == ToolRequest::Command::Report ? RunReport(request, file) : RunStatus(request.json, file);
+    } catch (const std::exception& e) {
+        Complain(ToolText::tr("internal error: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        Complain(ToolText::tr("internal error: %1").arg(QStringLiteral("unknown")));
+    }
     platform().messageBoxes = nullptr;
     return code;
 }

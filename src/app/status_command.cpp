@@ -1,6 +1,7 @@
 #include "app/status_command.h"
 
 #include "app/command_line_tool.h"
+#include "core/texts.h"
 #include "usage/usage_file.h"
 
 #include <QDBusConnection>
@@ -47,7 +48,10 @@ std::optional<StatusSnapshot> AskRunningInstance()
     const QDBusReply<QVariantMap> reply = bus.call(call, QDBus::Block, AnswerTimeoutMs);
     if (!reply.isValid())
         return std::nullopt;
-    return StatusFromProperties(reply.value());
+    std::optional<StatusSnapshot> status = StatusFromProperties(reply.value());
+    if (!status)
+        Complain(ToolText::tr("the running Nettal's answer holds a value that does not fit; answering from the files"));
+    return status;
 }
 
 bool StatusFromFiles(const QString& file, StatusSnapshot& status, QString& error)

@@ -37,14 +37,12 @@ QString Duration(Fixed64 ms)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-Fixed64 FixedOf(const QVariant& v) { return Fixed64::fromInt(v.toLongLong()); }
-
 } // namespace
 
 bool StatusSnapshot::limitReached() const
 {
-    return (transferLimit && rcvdTotal + sentTotal > *transferLimit)
-        || (durationLimit && durationTotal > *durationLimit);
+    const std::optional<Fixed64> both = Fixed64::checkedSum(rcvdTotal, sentTotal);
+    return (transferLimit && (!both || *both > *transferLimit)) || (durationLimit && durationTotal > *durationLimit);
 }
 
 StatusSnapshot RunningStatus(const QString& connectionName)
@@ -90,26 +88,36 @@ QVariantMap StatusProperties(const StatusSnapshot& status)
     };
 }
 
-StatusSnapshot StatusFromProperties(const QVariantMap& p)
+std::optional<StatusSnapshot> StatusFromProperties(const QVariantMap& p)
 {
+    bool fits = true;
+    auto fixedOf = [&](const char* name, qint64 missing = 0) {
+        const std::optional<Fixed64> value = Fixed64::tryFromInt(p.value(QLatin1String(name), missing).toLongLong());
+        fits = fits && value;
+        return value.value_or(Fixed64());
+    };
     StatusSnapshot status;
     status.running = true;
     status.monitoring = p.value(QStringLiteral("MonitoringActive")).toBool();
     status.connectionActive = p.value(QStringLiteral("ConnectionActive")).toBool();
     status.connection = p.value(QStringLiteral("ConnectionName")).toString();
-    status.rcvdCurrent = FixedOf(p.value(QStringLiteral("BytesReceivedCurrent")));
-    status.sentCurrent = FixedOf(p.value(QStringLiteral("BytesSentCurrent")));
-    status.durationCurrent = FixedOf(p.value(QStringLiteral("DurationCurrentMs")));
-    status.rcvdTotal = FixedOf(p.value(QStringLiteral("BytesReceivedTotal")));
-    status.sentTotal = FixedOf(p.value(QStringLiteral("BytesSentTotal")));
-    status.durationTotal = FixedOf(p.value(QStringLiteral("DurationTotalMs")));
-    const qint64 transfer = p.value(QStringLiteral("TransferLimitBytes"), qint64{-1}).toLongLong();
-    const qint64 duration = p.value(QStringLiteral("DurationLimitMs"), qint64{-1}).toLongLong();
-    if (transfer >= 0)
-        status.transferLimit = Fixed64::fromInt(transfer);
-    if (duration >= 0)
-        status.durationLimit = Fixed64::fromInt(duration);
+    status.rcvdCurrent = fixedOf("BytesReceivedCurrent");
+    status.sentCurrent = fixedOf("BytesSentCurrent");
+    status.durationCurrent = fixedOf("DurationCurrentMs");
+    status.rcvdTotal = fixedOf("BytesReceivedTotal");
+    status.sentTotal = fixedOf("BytesSentTotal");
+    status.durationTotal = fixedOf("DurationTotalMs");
+    const Fixed64 transfer = fixedOf("TransferLimitBytes", -1);
+    const Fixed64 duration = fixedOf("DurationLimitMs", -1);
+    if (transfer >= Fixed64())
+        status.transferLimit = transfer;
+    if (duration >= Fixed64())
+        status.durationLimit = duration;
     status.file = p.value(QStringLiteral("SettingsFile")).toString();
+    // The line and the JSON show the sums.
+    if (!fits || !Fixed64::checkedSum(status.rcvdCurrent, status.sentCurrent)
+        || !Fixed64::checkedSum(status.rcvdTotal, status.sentTotal))
+        return std::nullopt;
     return status;
 }
 

@@ -34,7 +34,8 @@ struct StatusSnapshot {
     std::optional<Fixed64> durationLimit; // milliseconds
     QString file;
 
-    // Over a limit that is on, as the limit check judges it (strictly greater).
+    // Over a limit that is on, as the limit check judges it (strictly greater); totals whose
+    // sum does not fit are over any limit.
     bool limitReached() const;
     bool operator==(const StatusSnapshot&) const = default;
 };
@@ -42,9 +43,10 @@ struct StatusSnapshot {
 // The running program's own state (MonitorState and the settings).
 StatusSnapshot RunningStatus(const QString& connectionName);
 
-// The D-Bus properties and back; absent limits are -1 on the bus.
+// The D-Bus properties and back; absent limits are -1 on the bus. None when a figure of the
+// answer does not fit (or its sum with the other direction's does not).
 QVariantMap StatusProperties(const StatusSnapshot& status);
-StatusSnapshot StatusFromProperties(const QVariantMap& properties);
+std::optional<StatusSnapshot> StatusFromProperties(const QVariantMap& properties);
 
 QByteArray StatusLine(const StatusSnapshot& status);
 QByteArray StatusJson(const StatusSnapshot& status);

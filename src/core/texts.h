@@ -59,5 +59,8 @@ struct StatusText {
 struct ReportText {
     Q_DECLARE_TR_FUNCTIONS(PeriodReport)
 };
+struct UsageText {
+    Q_DECLARE_TR_FUNCTIONS(UsageFile)
+};
 
 } // namespace nettal

@@ -14,6 +14,22 @@ Fixed64 Fixed64::fromInt(std::int64_t whole)
     return fromRaw(raw);
 }
 
+std::optional<Fixed64> Fixed64::tryFromInt(std::int64_t whole)
+{
+    std::int64_t raw = 0;
+    if (__builtin_mul_overflow(whole, Scale, &raw))
+        return std::nullopt;
+    return fromRaw(raw);
+}
+
+std::optional<Fixed64> Fixed64::checkedSum(Fixed64 a, Fixed64 b)
+{
+    std::int64_t raw = 0;
+    if (__builtin_add_overflow(a.raw_, b.raw_, &raw))
+        return std::nullopt;
+    return fromRaw(raw);
+}
+
 Fixed64 Fixed64::fromDouble(double value)
 {
     const double scaled = std::round(value * static_cast<double>(Scale));

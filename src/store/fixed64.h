@@ -27,6 +27,9 @@ public:
     static Fixed64 fromInt(std::int64_t whole);
     // Rounded to four places (halves away from zero); raises overflow beyond the range.
     static Fixed64 fromDouble(double value);
+    // The same without raising: none when the value does not fit (outside input, sums of it).
+    static std::optional<Fixed64> tryFromInt(std::int64_t whole);
+    static std::optional<Fixed64> checkedSum(Fixed64 a, Fixed64 b);
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return static_cast<double>(raw_) / Scale; }

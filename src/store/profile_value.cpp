@@ -24,8 +24,12 @@ QString ProfileValueText(QByteArrayView value)
     return IsAscii(value) ? QString::fromLatin1(value) : QString::fromLocal8Bit(value);
 }
 
-Fixed64 ProfileValueCurrency(QByteArrayView value)
+Fixed64 ProfileValueCurrency(QByteArrayView value) { return ProfileValueNumber(value).value_or(Fixed64()); }
+
+std::optional<Fixed64> ProfileValueNumber(QByteArrayView value)
 {
+    if (value.trimmed().isEmpty())
+        return Fixed64();
     std::optional<Fixed64> parsed;
     if (IsAscii(value) && value.size() <= static_cast<qsizetype>(ProfileValueBufferSize)) {
         // Widened on the stack: the history reads three numbers for each of many records.
@@ -36,7 +40,7 @@ Fixed64 ProfileValueCurrency(QByteArrayView value)
     } else {
         parsed = Fixed64::parse(ProfileValueText(value), platform().locale);
     }
-    return parsed.value_or(Fixed64());
+    return parsed;
 }
 
 } // namespace nettal

@@ -44,9 +44,13 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
         static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
         QByteArrayView raw[4];
         GetPrivateProfileValues(section, Keys, raw, 4, ProfileValueBufferSize, file);
-        values.sent = ProfileValueCurrency(raw[0]);
-        values.rcvd = ProfileValueCurrency(raw[1]);
-        values.duration = ProfileValueCurrency(raw[2]);
+        Fixed64* const numbers[] = {&values.sent, &values.rcvd, &values.duration};
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<Fixed64> number = ProfileValueNumber(raw[i]);
+            *numbers[i] = number.value_or(Fixed64());
+            if (!number && !values.notANumber)
+                values.notANumber = Keys[i].data();
+        }
         values.ipAddress = ProfileValueText(raw[3]);
     }
     m.values = std::move(values);

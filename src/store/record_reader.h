@@ -18,6 +18,9 @@ struct RecordValues {
     Fixed64 rcvd;
     Fixed64 duration;
     QString ipAddress;
+    // The key of the first of Sent, Rcvd, Duration that is there but is not a number that
+    // fits (read as 0 above); null when all are numbers or missing.
+    const char* notANumber = nullptr;
 };
 
 // Record k of the file, read with the typed readers of the settings.

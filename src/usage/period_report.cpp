@@ -1,5 +1,6 @@
 #include "usage/period_report.h"
 
+#include "core/texts.h"
 #include "usage/json_writer.h"
 
 namespace nettal {
@@ -14,7 +15,17 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
     report.transferLimit = usage.transferLimit;
     report.includesJournal = usage.fromJournal;
     PeriodLocator locator(kind, report.billingCode);
-    report.rows = GroupByPeriod(usage.samples, locator, locale, now.date());
+    GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, now.date());
+    if (const std::optional<GroupingFault>& fault = grouped.fault) {
+        report.error = !fault->damage.isEmpty()
+            ? DamagedRecordText(usage.path, fault->record, fault->name, fault->damage)
+            : UsageText::tr("%1: the totals of %2 exceed the largest value at record %3 (%4)")
+                  .arg(usage.path, fault->span ? locator.label(*fault->span) : NoDateLabel())
+                  .arg(fault->record)
+                  .arg(fault->name);
+        return report;
+    }
+    report.rows = std::move(grouped.rows);
     for (const PeriodTotals& row : report.rows)
         report.labels << (row.span ? locator.label(*row.span) : NoDateLabel());
     return report;

@@ -24,6 +24,7 @@ struct PeriodReport {
     bool includesJournal = false;
     QList<PeriodTotals> rows; // newest first, "(no date)" last
     QStringList labels; // one per row
+    QString error; // set: the records give no totals (one line naming the file and the record); no rows
 };
 
 PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale);

@@ -1,11 +1,14 @@
 #include "usage/period_totals.h"
 
+#include "core/texts.h"
 #include "store/regional_format.h"
 
 #include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace nettal {
 
@@ -130,11 +133,26 @@ UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample)
             sample.duration - previous->duration, false};
 }
 
-QList<PeriodTotals> GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
-                                  const QDate& today)
+QString SampleDamage(const UsageSample& sample)
+{
+    const std::pair<const char*, Fixed64> values[] = {
+        {"Sent", sample.sent}, {"Rcvd", sample.rcvd}, {"Duration", sample.duration}};
+    for (const auto& [key, value] : values)
+        if (value < Fixed64())
+            return UsageText::tr("%1 is negative: %2").arg(QLatin1String(key), value.toText(QLocale::c()));
+    // Every report shows the sum; a record whose sum does not fit is no total of a real line.
+    if (!Fixed64::checkedSum(sample.sent, sample.rcvd))
+        return UsageText::tr("Sent plus Rcvd exceed the largest total, %1 bytes")
+            .arg(QString::number(std::numeric_limits<std::int64_t>::max() / Fixed64::Scale));
+    return QString();
+}
+
+GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
+                           const QDate& today)
 {
     QHash<QDate, qsizetype> rowOfFirstDay;
-    QList<PeriodTotals> rows;
+    GroupedUsage grouped;
+    QList<PeriodTotals>& rows = grouped.rows;
     PeriodTotals undated;
     UsageDateReader dateOf(locale);
     auto rowFor = [&](const PeriodSpan& span) -> PeriodTotals& {
@@ -148,21 +166,33 @@ QList<PeriodTotals> GroupByPeriod(const QList<UsageSample>& samples, PeriodLocat
     if (today.isValid())
         rowFor(locator.spanOf(today)).current = true;
     const UsageSample* previous = nullptr;
-    for (const UsageSample& sample : samples) {
+    for (qsizetype k = 0; k < samples.size(); ++k) {
+        const UsageSample& sample = samples.at(k);
+        if (QString damage = SampleDamage(sample); !damage.isEmpty()) {
+            grouped.fault = GroupingFault{k + 1, sample.name, damage, std::nullopt};
+            break;
+        }
         const UsageSample counted = CountedSince(previous, sample);
         previous = &sample;
         const std::optional<QDate> date = dateOf(sample.name);
         PeriodTotals& row = date ? rowFor(locator.spanOf(*date)) : undated;
-        row.rcvd += counted.rcvd;
-        row.sent += counted.sent;
-        row.duration += counted.duration;
+        const std::optional<Fixed64> rcvd = Fixed64::checkedSum(row.rcvd, counted.rcvd);
+        const std::optional<Fixed64> sent = Fixed64::checkedSum(row.sent, counted.sent);
+        const std::optional<Fixed64> duration = Fixed64::checkedSum(row.duration, counted.duration);
+        if (!rcvd || !sent || !duration || !Fixed64::checkedSum(*rcvd, *sent)) {
+            grouped.fault = GroupingFault{k + 1, sample.name, QString(), row.span};
+            break;
+        }
+        row.rcvd = *rcvd;
+        row.sent = *sent;
+        row.duration = *duration;
         ++row.records;
     }
     std::sort(rows.begin(), rows.end(),
               [](const PeriodTotals& a, const PeriodTotals& b) { return a.span->first > b.span->first; });
     if (undated.records > 0)
         rows.append(undated);
-    return rows;
+    return grouped;
 }
 
 std::optional<UsageSample> RunningSample(const QList<UsageSample>& samples, Fixed64 sent, Fixed64 rcvd,

@@ -56,10 +56,28 @@ private:
     bool haveLast_ = false;
 };
 
+// Why a file's records give no totals: record k (1 for the first sample) holds a value that
+// cannot be a total, or the totals of a period grow past the largest value at it.
+struct GroupingFault {
+    qsizetype record = 0;
+    QString name;
+    QString damage; // what is wrong with the record; empty: the totals of `span` overflowed
+    std::optional<PeriodSpan> span; // none: the records without a date
+};
+
+struct GroupedUsage {
+    QList<PeriodTotals> rows;
+    std::optional<GroupingFault> fault; // set: the rows are incomplete
+};
+
+// What makes a record's totals unusable ("Rcvd is negative: -5"); empty when they are sound.
+QString SampleDamage(const UsageSample& sample);
+
 // The totals per period, newest first, the records without a date last. The period holding
-// `today` is always there (empty when nothing was counted in it) and marked current.
-QList<PeriodTotals> GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
-                                  const QDate& today);
+// `today` is always there (empty when nothing was counted in it) and marked current. Stops at
+// the first fault.
+GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
+                           const QDate& today);
 
 // What a record counted after the one before it (previous: nullptr for the first).
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample);

@@ -1,5 +1,6 @@
 #include "usage/usage_file.h"
 
+#include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
@@ -16,7 +17,7 @@ namespace nettal {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("UsageFile", text); }
+constexpr qsizetype BinaryProbeBytes = 64 * 1024;
 
 std::int32_t WholeSetting(const QString& file, SettingKey key, const char* name)
 {
@@ -49,12 +50,12 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
     QString why;
     const std::optional<QByteArray> text = fs.readAll(path, &why);
     if (!text) {
-        note = Tr("left out the crash journal %1: %2").arg(path, why);
+        note = UsageText::tr("left out the crash journal %1: %2").arg(path, why);
         return;
     }
     const std::optional<JournalEntry> entry = ParseJournal(*text);
     if (!entry) {
-        note = Tr("left out the damaged crash journal %1").arg(path);
+        note = UsageText::tr("left out the damaged crash journal %1").arg(path);
         return;
     }
     // Only a journal of this file, continuing its newest record, holds totals beyond it (as
@@ -62,7 +63,7 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
     // belongs to another state of the file.
     const QString canonical = QFileInfo(file).canonicalFilePath();
     if (entry->file.isEmpty() || QFileInfo(entry->file).canonicalFilePath() != canonical) {
-        note = Tr("left out the crash journal %1: it was written for another settings file").arg(path);
+        note = UsageText::tr("left out the crash journal %1: it was written for another settings file").arg(path);
         return;
     }
     const auto n = static_cast<std::int32_t>(usage.samples.size());
@@ -81,13 +82,17 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         newest.duration = usage.samples.last().duration;
     }
     if (const QString refusal = JournalTotalsRefusal(*entry, newest, !afterReset); !refusal.isEmpty()) {
-        note = Tr("left out the crash journal %1: %2").arg(path, refusal);
+        note = UsageText::tr("left out the crash journal %1: %2").arg(path, refusal);
         return;
     }
     std::optional<UsageSample> sample =
         RunningSample(usage.samples, entry->sent, entry->rcvd, entry->duration, entry->moment, locale);
     if (!sample)
         return;
+    if (!SampleDamage(*sample).isEmpty()) {
+        note = UsageText::tr("left out the damaged crash journal %1").arg(path);
+        return;
+    }
     sample->afterReset = afterReset;
     usage.samples.append(*sample);
     usage.fromJournal = true;
@@ -101,6 +106,11 @@ QString JournalPathOf(const QString& settingsFile)
     return settingsFile == OwnIniFilePath() ? JournalPath() : settingsFile + QStringLiteral(".journal");
 }
 
+QString DamagedRecordText(const QString& file, qsizetype k, const QString& name, const QString& damage)
+{
+    return UsageText::tr("%1: record %2 (%3) is damaged (%4)").arg(file).arg(k).arg(name, damage);
+}
+
 bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note)
 {
     usage = UsageFile{};
@@ -108,10 +118,22 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     {
         // Through the file system, which neither waits on a FIFO nor reads a device.
         QString why;
-        if (QFileInfo(path).isDir() || !platform().fileSystem->readAll(path, &why)) {
-            error = Tr("cannot read %1: %2").arg(path, QFileInfo(path).isDir() ? Tr("it is a folder") : why);
+        const std::optional<QByteArray> text =
+            QFileInfo(path).isDir() ? std::nullopt : platform().fileSystem->readAll(path, &why);
+        if (!text) {
+            error = UsageText::tr("cannot read %1: %2")
+                        .arg(path, QFileInfo(path).isDir() ? UsageText::tr("it is a folder") : why);
             return false;
         }
+        // A settings file is text: a NUL byte near its start means some other file.
+        if (QByteArrayView(*text).first(std::min(text->size(), BinaryProbeBytes)).contains('\0')) {
+            error = UsageText::tr("%1 is not a Nettal settings file (it holds binary data)").arg(path);
+            return false;
+        }
+    }
+    if (!ProfileSectionExists(QByteArray(SettingsSection), path)) {
+        error = UsageText::tr("%1 is not a Nettal settings file (no [Settings] section)").arg(path);
+        return false;
     }
     ReadSettings(path, usage);
     const std::int32_t n = GetNumRecords(path);
@@ -119,14 +141,26 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     for (std::int32_t k = 1; k <= n; ++k) {
         const RecordValues& record = ReadRecord(path, k);
         if (record.name.isEmpty() || !record.name.contains(QLatin1Char('|'))) {
-            error = Tr("%1: record %2 is damaged (no record name with \"|\" in DateStamp%2)").arg(path).arg(k);
+            error =
+                UsageText::tr("%1: record %2 is damaged (no record name with \"|\" in DateStamp%2)").arg(path).arg(k);
             return false;
         }
         if (!ProfileSectionExists(record.name.toLocal8Bit(), path)) {
-            error = Tr("%1: record %2 is damaged (no section [%3])").arg(path).arg(k).arg(record.name);
+            error = UsageText::tr("%1: record %2 is damaged (no section [%3])").arg(path).arg(k).arg(record.name);
             return false;
         }
-        usage.samples.append(UsageSample{record.name, record.sent, record.rcvd, record.duration});
+        if (record.notANumber) {
+            error =
+                DamagedRecordText(path, k, record.name,
+                                  UsageText::tr("%1 is not a number that fits").arg(QLatin1String(record.notANumber)));
+            return false;
+        }
+        const UsageSample sample{record.name, record.sent, record.rcvd, record.duration};
+        if (const QString damage = SampleDamage(sample); !damage.isEmpty()) {
+            error = DamagedRecordText(path, k, record.name, damage);
+            return false;
+        }
+        usage.samples.append(sample);
     }
     AddJournal(path, usage, note);
     return true;

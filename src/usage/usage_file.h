@@ -30,8 +30,13 @@ struct UsageFile {
 // The journal that belongs to a settings file.
 QString JournalPathOf(const QString& settingsFile);
 
-// Reads the file; false with a one-line reason when it cannot be read or a record is
-// damaged (a number with no record name, a name without "|", a name with no section).
+// "FILE: record K (NAME) is damaged (DAMAGE)": one line, as the report and the By-period view say it.
+QString DamagedRecordText(const QString& file, qsizetype k, const QString& name, const QString& damage);
+
+// Reads the file; false with a one-line reason when it cannot be read, is no settings file (binary
+// data, no [Settings] section) or a record is damaged (a number with no record name, a name
+// without "|", a name with no section, a value that is not a number that fits, a negative value,
+// Sent and Rcvd whose sum does not fit).
 // A damaged journal is left out with a one-line note in `note`.
 bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note);
 

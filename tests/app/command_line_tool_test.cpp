@@ -197,10 +197,18 @@ TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(damaged);
     f.close();
+    // Totals each of which fits, their sum not: once ended in an abort (status 134).
+    QByteArray large = SettingsFileOf(records);
+    large.replace("Sent=4000\r\nRcvd=40000\r\n", "Sent=500000000000000\r\nRcvd=500000000000000\r\n");
+    ASSERT_TRUE(large.contains("Sent=500000000000000"));
+    QFile big(dir.path() + QStringLiteral("/large.ini"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(large);
+    big.close();
     struct Case {
         QStringList args;
         int code;
-        const char* fragment;
+        QByteArray fragment;
     };
     const Case cases[] = {
         {{QStringLiteral("--report"), QStringLiteral("--weekly")}, ToolUsage, "unknown switch '--weekly'"},
@@ -211,6 +219,13 @@ TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)
         {{QStringLiteral("--report"), QStringLiteral("--file"), dir.path()}, ToolFailed, "cannot read"},
         {{QStringLiteral("--report"), QStringLiteral("--file"), f.fileName()}, ToolFailed, "record 7 is damaged"},
         {{QStringLiteral("--status"), QStringLiteral("--file"), f.fileName()}, ToolFailed, "record 7 is damaged"},
+        {{QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--file"), big.fileName()},
+         ToolFailed,
+         "record 40 (" + records.last().name.toLocal8Bit() + ") is damaged (Sent plus Rcvd exceed the largest total"},
+        {{QStringLiteral("--status"), QStringLiteral("--file"), big.fileName()}, ToolFailed, "record 40"},
+        {{QStringLiteral("--report"), QStringLiteral("--file"), binary},
+         ToolFailed,
+         "is not a Nettal settings file (it holds binary data)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
@@ -219,6 +234,7 @@ TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)
         EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
         EXPECT_TRUE(r.err.startsWith("nettal: ") && r.err.contains(c.fragment)) << r.err.constData();
+        EXPECT_NE(r.code, 134) << "an abort";
     }
     const Run help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);

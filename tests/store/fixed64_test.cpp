@@ -56,6 +56,12 @@ TEST(Fixed64Test, ArithmeticBeyondTheRangeRaisesOverflow)
     // Well past 2^32 bytes stays exact.
     const Fixed64 big = Fixed64::fromInt(5'000'000'000LL) + Fixed64::fromInt(3'000'000'000LL);
     EXPECT_EQ(big.truncated(), 8'000'000'000LL);
+    // The checked forms say so instead of raising.
+    EXPECT_FALSE(Fixed64::checkedSum(max, Fixed64::fromRaw(1)));
+    EXPECT_EQ(Fixed64::checkedSum(max, Fixed64::fromRaw(-1)),
+              Fixed64::fromRaw(std::numeric_limits<std::int64_t>::max() - 1));
+    EXPECT_FALSE(Fixed64::tryFromInt(std::numeric_limits<std::int64_t>::max() / 1000));
+    EXPECT_EQ(Fixed64::tryFromInt(922337203685477LL), Fixed64::fromRaw(9223372036854770000LL));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/store/store_fixture.h"
 #include "usage_records.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -193,7 +194,9 @@ TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModel)
                 ++t.records;
             }
             PeriodLocator locator(choice.kind, static_cast<std::uint8_t>(choice.billingCode));
-            const QList<PeriodTotals> rows = GroupByPeriod(usage.samples, locator, locale, today);
+            const GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, today);
+            ASSERT_FALSE(grouped.fault);
+            const QList<PeriodTotals>& rows = grouped.rows;
             ASSERT_EQ(rows.size(), qsizetype(model.size() + (undated.records ? 1 : 0) + 1)); // + today's
             auto expected = model.rbegin();
             for (const PeriodTotals& row : rows) {
@@ -412,27 +415,70 @@ TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
     QFile::remove(iniPath());
     writeIni(SettingsFileOf(records));
 
-    // Damaged records and unreadable files fail with one line naming the file.
+    // Damaged records, files that are no settings files and unreadable files fail with one
+    // line naming the file (and the record where there is one).
     const QByteArray good = SettingsFileOf(records);
+    const QByteArray name = r.name.toLocal8Bit();
+    auto withValues = [&](const char* values) {
+        return QByteArray(good).replace("Sent=100\r\nRcvd=900\r\nDuration=1000", values);
+    };
+    // Two records the totals of which fit alone, but not together: the second one follows a reset.
+    GeneratedRecord big = r;
+    big.totalSent = 470'000'000'000'000LL;
+    big.totalRcvd = big.totalDuration = 0;
+    GeneratedRecord bigAfterReset = big;
+    bigAfterReset.name = RecordName(QDate(2024, 3, 12), QTime(20, 0), locale);
+    bigAfterReset.totalSent = 460'000'000'000'000LL;
+    QFile program(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray binary = program.read(4096);
     struct Broken {
         const char* what;
         QByteArray text;
+        QByteArray fragment;
+        bool whenGrouped; // the file reads, its totals do not
     };
-    const QByteArray name = r.name.toLocal8Bit();
     const Broken broken[] = {
         {"a record number without a name",
-         QByteArray(good).replace("LastDateStamp=1", QByteArray("DateStamp3=" + name + "\r\nLastDateStamp=3"))},
-        {"a name without |",
-         QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=nobar"))},
+         QByteArray(good).replace("LastDateStamp=1", QByteArray("DateStamp3=" + name + "\r\nLastDateStamp=3")),
+         "is damaged", false},
+        {"a name without |", QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=nobar")),
+         "is damaged", false},
         {"a name without a section",
-         QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=1|2"))},
+         QByteArray(good).replace(QByteArray("DateStamp1=" + name), QByteArray("DateStamp1=1|2")), "is damaged", false},
+        {"a sum past the largest total", withValues("Sent=500000000000000\r\nRcvd=500000000000000\r\nDuration=1"),
+         "record 1 (" + name + ") is damaged (Sent plus Rcvd exceed the largest total, 922337203685477 bytes)", false},
+        {"a negative count", withValues("Sent=100\r\nRcvd=-1999698\r\nDuration=1000"),
+         "record 1 (" + name + ") is damaged (Rcvd is negative: -1999698)", false},
+        {"a negative duration", withValues("Sent=100\r\nRcvd=900\r\nDuration=-1"),
+         "record 1 (" + name + ") is damaged (Duration is negative: -1)", false},
+        {"a number too large", withValues("Sent=1e20\r\nRcvd=900\r\nDuration=1000"),
+         "record 1 (" + name + ") is damaged (Sent is not a number that fits)", false},
+        {"not a number", withValues("Sent=100\r\nRcvd=abc\r\nDuration=1000"),
+         "record 1 (" + name + ") is damaged (Rcvd is not a number that fits)", false},
+        {"totals past the largest value after a reset", SettingsFileOf({big, bigAfterReset}),
+         "the totals of 2024-03 exceed the largest value at record 2 (" + bigAfterReset.name.toLocal8Bit() + ")", true},
+        {"a program file", binary, "is not a Nettal settings file (it holds binary data)", false},
+        {"text without settings", "[Other]\r\nSent=1\r\n", "is not a Nettal settings file (no [Settings] section)",
+         false},
+        {"an empty file", "", "is not a Nettal settings file (no [Settings] section)", false},
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.what);
         writeIni(b.text);
         ClearProfileCache(); // the file changed within the cache's trust time
-        EXPECT_FALSE(ReadUsageFile(iniPath(), usage, error, note));
-        EXPECT_TRUE(error.contains(iniPath()) && error.contains(QLatin1String("record"))) << qPrintable(error);
+        error.clear();
+        if (b.whenGrouped) {
+            ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note)) << qPrintable(error);
+            const PeriodReport report = BuildPeriodReport(usage, PeriodKind::Month, later, locale);
+            EXPECT_TRUE(report.rows.isEmpty());
+            error = report.error;
+        } else {
+            EXPECT_FALSE(ReadUsageFile(iniPath(), usage, error, note));
+        }
+        EXPECT_TRUE(error.startsWith(iniPath())) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(b.fragment)))
+            << qPrintable(error) << " lacks " << b.fragment.constData();
         EXPECT_FALSE(error.contains(QLatin1Char('\n')));
     }
     EXPECT_FALSE(ReadUsageFile(folder() + QStringLiteral("/missing.ini"), usage, error, note));

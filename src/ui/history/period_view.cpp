@@ -171,7 +171,8 @@ void PeriodView::fillTable()
         lvwPeriods->resizeColumnToContents(c);
     if (selected >= 0 && selected < lvwPeriods->topLevelItemCount())
         lvwPeriods->setCurrentItem(lvwPeriods->topLevelItem(selected));
-    lblLimit->setText(limitText);
+    // Records that give no totals: the same line the report prints, and no rows.
+    lblLimit->setText(report_.error.isEmpty() ? limitText : report_.error);
 }
 
 void PeriodView::fillChart()

@@ -100,6 +100,33 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     EXPECT_EQ(row(1).value(5), QStringLiteral("2"));
 }
 
+TEST_F(PeriodViewTest, RecordsThatGiveNoTotalsShowTheReportsLineAndNoRows)
+{
+    // Each record's totals fit; after the reset before the second, March's sum does not.
+    const QByteArray n1 = name(2024, 3, 1).toLocal8Bit(), n2 = name(2024, 3, 2).toLocal8Bit();
+    writeIni(RecordsFile({
+        {n1.constData(), "470000000000000", "0", "1000"},
+        {n2.constData(), "460000000000000", "0", "1000"},
+    }));
+    clock.set(QDateTime(QDate(2024, 3, 18), QTime(10, 0)));
+    importRunningFile();
+    ControlOf<QRadioButton>(history, "optByPeriod")->click();
+    PeriodView* view = ControlOf<PeriodView>(history, "periodView");
+    const QString line = iniPath() + QStringLiteral(": the totals of 2024-03 exceed the largest value at record 2 (")
+        + name(2024, 3, 2) + QLatin1Char(')');
+    EXPECT_EQ(view->report().error, line);
+    EXPECT_EQ(view->lblLimit->text(), line);
+    EXPECT_EQ(view->lvwPeriods->topLevelItemCount(), 0);
+
+    // A negative count: the record named as the report names it.
+    writeIni(RecordsFile({{n1.constData(), "100", "-1999698", "1000"}}));
+    importRunningFile();
+    EXPECT_EQ(view->lblLimit->text(),
+              iniPath() + QStringLiteral(": record 1 (") + name(2024, 3, 1)
+                  + QStringLiteral(") is damaged (Rcvd is negative: -1999698)"));
+    EXPECT_EQ(view->lvwPeriods->topLevelItemCount(), 0);
+}
+
 TEST_F(PeriodViewTest, BeforeAnImportOnlyTheCurrentPeriodShows)
 {
     ControlOf<QRadioButton>(history, "optByPeriod")->click();
