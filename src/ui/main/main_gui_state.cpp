@@ -20,6 +20,7 @@
 #include "store/store_state.h"
 
 #include <cstring>
+#include <vector>
 
 namespace nettal {
 
@@ -159,7 +160,10 @@ void SetActiveConnection(std::int32_t index)
             details = backend->connectionDetails(connection.hrasconn);
         main->ShowActiveConnection(deviceType + QStringLiteral(": ") + entryName + QStringLiteral(" - ") + deviceName,
                                    QString::fromStdString(details));
-        main->SelectActiveEntry(connection.hrasconn, entryName);
+        std::vector<std::uint32_t> connectionsUp;
+        for (const ras::RASCONNA& listed : remoteAccess().RasConnections)
+            connectionsUp.push_back(listed.hrasconn);
+        main->SelectActiveEntry(connection.hrasconn, entryName, connectionsUp);
     });
 }
 

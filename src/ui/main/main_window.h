@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -76,9 +79,12 @@ public:
     void ShowConnectionActive(bool active);
     // The active connection's field; details (from the back end) follow its tool tip's text.
     void ShowActiveConnection(const QString& text, const QString& details);
-    // Selects the connection's entry in the list once it is listed, and then only for another
-    // connection: the user may choose a second entry to dial while one is up.
-    void SelectActiveEntry(std::uint32_t connection, const QString& entry);
+    // Selects the connection's entry in the list once it is listed, and then only for a
+    // connection not selected for yet among those up (connectionsUp): the user's pick stays
+    // until a connection comes up or comes back (as the user's own dial does), or the one
+    // selected last goes.
+    void SelectActiveEntry(std::uint32_t connection, const QString& entry,
+                           const std::vector<std::uint32_t>& connectionsUp);
 
     // The entries that can be dialled, none chosen, with the list's tool tip.
     void ListConnections(const QStringList& entries, const QString& toolTip);
@@ -120,9 +126,10 @@ private:
     bool unloaded_ = false;
     bool unloading_ = false; // inside Form_Unload: its own hide/close must not re-enter
 
-    // The connection SelectActiveEntry last selected in cboConnections.
-    std::uint32_t SelectedActiveConnection = 0;
-    QString SelectedActiveEntry;
+    // The connections (with their entries) SelectActiveEntry has selected in cboConnections,
+    // each once: lines up together would take the list from each other, and the user's pick.
+    std::set<std::pair<std::uint32_t, QString>> SelectedFor;
+    std::optional<std::uint32_t> LastSelectedFor;
     // Since the entries were last read: the poll reads them at most every 2 s.
     QElapsedTimer ConnectionListRead;
 

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace nettal {
 
 void frmMain::ApplySettings(const SettingsRecord& accepted)
@@ -98,17 +100,28 @@ void frmMain::ShowActiveConnection(const QString& text, const QString& details)
         txtActiveConnection->setToolTip(toolTip);
 }
 
-void frmMain::SelectActiveEntry(std::uint32_t connection, const QString& entry)
+void frmMain::SelectActiveEntry(std::uint32_t connection, const QString& entry,
+                                const std::vector<std::uint32_t>& connectionsUp)
 {
-    if (SelectedActiveConnection == connection && SelectedActiveEntry == entry)
+    const auto gone = [&](std::uint32_t c) {
+        return std::find(connectionsUp.begin(), connectionsUp.end(), c) == connectionsUp.end();
+    };
+    // The connection selected last has gone: the active connection changes to one of the others.
+    if (LastSelectedFor && gone(*LastSelectedFor)) {
+        SelectedFor.clear();
+        LastSelectedFor.reset();
+    }
+    // Connections that are gone: one that comes back is a change of the active connection.
+    std::erase_if(SelectedFor, [&](const auto& selected) { return gone(selected.first); });
+    if (SelectedFor.contains({connection, entry}))
         return;
     const std::int16_t found = ElementIsInComboBox(cboConnections, entry);
     if (found < 0)
         return; // not listed (yet): selected once the list has it
     if (cboConnections->currentIndex() != found)
         cboConnections->setCurrentIndex(found);
-    SelectedActiveConnection = connection;
-    SelectedActiveEntry = entry;
+    SelectedFor.insert({connection, entry});
+    LastSelectedFor = connection;
 }
 
 void frmMain::ListConnections(const QStringList& entries, const QString& toolTip)

@@ -1,6 +1,9 @@
 #include "main_window_fixture.h"
 
+#include "monitor/monitor_ui.h"
 #include "monitor/ras_layer.h"
+#include "store/monitor_state.h"
+#include "store/store_state.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_gui.h"
 #include "support/ui/window_controls.h"
@@ -8,6 +11,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,65 @@ TEST_F(ActiveConnectionTest, TheConnectionIsSelectedOnlyWhenItChanges)
     remoteAccess().RasConnections[0].hrasconn = 77;
     SetActiveConnection(0);
     EXPECT_EQ(connectionList()->currentIndex(), 1);
+}
+
+// The poll's passes as the window sees them: each connected line in turn is the active one.
+class PassesShownInTheWindow final : public MonitorUi {
+public:
+    void SetActiveConnection(int index) override { nettal::SetActiveConnection(index); }
+};
+
+// With monitoring on and lines up together, the entry the user picked stays picked through
+// the polls, until the active connection changes: a connection that comes up (a reconnection,
+// a line joining, the user's own dial) or comes back selects its entry, and so does the line
+// that stays when the active one ends.
+TEST_F(ActiveConnectionTest, APickedEntryStaysPickedWhileLinesAreUpTogether)
+{
+    PassesShownInTheWindow window;
+    SetMonitorUi(&window);
+    backend->entryNames = {"Office", "Lab", "Spare", "Mobile"};
+    ASSERT_TRUE(PreInitGUI());
+    store().MonitorState.MonitoringActive = true;
+    store().MonitorState.FirstPoll = false;
+    backend->addLink(1, "Office", LinkState::Connected, 10, 10, 1000);
+    backend->addLink(2, "Lab", LinkState::Connected, 10, 10, 1000);
+    main->timUpdateStats_Timer();
+    EXPECT_EQ(connectionList()->currentText().toStdString(), "Lab") << "the pass's last line is the active one";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* selected; // after three polls
+    };
+    const Step steps[] = {
+        {"both lines stay up", [] {}, "Spare"},
+        {"the active one ends",
+         [&] { std::erase_if(backend->links, [](const auto& l) { return l.connection.id == 2; }); }, "Office"},
+        {"a line joins", [&] { backend->addLink(3, "Mobile"); }, "Mobile"},
+        {"a line reconnects", [&] { backend->link(1)->connection.id = 4; }, "Office"},
+        {"the user dials the picked entry",
+         [&] {
+             backend->dialHandle = 5;
+             ControlOf<QPushButton>(main, "cmdConnect")->click();
+         },
+         "Spare"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        connectionList()->setCurrentIndex(connectionList()->findText(QStringLiteral("Spare")));
+        step.change();
+        for (int i = 0; i < 3; ++i)
+            main->timUpdateStats_Timer();
+        EXPECT_EQ(connectionList()->currentText().toStdString(), step.selected);
+    }
+    // After the dial, the user picks again: it stays while the three lines are up.
+    connectionList()->setCurrentIndex(connectionList()->findText(QStringLiteral("Lab")));
+    for (int i = 0; i < 3; ++i)
+        main->timUpdateStats_Timer();
+    EXPECT_EQ(connectionList()->currentText().toStdString(), "Lab");
+    EXPECT_EQ(backend->dialled, std::vector<std::string>{"Spare"});
+    EXPECT_TRUE(boxes.shown.empty());
+    SetMonitorUi(nullptr);
 }
 
 TEST_F(ActiveConnectionTest, AnEntryMissingFromTheListLeavesTheSelection)
