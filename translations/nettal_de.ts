@@ -225,6 +225,18 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <source>it is not a regular file</source>
         <translation>es ist keine reguläre Datei</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>es ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>es gehört einem anderen Benutzer (UID %1)</translation>
+    </message>
+    <message>
+        <source>others may change it (mode %1)</source>
+        <translation>andere dürfen es ändern (Modus %1)</translation>
+    </message>
 </context>
 <context>
     <name>History</name>
@@ -2184,6 +2196,10 @@ Dienst: %1</translation>
     <message>
         <source>it cannot be read: %1</source>
         <translation>es kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>It was not read and has been left as it is.</source>
+        <translation>Es wurde nicht gelesen und bleibt, wie es ist.</translation>
     </message>
 </context>
 <context>

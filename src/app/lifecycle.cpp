@@ -64,7 +64,8 @@ bool RecoverJournal()
     const QStringList lines = RecoveryMessage(progress().lastRunEndedBadly, recovery);
     if (!lines.isEmpty()) {
         const bool setAside = recovery.outcome == JournalRecovery::Outcome::KeptAside
-            || recovery.outcome == JournalRecovery::Outcome::LeftAlone;
+            || recovery.outcome == JournalRecovery::Outcome::LeftAlone
+            || recovery.outcome == JournalRecovery::Outcome::Refused;
         ask(lines, MsgButtons::Ok, setAside ? MsgIcon::Exclamation : MsgIcon::Information);
     }
     return recovery.outcome == JournalRecovery::Outcome::Applied;

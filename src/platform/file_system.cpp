@@ -152,36 +152,45 @@ std::optional<FileStamp> PosixFileSystem::stamp(const QString& path) const
     return s;
 }
 
-std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString* errorText) const
+namespace {
+
+// Opens a file to read without waiting on it (O_NONBLOCK: the open of a FIFO would wait for a
+// writer); a FIFO, device, socket or folder is refused before anything is read from it. -1 when
+// refused, with the reason; st receives what the file is.
+int openToRead(const QByteArray& path, int flags, struct stat& st, QString* errorText)
 {
-    // O_NONBLOCK: the open of a FIFO would wait for a writer; a FIFO, device or socket is
-    // refused below before anything is read from it.
-    const int fd = ::open(encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0) {
         const int err = errno;
         // A socket cannot be opened at all (ENXIO), a device on a nodev mount not (EACCES):
         // what it is says more than either.
-        struct stat st {};
-        if (::stat(encode(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        struct stat named {};
+        if (err != ELOOP && ::stat(path.constData(), &named) == 0 && !S_ISREG(named.st_mode)
+            && !S_ISDIR(named.st_mode)) {
             if (errorText)
-                *errorText = NotRegularText(st.st_mode);
+                *errorText = NotRegularText(named.st_mode);
         } else {
             setError(errorText, err);
         }
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || deniedByMode(st, 0444)) {
         setError(errorText, S_ISDIR(st.st_mode) ? EISDIR : deniedByMode(st, 0444) ? EACCES : errno);
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         if (errorText)
             *errorText = NotRegularText(st.st_mode);
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+// Reads the opened file to its end and closes it.
+std::optional<QByteArray> readToEnd(int fd, const struct stat& st, QString* errorText)
+{
     QByteArray data;
     data.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];
@@ -202,12 +211,52 @@ std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString*
     return data;
 }
 
+} // namespace
+
+std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString* errorText) const
+{
+    struct stat st {};
+    const int fd = openToRead(encode(path), 0, st, errorText);
+    if (fd < 0)
+        return std::nullopt;
+    return readToEnd(fd, st, errorText);
+}
+
+OwnFile PosixFileSystem::readOwn(const QString& path) const
+{
+    OwnFile result;
+    struct stat st {};
+    // The checks are made on the file opened, so it cannot be swapped between check and read.
+    const int fd = openToRead(encode(path), O_NOFOLLOW, st, &result.reason);
+    if (fd < 0) {
+        struct stat named {};
+        if (::lstat(encode(path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+            result.foreign = true;
+            result.reason = FileSystemText::tr("it is a symbolic link");
+        }
+        return result;
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
+        ::close(fd);
+        result.foreign = true;
+        result.reason = st.st_uid != ::geteuid()
+            ? FileSystemText::tr("it belongs to another user (uid %1)").arg(st.st_uid)
+            : FileSystemText::tr("others may change it (mode %1)")
+                  .arg(QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+        return result;
+    }
+    result.data = readToEnd(fd, st, &result.reason);
+    return result;
+}
+
 namespace {
 
 // Writes the file `name` of the folder through a new temporary file beside it, created
 // exclusively and never through a link, then renamed over it: a kill leaves the old or the
-// new file. A new file gets createMode less the umask; a replaced one keeps its mode.
-bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666)
+// new file. A new file gets createMode less the umask; a replaced one keeps its mode, less the
+// bits in keepOff.
+bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666,
+                     mode_t keepOff = 0)
 {
     const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
@@ -245,7 +294,7 @@ bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString
         return false;
     }
     if (regular)
-        ::fchmod(fd, current.st_mode & 07777);
+        ::fchmod(fd, current.st_mode & 07777 & ~keepOff);
     const bool ok = writeAllFd(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
     const int writeErr = errno;
     if (::close(fd) != 0 || !ok) {
@@ -268,6 +317,11 @@ bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString
 bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, QString* errorText)
 {
     return replaceInFolder(split(encode(path)), data, errorText);
+}
+
+bool PosixFileSystem::writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText)
+{
+    return replaceInFolder(split(encode(path)), data, errorText, 0644, 022);
 }
 
 bool PosixFileSystem::writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText)

@@ -15,6 +15,15 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// A file read only when this user alone can have written it.
+struct OwnFile {
+    std::optional<QByteArray> data; // none when refused or unreadable
+    // Refused for what it is, not for a failure to read: a symbolic link, another user's file,
+    // or one group or others may write to. Such a file is not ours to move or read.
+    bool foreign = false;
+    QString reason; // why there is no data
+};
+
 // The file operations the store and the exports need. Paths are local file paths.
 class FileSystem {
 public:
@@ -26,10 +35,19 @@ public:
     // The whole file; nullopt when it cannot be read. errorText receives the reason. Only a
     // regular file is read: a FIFO, device or socket is refused without waiting on it.
     virtual std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const = 0;
+    // The same for a file whose content is trusted (the crash journal): read only when it is a
+    // regular file, not a link, owned by the effective user and writable by no group or other.
+    virtual OwnFile readOwn(const QString& path) const = 0;
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it.
     // A symbolic link at the path is replaced itself, never written through: in a folder
     // others can write to, a planted link must not lead a write to another file.
     virtual bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) = 0;
+    // The same for a file readOwn reads back: it never grants write to group or others (new:
+    // 0644 less the umask; a replaced file loses those bits).
+    virtual bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr)
+    {
+        return writeAtomic(path, data, errorText);
+    }
     // The same, but a symbolic link at the path stays and its target gets the content: for
     // the settings file, which the user may keep elsewhere behind a link.
     virtual bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr)
@@ -68,7 +86,9 @@ public:
     bool isDirectory(const QString& path) const override;
     std::optional<FileStamp> stamp(const QString& path) const override;
     std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const override;
+    OwnFile readOwn(const QString& path) const override;
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;
     bool remove(const QString& path, QString* errorText = nullptr) override;

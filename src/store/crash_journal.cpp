@@ -124,7 +124,8 @@ bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
         return false;
     QString reason;
     const QString path = JournalPath();
-    const bool ok = platform().fileSystem->writeAtomic(path, JournalText(entry), &reason);
+    // Never writable by others: the next start applies only a journal no one else can have changed.
+    const bool ok = platform().fileSystem->writeAtomicOwn(path, JournalText(entry), &reason);
     ReportWriteOutcome(path, ok, reason);
     if (!ok) {
         // Said once a run: the poll tries again at every pass.
@@ -449,8 +450,9 @@ bool CrashJournalWriterRuns()
 {
     bool runs = false;
     Guarded("CrashJournalWriterRuns", [&] {
-        const std::optional<QByteArray> text = platform().fileSystem->readAll(JournalPath());
-        const std::optional<JournalEntry> entry = text ? ParseJournal(*text) : std::nullopt;
+        // Another user's journal naming a live process must not make this run give way to it.
+        const OwnFile text = platform().fileSystem->readOwn(JournalPath());
+        const std::optional<JournalEntry> entry = text.data ? ParseJournal(*text.data) : std::nullopt;
         runs = entry && WriterRuns(*entry);
     });
     return runs;
@@ -464,17 +466,24 @@ JournalRecovery RecoverCrashJournal()
         const QString path = JournalPath();
         if (!fs.exists(path))
             return;
-        QString why;
-        const std::optional<QByteArray> text = fs.readAll(path, &why);
-        const std::optional<JournalEntry> entry = text ? ParseJournal(*text) : std::nullopt;
+        const OwnFile text = fs.readOwn(path);
+        const std::optional<JournalEntry> entry = text.data ? ParseJournal(*text.data) : std::nullopt;
         auto keepAside = [&](const QString& reason) {
             result.outcome = JournalRecovery::Outcome::KeptAside;
             result.reason = reason;
             result.keptAs = KeepAside(path);
             Complain(QStringLiteral("kept the crash journal %1 aside as %2: %3.").arg(path, result.keptAs, reason));
         };
-        if (!text) {
-            keepAside(StoreText::tr("it cannot be read: %1").arg(why));
+        if (text.foreign) {
+            // Anyone may have written it: its totals are not the user's, and the file is not
+            // ours to move.
+            result.outcome = JournalRecovery::Outcome::Refused;
+            result.reason = text.reason;
+            Complain(QStringLiteral("did not apply the crash journal %1: %2.").arg(path, text.reason));
+            return;
+        }
+        if (!text.data) {
+            keepAside(StoreText::tr("it cannot be read: %1").arg(text.reason));
             return;
         }
         if (!entry) {
@@ -622,6 +631,13 @@ QStringList RecoveryMessage(bool lastRunEndedBadly, const JournalRecovery& recov
         if (!recovery.keptAs.isEmpty())
             lines << StoreText::tr("It has been kept as %1.").arg(recovery.keptAs);
         lines << StoreText::tr("The totals are those of the newest record of the settings file.");
+        break;
+    case Outcome::Refused:
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << StoreText::tr("A crash journal was found but not applied:") << recovery.reason + QLatin1Char('.')
+              << StoreText::tr("It was not read and has been left as it is.")
+              << StoreText::tr("The totals are those of the newest record of the settings file.");
         break;
     case Outcome::LeftAlone:
         lines << StoreText::tr("The crash journal %1 is written by another Nettal that runs (process %2);")

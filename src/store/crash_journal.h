@@ -92,6 +92,7 @@ struct JournalRecovery {
         AlreadySaved, // the settings file holds its totals: removed
         KeptAside, // renamed, not applied; reason says why
         LeftAlone, // its writer runs
+        Refused, // a link, another user's or writable by others: not read, left where it is
     };
     Outcome outcome = Outcome::None;
     JournalEntry entry;

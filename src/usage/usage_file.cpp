@@ -47,13 +47,13 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
     const QString path = JournalPathOf(file);
     if (!fs.exists(path))
         return;
-    QString why;
-    const std::optional<QByteArray> text = fs.readAll(path, &why);
-    if (!text) {
-        note = UsageText::tr("left out the crash journal %1: %2").arg(path, why);
+    // As the start reads it: only a journal no one else can have written.
+    const OwnFile text = fs.readOwn(path);
+    if (!text.data) {
+        note = UsageText::tr("left out the crash journal %1: %2").arg(path, text.reason);
         return;
     }
-    const std::optional<JournalEntry> entry = ParseJournal(*text);
+    const std::optional<JournalEntry> entry = ParseJournal(*text.data);
     if (!entry) {
         note = UsageText::tr("left out the damaged crash journal %1").arg(path);
         return;

@@ -29,6 +29,7 @@ public:
     {
         return real.readAll(path, errorText);
     }
+    OwnFile readOwn(const QString& path) const override { return real.readOwn(path); }
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText) override
     {
         if (failWrites)

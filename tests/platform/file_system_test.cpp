@@ -31,6 +31,30 @@ TEST(FileSystemTest, AtomicWriteReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Nettal.ini")});
 }
 
+// The crash journal's writes: whatever the umask, never writable by group or others, and a
+// replaced file loses those bits, so the next start can trust it.
+TEST(FileSystemTest, AnOwnFileIsNeverWritableByOthers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/journal");
+    PosixFileSystem fs;
+    const mode_t old = ::umask(002);
+    ASSERT_TRUE(fs.writeAtomicOwn(path, "one"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    EXPECT_TRUE(fs.readOwn(path).foreign);
+    ASSERT_TRUE(fs.writeAtomicOwn(path, "two"));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ::umask(old);
+    const OwnFile read = fs.readOwn(path);
+    EXPECT_FALSE(read.foreign);
+    EXPECT_EQ(read.data, QByteArray("two"));
+}
+
 TEST(FileSystemTest, FailuresAreReportedWithTheirReason)
 {
     QTemporaryDir dir;

@@ -107,8 +107,8 @@ TEST_F(NotRegularFilesTest, AsTheSettingsFileItIsNeitherWaitedOnNorWritten)
     }
 }
 
-// As the crash journal: not read, not taken for a running writer's, kept aside with the reason;
-// the settings file stays as it was.
+// As the crash journal: not read, not taken for a running writer's, kept aside with the reason
+// (a link, not the user's own file, stays where it is); the settings file stays as it was.
 TEST_F(NotRegularFilesTest, AsTheCrashJournalItIsKeptAsideUnread)
 {
     for (const Kind& kind : Kinds) {
@@ -134,6 +134,15 @@ TEST_F(NotRegularFilesTest, AsTheCrashJournalItIsKeptAsideUnread)
                 + RecoveryMessage(true, recovery).join(QLatin1Char('\n'));
         });
         ASSERT_TRUE(done) << "the start waited on the journal";
+        if (type == S_IFLNK) {
+            // A link is not the user's own journal: not read, and left where it is.
+            EXPECT_TRUE(done->startsWith(QStringLiteral("loaded=1 runs=0 kept=0\n"))) << done->toStdString();
+            EXPECT_TRUE(done->contains(QStringLiteral("not applied:\nit is a symbolic link.\n")))
+                << done->toStdString();
+            EXPECT_EQ(TypeOf(JournalPath()), type);
+            EXPECT_EQ(readIni(), file);
+            continue;
+        }
         EXPECT_TRUE(done->startsWith(QStringLiteral("loaded=1 runs=0 kept=1\n"))) << done->toStdString();
         EXPECT_TRUE(done->contains(QStringLiteral("A crash journal was found but not applied:\nit cannot be read: ")))
             << done->toStdString();

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
+#include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
 #include "store/store_state.h"
@@ -58,6 +59,8 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a second user needs root to set its uid";
         clock.set(QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
         // The test's own folder is root's; the shared one inside it lets everyone in.
         ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
@@ -226,6 +229,100 @@ TEST_F(SharedFolderTest, TheSweepRemovesOnlyThisUsersOwnTemporaryFiles)
     EXPECT_TRUE(QFile::exists(in(QStringLiteral("Nettal.ini.tmp-Abc123"))));
     EXPECT_TRUE(StatOf(in(QStringLiteral("Nettal.ini.tmp-Lnk456"))).link);
     EXPECT_EQ(readFile(theirs), "theirs\n");
+}
+
+// Only the user's own journal is applied: one another user planted (its check is a hash anyone
+// can compute), one others may write to, or a link is not read, and stays where it is.
+TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsApplied)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QDateTime period(QDate(2024, 3, 1), QTime(0, 0));
+    const QString newest = QStringLiteral("r1");
+    const QByteArray file = "[Settings]\r\nDateStamp1=r1\r\nLastDateStamp=1\r\nTransferResetLast="
+        + DateTimeToText(period, platform().locale).toLatin1() + "\r\n[r1]\r\nSent=40\r\nRcvd=2\r\nDuration=3\r\n";
+    JournalEntry planted;
+    planted.sent = Fixed64::fromInt(2000000000000);
+    planted.rcvd = Fixed64::fromInt(2);
+    planted.duration = Fixed64::fromInt(3);
+    planted.moment = QDateTime(QDate(2024, 3, 18), QTime(20, 0));
+    planted.writer = 1; // no boot named: not running
+    planted.file = in(QStringLiteral("Nettal.ini"));
+    planted.period = period;
+    planted.baseRecord = 1;
+    planted.baseName = newest;
+    const QByteArray text = JournalText(planted);
+    const QString ownElsewhere = folder() + QStringLiteral("/own");
+    ASSERT_TRUE(QDir().mkdir(ownElsewhere));
+    ASSERT_EQ(::chown(QFile::encodeName(ownElsewhere).constData(), Owner(), Owner()), 0);
+    const QString keptElsewhere = ownElsewhere + QStringLiteral("/Nettal.ini.journal.kept-1");
+
+    const auto byOwner = [&](mode_t mode) {
+        return [&, mode] {
+            as(Owner(), 022, [&] {
+                writeFile(JournalPath(), text);
+                ::chmod(QFile::encodeName(JournalPath()).constData(), mode);
+                return QString();
+            });
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plantJournal;
+        uid_t owner; // of what stands at the journal's name
+        QString told; // the reason; empty: applied
+    } cases[] = {
+        {"another user's journal", [&] { plant([&] { return writeFile(JournalPath(), text), QString(); }); }, Other(),
+         QStringLiteral("it belongs to another user (uid %1)").arg(Other())},
+        {"the user's journal, writable by all", byOwner(0666), Owner(),
+         QStringLiteral("others may change it (mode 0666)")},
+        {"the user's journal, writable by the group", byOwner(0620), Owner(),
+         QStringLiteral("others may change it (mode 0620)")},
+        {"another user's link to the user's journal kept elsewhere",
+         [&] {
+             as(Owner(), 077, [&] { return writeFile(keptElsewhere, text), QString(); });
+             plant([&] { return QFile::link(keptElsewhere, JournalPath()), QString(); });
+         },
+         Other(), QStringLiteral("it is a symbolic link")},
+        {"the user's own journal", byOwner(0600), Owner(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(shared).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(in(name));
+        as(Owner(), 022, [&] { return writeFile(in(QStringLiteral("Nettal.ini")), file), QString(); });
+        c.plantJournal();
+        const QString told = as(Owner(), 022, [&]() -> QString {
+            store().IniFileName.clear();
+            SetIniFileName(true);
+            if (!LoadState())
+                return QStringLiteral("not loaded");
+            const bool runs = CrashJournalWriterRuns();
+            testing::internal::CaptureStderr();
+            const JournalRecovery recovery = RecoverCrashJournal();
+            testing::internal::GetCapturedStderr();
+            return QStringLiteral("runs=%1 outcome=%2\n").arg(int(runs)).arg(int(recovery.outcome))
+                + RecoveryMessage(false, recovery).join(QLatin1Char('\n'));
+        });
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(
+                told.startsWith(QStringLiteral("runs=0 outcome=%1\n").arg(int(JournalRecovery::Outcome::Applied))))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("sent 2"))) << told.toStdString();
+            continue;
+        }
+        EXPECT_EQ(told.toStdString(),
+                  QString(QStringLiteral("runs=0 outcome=%1\n").arg(int(JournalRecovery::Outcome::Refused))
+                          + QStringLiteral("A crash journal was found but not applied:\n") + c.told
+                          + QStringLiteral(".\nIt was not read and has been left as it is.\n"
+                                           "The totals are those of the newest record of the settings file."))
+                      .toStdString());
+        EXPECT_EQ(readFile(in(QStringLiteral("Nettal.ini"))), file);
+        EXPECT_TRUE(QDir(shared).entryList({QStringLiteral("*.kept-*")}, QDir::AllEntries | QDir::System).isEmpty());
+        const Stat journal = StatOf(JournalPath());
+        EXPECT_TRUE(journal.exists);
+        EXPECT_EQ(journal.uid, c.owner);
+    }
+    EXPECT_EQ(readFile(keptElsewhere), text);
 }
 
 } // namespace

@@ -391,6 +391,15 @@ TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
         EXPECT_TRUE(note.endsWith(QLatin1String(c.told))) << qPrintable(note);
     }
 
+    // Nor is one anyone may have written, as the start would not apply it.
+    writeFile(JournalPathOf(iniPath()), journalOf(later, 300));
+    ASSERT_EQ(::chmod(QFile::encodeName(JournalPathOf(iniPath())).constData(), 0666), 0);
+    note.clear();
+    ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
+    EXPECT_EQ(usage.samples.size(), 1);
+    EXPECT_TRUE(note.endsWith(QLatin1String("Nettal.ini.journal: others may change it (mode 0666)")))
+        << qPrintable(note);
+
     // A FIFO is neither waited on as the journal nor as the settings file.
     QFile::remove(JournalPathOf(iniPath()));
     ASSERT_EQ(::mkfifo(QFile::encodeName(JournalPathOf(iniPath())).constData(), 0600), 0);

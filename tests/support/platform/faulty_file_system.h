@@ -21,6 +21,13 @@ public:
         }
         return real.readAll(path, errorText);
     }
+    OwnFile readOwn(const QString& path) const override
+    {
+        ++reads;
+        if (failReads)
+            return OwnFile{std::nullopt, false, QStringLiteral("Permission denied")};
+        return real.readOwn(path);
+    }
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
     {
         ++writes;
@@ -30,6 +37,16 @@ public:
             return false;
         }
         return real.writeAtomic(path, data, errorText);
+    }
+    bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
+    {
+        ++writes;
+        if (failWrites || failWritesAfter-- == 0) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return false;
+        }
+        return real.writeAtomicOwn(path, data, errorText);
     }
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
     {
