@@ -22,6 +22,8 @@ packages=(
   qt6-gtk-platformtheme qt6-wayland weston
   # the package check's lintian
   lintian
+  # the fuzz targets: clang and its libFuzzer and sanitizer libraries
+  clang-14 libclang-rt-14-dev
 )
 
 run_root() {

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "store/regional_format.h"
+#include "usage/record_date_reader.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -12,116 +13,9 @@
 
 namespace nettal {
 
-namespace {
-
-// A short date format of numbers, month names and separators (d, dd, M, MM, MMM, MMMM, yy,
-// yyyy) read without
-// the locale's date parser, which asks the time-zone data at every call: a file of many
-// records has thousands of dates. Nullopt when the format or the text does not fit; the
-// caller then asks the locale.
-std::optional<QDate> NumericDate(QStringView text, const QString& format, const QLocale& locale)
-{
-    int day = -1, month = -1, year = -1;
-    qsizetype at = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        if (quoted || (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y'))) {
-            if (c.isLetter() && !quoted)
-                return std::nullopt; // a name of a day or month, an era: the locale's work
-            if (at >= text.size() || text[at] != c)
-                return std::nullopt;
-            ++at;
-            ++i;
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < format.size() && format[i + run] == c)
-            ++run;
-        i += run;
-        if (c == QLatin1Char('M') && (run == 3 || run == 4)) {
-            // The month's name as the locale writes it (the C locale's "d MMM yyyy").
-            const QLocale::FormatType type = run == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
-            qsizetype best = 0;
-            for (int m = 1; m <= 12; ++m) {
-                const QString name = locale.monthName(m, type);
-                if (name.size() > best && text.sliced(at).startsWith(name)) {
-                    best = name.size();
-                    month = m;
-                }
-            }
-            if (best == 0)
-                return std::nullopt;
-            at += best;
-            continue;
-        }
-        if ((c != QLatin1Char('y') && run > 2) || (c == QLatin1Char('y') && run != 2 && run != 4))
-            return std::nullopt;
-        const qsizetype most = c == QLatin1Char('y') ? 4 : 2;
-        int value = 0;
-        qsizetype digits = 0;
-        while (digits < most && at < text.size() && text[at].isDigit() && text[at].unicode() < 128) {
-            value = value * 10 + (text[at].unicode() - '0');
-            ++at;
-            ++digits;
-        }
-        if (digits == 0)
-            return std::nullopt;
-        if (c == QLatin1Char('y')) {
-            // Two digits as a Windows short date writes them: 30 to 99 are 1930 to 1999.
-            if (digits == 2)
-                value += value >= 30 ? 1900 : 2000;
-            else if (digits != 4)
-                return std::nullopt;
-            year = value;
-        } else {
-            (c == QLatin1Char('d') ? day : month) = value;
-        }
-    }
-    if (at != text.size() || day < 0 || month < 0 || year < 0)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-std::optional<QDate> DateOfPart(const QString& datePart, const QString& format, const QLocale& locale)
-{
-    if (datePart.isEmpty())
-        return std::nullopt;
-    if (const std::optional<QDate> date = NumericDate(datePart, format, locale))
-        return date;
-    const std::optional<QDateTime> moment = TextToDateTime(datePart, locale);
-    if (!moment || !moment->date().isValid())
-        return std::nullopt;
-    return moment->date();
-}
-
-} // namespace
-
 std::optional<QDate> UsageDate(const QString& sectionName, const QLocale& locale)
 {
-    const qsizetype bar = sectionName.indexOf(QLatin1Char('|'));
-    return DateOfPart((bar < 0 ? sectionName : sectionName.left(bar)).trimmed(), RegionalShortDateFormat(locale),
-                      locale);
-}
-
-std::optional<QDate> UsageDateReader::operator()(const QString& sectionName)
-{
-    const qsizetype bar = sectionName.indexOf(QLatin1Char('|'));
-    const QStringView datePart = QStringView(sectionName).left(bar < 0 ? sectionName.size() : bar);
-    if (haveLast_ && datePart == lastText_)
-        return lastDate_;
-    lastText_ = datePart.toString();
-    if (format_.isEmpty())
-        format_ = RegionalShortDateFormat(locale_);
-    lastDate_ = DateOfPart(lastText_.trimmed(), format_, locale_);
-    haveLast_ = true;
-    return lastDate_;
+    return RecordDateReader::forNames({sectionName}, locale)(sectionName);
 }
 
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample)
@@ -129,8 +23,12 @@ UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample)
     if (!previous || sample.afterReset || sample.sent < previous->sent || sample.rcvd < previous->rcvd
         || sample.duration < previous->duration)
         return sample;
-    return {sample.name, sample.sent - previous->sent, sample.rcvd - previous->rcvd,
-            sample.duration - previous->duration, false};
+    return {sample.name,
+            sample.sent - previous->sent,
+            sample.rcvd - previous->rcvd,
+            sample.duration - previous->duration,
+            false,
+            sample.date};
 }
 
 QString SampleDamage(const UsageSample& sample)
@@ -154,7 +52,12 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
     GroupedUsage grouped;
     QList<PeriodTotals>& rows = grouped.rows;
     PeriodTotals undated;
-    UsageDateReader dateOf(locale);
+    QStringList names;
+    names.reserve(samples.size());
+    for (const UsageSample& sample : samples)
+        if (!sample.date)
+            names.append(sample.name);
+    RecordDateReader dateOf = RecordDateReader::forNames(names, locale);
     auto rowFor = [&](const PeriodSpan& span) -> PeriodTotals& {
         const auto found = rowOfFirstDay.constFind(span.first);
         if (found != rowOfFirstDay.cend())
@@ -174,7 +77,7 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
         }
         const UsageSample counted = CountedSince(previous, sample);
         previous = &sample;
-        const std::optional<QDate> date = dateOf(sample.name);
+        const std::optional<QDate> date = sample.date ? sample.date : dateOf(sample.name);
         PeriodTotals& row = date ? rowFor(locator.spanOf(*date)) : undated;
         const std::optional<Fixed64> rcvd = Fixed64::checkedSum(row.rcvd, counted.rcvd);
         const std::optional<Fixed64> sent = Fixed64::checkedSum(row.sent, counted.sent);
@@ -205,7 +108,7 @@ std::optional<UsageSample> RunningSample(const QList<UsageSample>& samples, Fixe
     } else if (sent + rcvd <= Fixed64() && duration <= Fixed64()) {
         return std::nullopt;
     }
-    return UsageSample{RecordSectionName(now, locale), sent, rcvd, duration, false};
+    return UsageSample{RecordSectionName(now, locale), sent, rcvd, duration, false, now.date()};
 }
 
 std::optional<double> LimitShare(const PeriodTotals& totals, std::optional<Fixed64> transferLimit)

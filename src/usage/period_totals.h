@@ -25,6 +25,7 @@ struct UsageSample {
     Fixed64 rcvd;
     Fixed64 duration;
     bool afterReset = false; // its totals count from a reset after the sample before it
+    std::optional<QDate> date = std::nullopt; // set: the day it counts on, whatever its name (the running totals)
 };
 
 struct PeriodTotals {
@@ -37,24 +38,10 @@ struct PeriodTotals {
     Fixed64 both() const { return rcvd + sent; }
 };
 
-// The date a record counts on; none when its section name holds no date in the regional
-// format. Only the date part is read, so a time that does not exist locally (a
-// daylight-saving gap) or is missing does not lose the day.
+// The date a record counts on, read as in a file of this one record (RecordDateReader); none
+// when its section name holds no date. Only the date part is read, so a time that does not
+// exist locally (a daylight-saving gap) or is missing does not lose the day.
 std::optional<QDate> UsageDate(const QString& sectionName, const QLocale& locale);
-
-class UsageDateReader {
-public:
-    explicit UsageDateReader(const QLocale& locale) : locale_(locale) {}
-    // UsageDate, remembering the date text read last (a day has many records).
-    std::optional<QDate> operator()(const QString& sectionName);
-
-private:
-    QLocale locale_;
-    QString format_;
-    QString lastText_;
-    std::optional<QDate> lastDate_;
-    bool haveLast_ = false;
-};
 
 // Why a file's records give no totals: record k (1 for the first sample) holds a value that
 // cannot be a total, or the totals of a period grow past the largest value at it.
@@ -74,8 +61,9 @@ struct GroupedUsage {
 QString SampleDamage(const UsageSample& sample);
 
 // The totals per period, newest first, the records without a date last. The period holding
-// `today` is always there (empty when nothing was counted in it) and marked current. Stops at
-// the first fault.
+// `today` is always there (empty when nothing was counted in it) and marked current. The
+// dates are read with the formats that suit the names of these samples best. Stops at the
+// first fault.
 GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
                            const QDate& today);
 

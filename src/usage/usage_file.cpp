@@ -9,6 +9,7 @@
 #include "store/regional_format.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
+#include "usage/record_date_reader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -41,6 +42,28 @@ void ReadSettings(const QString& file, UsageFile& usage)
             + std::int64_t{WholeSetting(file, SettingKey::DurationLimitMin, "DurationLimitMin")} * 60000);
 }
 
+// The last reset as the file names it: written, like the records' names, in the regional
+// format of its moment, so read with the formats its records are read with.
+std::optional<QDateTime> ResetMoment(const QString& text, const UsageFile& usage, const QLocale& locale)
+{
+    QStringList names;
+    for (const UsageSample& sample : usage.samples)
+        names.append(sample.name);
+    QString rest;
+    const std::optional<QDate> date = RecordDateReader::forNames(names, locale).leadingDate(text, &rest);
+    if (!date)
+        return std::nullopt;
+    if (rest.isEmpty())
+        return QDateTime(*date, QTime(0, 0)); // midnight is written without a time
+    QTime time = locale.toTime(rest, RegionalLongTimeFormat(locale));
+    for (const char* format : {"h:mm:ss AP", "H:mm:ss", "h:mm AP", "H:mm"})
+        if (!time.isValid())
+            time = QLocale::c().toTime(rest, QLatin1String(format));
+    // A time that reads in no format: the end of the day, so that a journal of that day
+    // counts as the same period rather than a later one.
+    return QDateTime(*date, time.isValid() ? time : QTime(23, 59, 59));
+}
+
 void AddJournal(const QString& file, UsageFile& usage, QString& note)
 {
     FileSystem& fs = *platform().fileSystem;
@@ -71,8 +94,8 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         return;
     const QLocale& locale = platform().locale;
     // Totals that count from a later reset than the file knows start from nothing.
-    const std::optional<QDateTime> fileReset = TextToDateTime(
-        GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")), locale);
+    const std::optional<QDateTime> fileReset = ResetMoment(
+        GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")), usage, locale);
     const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
     const bool afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
     RecordValues newest;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace nettal::test {
 namespace {
 
@@ -112,13 +114,17 @@ protected:
     // Without a display and on a session bus where nobody answers.
     Run run(const QStringList& args) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QStringLiteral("unix:path=") + dir.path() + QStringLiteral("/no-bus"));
+        return run(args, env);
+    }
+    Run run(const QStringList& args, const QProcessEnvironment& env) const
+    {
+        QProcess p;
         p.setProcessEnvironment(env);
         p.start(binary, args);
         EXPECT_TRUE(p.waitForFinished(20000));
@@ -168,6 +174,45 @@ TEST_F(ToolProcess, ReportPrintsValidJsonAndCsvAndWritesNothing)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+// Files saved under en_US, de_DE and C reported as cron runs it (an empty environment), and
+// under C and de_DE: the same months and sums.
+TEST_F(ToolProcess, ReportDatesEveryRecordWhateverTheLocaleOfSavingAndOfTheRun)
+{
+    const QLocale writers[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
+    QProcessEnvironment cron; // env -i, then what cron sets
+    cron.insert(QStringLiteral("HOME"), QDir::homePath());
+    cron.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    QProcessEnvironment c = cron;
+    c.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    QProcessEnvironment german = cron;
+    german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    QProcessEnvironment english = cron;
+    english.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    const std::pair<const char*, QProcessEnvironment> runs[] = {
+        {"env -i", cron}, {"LC_ALL=C", c}, {"LC_ALL=de_DE.UTF-8", german}, {"LANG=en_US.UTF-8", english}};
+    for (const QLocale& writer : writers) {
+        QList<GeneratedRecord> saved = records;
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            saved[i].name = RecordName(QDate(2024, 2, 10).addDays(i), QTime(12, 0), writer);
+        writeIni(SettingsFileOf(saved));
+        for (const auto& [how, env] : runs) {
+            SCOPED_TRACE(testing::Message() << "saved under " << qPrintable(writer.name()) << ", run with " << how);
+            const Run r =
+                run({QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--file"), iniPath()}, env);
+            ASSERT_EQ(r.code, 0) << r.err.constData();
+            const QJsonArray periods =
+                QJsonDocument::fromJson(r.out).object().value(QLatin1String("periods")).toArray();
+            ASSERT_EQ(periods.size(), 3) << r.out.constData(); // this month, March, February
+            for (const QJsonValue& p : periods)
+                EXPECT_FALSE(p.toObject().value(QLatin1String("start")).isNull()) << "a record left undated";
+            EXPECT_EQ(periods[1].toObject().value(QLatin1String("label")).toString(), QStringLiteral("2024-03"));
+            EXPECT_EQ(periods[1].toObject().value(QLatin1String("sentBytes")).toInteger(), 2000);
+            EXPECT_EQ(periods[2].toObject().value(QLatin1String("sentBytes")).toInteger(), 2000);
+        }
+    }
 }
 
 TEST_F(ToolProcess, StatusWithoutAnInstanceAnswersFromTheFiles)

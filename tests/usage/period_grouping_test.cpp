@@ -8,6 +8,7 @@
 #include "support/platform/watchdog_child.h"
 #include "store/profile_file.h"
 #include "usage/period_report.h"
+#include "usage/record_date_reader.h"
 #include "usage/usage_file.h"
 
 #include "support/store/store_fixture.h"
@@ -165,9 +166,12 @@ private:
     QByteArray previousTz_;
 };
 
-TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModel)
+// Files saved under en_US, de_DE and C, each reported under each of them (a cron job runs
+// in the C locale): every record that has a date is dated.
+TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModelWhateverTheLocalesOfWritingAndReading)
 {
-    const QLocale& locale = platform().locale;
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
     struct Choice {
         PeriodKind kind;
         int billingCode;
@@ -177,53 +181,106 @@ TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModel)
     for (int code = 0; code <= EndOfYear; ++code)
         choices.push_back({PeriodKind::Billing, code});
     const QDate today(2030, 6, 1); // after every record: no running totals in any period
-    for (const quint32 seed : {1u, 2u, 3u}) {
-        const QList<GeneratedRecord> records = GenerateRecords(seed, locale);
-        const UsageFile usage = read(records);
-        ASSERT_EQ(usage.samples.size(), records.size());
-        for (const Choice& choice : choices) {
-            SCOPED_TRACE(testing::Message()
-                         << "seed " << seed << " kind " << int(choice.kind) << " code " << choice.billingCode);
-            std::map<QDate, ModelTotals> model;
-            ModelTotals undated;
-            for (const GeneratedRecord& r : records) {
-                ModelTotals& t = r.date ? model[ModelPeriodStart(choice.kind, choice.billingCode, *r.date)] : undated;
-                t.sent += r.sent;
-                t.rcvd += r.rcvd;
-                t.duration += r.duration;
-                ++t.records;
-            }
-            PeriodLocator locator(choice.kind, static_cast<std::uint8_t>(choice.billingCode));
-            const GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, today);
-            ASSERT_FALSE(grouped.fault);
-            const QList<PeriodTotals>& rows = grouped.rows;
-            ASSERT_EQ(rows.size(), qsizetype(model.size() + (undated.records ? 1 : 0) + 1)); // + today's
-            auto expected = model.rbegin();
-            for (const PeriodTotals& row : rows) {
-                if (row.current) {
-                    EXPECT_EQ(row.records, 0);
-                    continue;
+    for (const QLocale& writer : locales)
+        for (const quint32 seed : {1u, 2u, 3u}) {
+            const QList<GeneratedRecord> records = GenerateRecords(seed, writer);
+            const UsageFile usage = read(records);
+            ASSERT_EQ(usage.samples.size(), records.size());
+            for (const QLocale& reader : locales)
+                for (const Choice& choice : choices) {
+                    SCOPED_TRACE(testing::Message() << "written under " << qPrintable(writer.name()) << ", read under "
+                                                    << qPrintable(reader.name()) << ", seed " << seed << " kind "
+                                                    << int(choice.kind) << " code " << choice.billingCode);
+                    std::map<QDate, ModelTotals> model;
+                    ModelTotals undated;
+                    for (const GeneratedRecord& r : records) {
+                        ModelTotals& t =
+                            r.date ? model[ModelPeriodStart(choice.kind, choice.billingCode, *r.date)] : undated;
+                        t.sent += r.sent;
+                        t.rcvd += r.rcvd;
+                        t.duration += r.duration;
+                        ++t.records;
+                    }
+                    PeriodLocator locator(choice.kind, static_cast<std::uint8_t>(choice.billingCode));
+                    const GroupedUsage grouped = GroupByPeriod(usage.samples, locator, reader, today);
+                    ASSERT_FALSE(grouped.fault);
+                    const QList<PeriodTotals>& rows = grouped.rows;
+                    ASSERT_EQ(rows.size(), qsizetype(model.size() + (undated.records ? 1 : 0) + 1)); // + today's
+                    auto expected = model.rbegin();
+                    for (const PeriodTotals& row : rows) {
+                        if (row.current) {
+                            EXPECT_EQ(row.records, 0);
+                            continue;
+                        }
+                        const bool isUndated = !row.span;
+                        const ModelTotals& t = isUndated ? undated : expected->second;
+                        if (!isUndated) {
+                            ASSERT_NE(expected, model.rend());
+                            EXPECT_EQ(row.span->first, expected->first);
+                            // The period ends the day before the next one begins.
+                            const QDate last = row.span->last;
+                            EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last), row.span->first);
+                            EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last.addDays(1)),
+                                      last.addDays(1));
+                            ++expected;
+                        } else {
+                            EXPECT_EQ(&row, &rows.last()) << "the records without a date come last";
+                        }
+                        EXPECT_EQ(row.sent, Fixed64::fromInt(t.sent));
+                        EXPECT_EQ(row.rcvd, Fixed64::fromInt(t.rcvd));
+                        EXPECT_EQ(row.duration, Fixed64::fromInt(t.duration));
+                        EXPECT_EQ(row.records, t.records);
+                    }
+                    EXPECT_EQ(expected, model.rend());
                 }
-                const bool isUndated = !row.span;
-                const ModelTotals& t = isUndated ? undated : expected->second;
-                if (!isUndated) {
-                    ASSERT_NE(expected, model.rend());
-                    EXPECT_EQ(row.span->first, expected->first);
-                    // The period ends the day before the next one begins.
-                    const QDate last = row.span->last;
-                    EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last), row.span->first);
-                    EXPECT_EQ(ModelPeriodStart(choice.kind, choice.billingCode, last.addDays(1)), last.addDays(1));
-                    ++expected;
-                } else {
-                    EXPECT_EQ(&row, &rows.last()) << "the records without a date come last";
-                }
-                EXPECT_EQ(row.sent, Fixed64::fromInt(t.sent));
-                EXPECT_EQ(row.rcvd, Fixed64::fromInt(t.rcvd));
-                EXPECT_EQ(row.duration, Fixed64::fromInt(t.duration));
-                EXPECT_EQ(row.records, t.records);
-            }
-            EXPECT_EQ(expected, model.rend());
         }
+}
+
+// A file whose days are all 12 or less reads both ways round; the order that keeps the
+// records in time is the one they were written in.
+TEST_F(PeriodGrouping, DayAndMonthThatCouldSwapAreReadInTheOrderTheRecordsWereSaved)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates), britain(QLocale::English, QLocale::UnitedKingdom),
+        german(QLocale::German, QLocale::Germany), c = QLocale::c();
+    struct Case {
+        QLocale writer;
+        QLocale reader;
+        const char* chosen;
+    };
+    const Case cases[] = {{us, britain, "M/d/yyyy"}, {britain, us, "d/M/yyyy"}, {german, c, "dd.MM.yyyy"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << qPrintable(k.writer.name()) << " read under "
+                                        << qPrintable(k.reader.name()));
+        QStringList names;
+        QList<QDate> dates;
+        for (int month = 0; month < 14; ++month)
+            for (const int day : {2, 7, 11}) {
+                dates << QDate(2024, 1, day).addMonths(month);
+                names << RecordName(dates.last(), QTime(9, 30), k.writer);
+            }
+        RecordDateReader reader = RecordDateReader::forNames(names, k.reader);
+        EXPECT_EQ(reader.chosenFormats().value(0), QLatin1String(k.chosen));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(reader(names[i]), dates[i]) << qPrintable(names[i]);
+    }
+    // One record gives no order: the report's own format decides.
+    EXPECT_EQ(UsageDate(QStringLiteral("3/8/2024|13:00:00"), britain), QDate(2024, 8, 3));
+    EXPECT_EQ(UsageDate(QStringLiteral("3/8/2024|1:00:00 PM"), us), QDate(2024, 3, 8));
+    EXPECT_EQ(UsageDate(QStringLiteral("3/8/2024|1:00:00 PM"), c), QDate(2024, 3, 8));
+
+    // A file saved under en_US, then de_DE, with a name of the C locale: every record dated.
+    QStringList names;
+    QList<QDate> dates;
+    for (int i = 0; i < 30; ++i) {
+        dates << QDate(2024, 5, 20).addDays(i);
+        names << RecordName(dates.last(), QTime(18, 0), i < 15 ? us : german);
+    }
+    dates << QDate(2024, 6, 30);
+    names << RecordName(dates.last(), QTime(18, 0), c);
+    for (const QLocale& report : {us, german, c, britain}) {
+        RecordDateReader reader = RecordDateReader::forNames(names, report);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(reader(names[i]), dates[i]) << qPrintable(names[i]) << " under " << qPrintable(report.name());
     }
 }
 
@@ -352,6 +409,27 @@ TEST_F(PeriodGrouping, TheJournalAddsWhatARunDidNotSaveAndDamageIsReported)
     ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note));
     ASSERT_EQ(usage.samples.size(), 2);
     EXPECT_EQ(CountedSince(&usage.samples[0], usage.samples[1]).sent, Fixed64::fromInt(300));
+
+    // The last reset as the file names it (saved under en_US), read under the C locale of a
+    // cron job and under de_DE: the journal of that period counts what it added.
+    JournalEntry samePeriod = entryOf(later, 300);
+    samePeriod.period = QDateTime(QDate(2024, 3, 8), QTime(13, 0));
+    writeIni(SettingsFileOf(records, "TransferResetLast=3/8/2024 1:00:00 PM\r\n"));
+    writeFile(JournalPathOf(iniPath()), JournalText(samePeriod));
+    const QLocale testLocale = locale; // `locale` is the platform's
+    for (const QLocale& report : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(qPrintable(report.name()));
+        platform().locale = report;
+        ClearProfileCache();
+        ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note)) << qPrintable(error);
+        ASSERT_EQ(usage.samples.size(), 2);
+        EXPECT_FALSE(usage.samples[1].afterReset);
+        EXPECT_EQ(CountedSince(&usage.samples[0], usage.samples[1]).sent, Fixed64::fromInt(200));
+        EXPECT_EQ(UsageDate(usage.samples[0].name, report), QDate(2024, 3, 10));
+    }
+    platform().locale = testLocale;
+    writeIni(SettingsFileOf(records));
+    ClearProfileCache();
 
     // A journal that does not continue the newest record was saved already; one of another
     // file is not this file's.
