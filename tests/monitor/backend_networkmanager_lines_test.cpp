@@ -323,6 +323,46 @@ TEST_F(NetworkManagerLines, ProfilesOfOneNameAndLongNamesEachDialTheirOwn)
     EXPECT_EQ(id, lab->id);
 }
 
+// A line without a route out (a bridge to the LAN) is no connection: its traffic and its time
+// are not counted, it is not the active connection, also while it is the only line up. Once it
+// gets a route out it is a connection from then on.
+TEST_F(NetworkManagerLines, ALanOnlyLineIsNotOnline)
+{
+    const QString lab = mock.addProfile(QStringLiteral("Lab"), QStringLiteral("u-lab"), QStringLiteral("bridge"));
+    const QString bridge = mock.addEthernetDevice(QStringLiteral("br0"), QStringLiteral("ntnm1"));
+    setInterface("ntnm1", 8, 100, 100);
+    const QString labActive = mock.addActive(bridge, lab, QStringLiteral("2"), 2);
+    mock.setProperty(labActive, NmActive, QStringLiteral("Default"), false);
+    install(config());
+    std::uint64_t rx = 100;
+    for (int i = 0; i < 4; ++i) {
+        rx += 5000;
+        setInterface("ntnm1", 8, rx, 100);
+        clock.advanceMs(5000);
+        timUpdateStats_Timer();
+    }
+    EXPECT_EQ(countedRcvd(), 0);
+    EXPECT_EQ(store().MonitorState.RecordedDuration().truncated(), 0);
+    EXPECT_FALSE(store().MonitorState.ConnectionActive);
+    EXPECT_EQ(shown(), "");
+    std::vector<BackendConnection> up;
+    ASSERT_EQ(GetRemoteAccessBackend()->connections(up), 0);
+    EXPECT_TRUE(up.empty());
+
+    // A route out: a connection from now, what it carried as a LAN left out.
+    setRoutes({{"ntnm1", 100}});
+    timUpdateStats_Timer();
+    EXPECT_EQ(shown(), "Lab");
+    rx += 700;
+    setInterface("ntnm1", 8, rx, 100);
+    clock.advanceMs(1000);
+    timUpdateStats_Timer();
+    EXPECT_EQ(countedRcvd(), 700);
+    // The time since the route came, and the moment between its counting start and its poll.
+    EXPECT_NEAR(static_cast<double>(store().MonitorState.RecordedDuration().truncated()), 1000.0, 50.0);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(NetworkManagerLines, HangUpEndsTheLineOutNotTheLanAndMeteredChangesAreFollowed)
 {
     const QString office =
@@ -341,12 +381,12 @@ TEST_F(NetworkManagerLines, HangUpEndsTheLineOutNotTheLanAndMeteredChangesAreFol
     ASSERT_EQ(shown(), "Office");
     std::vector<BackendConnection> up;
     ASSERT_EQ(GetRemoteAccessBackend()->connections(up), 0);
-    ASSERT_EQ(up.size(), 2u);
-    EXPECT_EQ(GetRemoteAccessBackend()->connectionDetails(up[1].id), "Metered: no");
+    ASSERT_EQ(up.size(), 1u) << "the LAN is no connection";
+    EXPECT_EQ(GetRemoteAccessBackend()->connectionDetails(up[0].id), "Metered: no");
 
     // Metered while connected: followed.
     mock.setProperty(eth, NmDevice, QStringLiteral("Metered"), 1u);
-    EXPECT_TRUE(WaitFor([&] { return GetRemoteAccessBackend()->connectionDetails(up[1].id) == "Metered: yes"; }));
+    EXPECT_TRUE(WaitFor([&] { return GetRemoteAccessBackend()->connectionDetails(up[0].id) == "Metered: yes"; }));
 
     HangUp();
     EXPECT_TRUE(boxes.shown.empty());

@@ -65,9 +65,11 @@ TEST_F(NetworkManagerTest, EntriesAndTheConnectionsFoundUp)
     NetworkManagerBackend backend(config());
     std::vector<std::string> names;
     ASSERT_EQ(backend.entries(names), 0);
-    EXPECT_EQ(
-        names,
-        (std::vector<std::string>{"Office", "Home Wi-Fi", "Mobile", "Tunnel", "lo", "Work VPN", "docker0", "Port"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Office", "Home Wi-Fi", "Mobile", "Tunnel", "Work VPN", "docker0", "Port"}))
+        << "NetworkManager's loopback profile is no entry";
+    DialCredentials credentials;
+    EXPECT_EQ(backend.dialParams("lo", credentials), static_cast<int>(ras::ERROR_CANNOT_FIND_PHONEBOOK_ENTRY));
 
     const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 3u);

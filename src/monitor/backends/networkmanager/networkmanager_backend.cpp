@@ -192,7 +192,8 @@ void NetworkManagerBackend::recompute(const nm::Snapshot& s)
         restartUntilMs_ = MonotonicMs() + RestartGraceMs;
     const bool restarted = MonotonicMs() < restartUntilMs_;
     const std::map<std::string, std::uint32_t>& routes = routes_;
-    const std::vector<std::string> names = nm::ListedNames(s.profiles);
+    const std::vector<nm::ProfileInfo> profiles = nm::DialableProfiles(s.profiles);
+    const std::vector<std::string> names = nm::ListedNames(profiles);
 
     std::vector<Active> found;
     std::set<QString> stillListed;
@@ -209,8 +210,8 @@ void NetworkManagerBackend::recompute(const nm::Snapshot& s)
         a.deviceType = nm::DeviceTypeOf(a.type);
         a.state = info.state;
         a.entryName = info.id.toStdString();
-        for (std::size_t i = 0; i < s.profiles.size(); ++i)
-            if (s.profiles[i].path == info.profile || (!info.uuid.isEmpty() && s.profiles[i].uuid == info.uuid)) {
+        for (std::size_t i = 0; i < profiles.size(); ++i)
+            if (profiles[i].path == info.profile || (!info.uuid.isEmpty() && profiles[i].uuid == info.uuid)) {
                 a.entryName = names[i];
                 break;
             }
@@ -292,10 +293,14 @@ void NetworkManagerBackend::decideCounting(std::vector<Active>& fresh) const
         routedTunnel = routedTunnel || (a.tunnel && a.routed && up(a));
     }
     for (Active& a : fresh) {
-        if (a.tunnel)
+        if (a.tunnel) {
             a.counts = !plainRouteOut && (a.routed || !anyPlain);
-        else
-            a.counts = plainRouteOut || !routedTunnel || a.routed;
+        } else {
+            // Without a route out of its own a line is a LAN, unless it may carry the tunnel
+            // that routes out (its traffic counted inside the tunnel).
+            a.counts = a.routed;
+            a.online = a.routed || (routedTunnel && !plainRouteOut);
+        }
     }
     // The counted line with the preferred route out goes last: the window shows the last.
     const auto rank = [](const Active& a) {
@@ -321,6 +326,16 @@ void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>
     const auto it = std::find_if(before.begin(), before.end(), same);
     if (it == before.end()) {
         fresh.id = newId(fresh, before);
+        startCounting(fresh);
+        return;
+    }
+    fresh.onlineStarts = it->onlineStarts;
+    if (fresh.online && !it->online) {
+        // A LAN that became a line out: a connection from now, under an identity of its own.
+        // What it carried as a LAN is not counted: its counters are taken as they are now.
+        ++fresh.onlineStarts;
+        fresh.id = newId(fresh, before);
+        lastRead_.erase(fresh.ifindex);
         startCounting(fresh);
         return;
     }
@@ -376,7 +391,10 @@ void NetworkManagerBackend::advance(Active& a, const LinkCounters& raw)
 
 std::uint32_t NetworkManagerBackend::newId(const Active& a, const std::vector<Active>& taken) const
 {
-    std::uint32_t h = Hash(a.uuid, Hash(a.path + QLatin1Char('#') + QString::number(a.endings)));
+    QString key = a.path + QLatin1Char('#') + QString::number(a.endings);
+    if (a.onlineStarts > 0)
+        key += QLatin1Char('#') + QString::number(a.onlineStarts);
+    std::uint32_t h = Hash(a.uuid, Hash(key));
     for (;;) {
         // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
         const std::uint32_t id = (h & 0x7FFFFFFFu) != 0 ? (h & 0x7FFFFFFFu) : 1;
@@ -399,9 +417,10 @@ int NetworkManagerBackend::entries(std::vector<std::string>& names)
     const std::shared_ptr<const nm::Snapshot> s = current();
     if (s->profilesKnown) {
         toldNoAnswer_ = false;
-        listed_ = nm::ListedNames(s->profiles);
+        const std::vector<nm::ProfileInfo> profiles = nm::DialableProfiles(s->profiles);
+        listed_ = nm::ListedNames(profiles);
         for (std::size_t i = 0; i < listed_.size(); ++i)
-            listedUuids_[listed_[i]] = s->profiles[i].uuid;
+            listedUuids_[listed_[i]] = profiles[i].uuid;
     } else if (listed_.empty() && (!s->read || !s->owner.isEmpty()) && !toldNoAnswer_) {
         // It runs but has not answered (yet): a hung service, not a machine without profiles.
         // Said once; a list asked for again meanwhile is the empty one known.
@@ -417,7 +436,8 @@ int NetworkManagerBackend::connections(std::vector<BackendConnection>& active)
     active.clear();
     update(true, true);
     for (const Active& a : active_)
-        active.push_back({a.id, a.entryName, a.deviceType, a.interfaceName});
+        if (a.online)
+            active.push_back({a.id, a.entryName, a.deviceType, a.interfaceName});
     return 0;
 }
 
@@ -477,17 +497,18 @@ std::string NetworkManagerBackend::connectionDetails(std::uint32_t id)
 std::optional<nm::ProfileInfo> NetworkManagerBackend::resolve(const std::string& entry)
 {
     const std::shared_ptr<const nm::Snapshot> s = current();
-    const std::vector<std::string> names = nm::ListedNames(s->profiles);
+    const std::vector<nm::ProfileInfo> profiles = nm::DialableProfiles(s->profiles);
+    const std::vector<std::string> names = nm::ListedNames(profiles);
     // As listed now; a name listed before (a rename since) by its UUID; then the plain name.
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == entry)
-            return s->profiles[i];
+            return profiles[i];
     const auto before = listedUuids_.find(entry);
     if (before != listedUuids_.end())
-        for (const nm::ProfileInfo& p : s->profiles)
+        for (const nm::ProfileInfo& p : profiles)
             if (p.uuid == before->second)
                 return p;
-    for (const nm::ProfileInfo& p : s->profiles)
+    for (const nm::ProfileInfo& p : profiles)
         if (p.id.toStdString() == entry)
             return p;
     return std::nullopt;

@@ -118,6 +118,10 @@ private:
         bool primary = false;
         bool tunnel = false;
         bool counts = true;
+        // A line out: routed, or the line under a counted tunnel. One that is not (a LAN only)
+        // is no connection: not listed, its traffic and time not counted.
+        bool online = true;
+        unsigned onlineStarts = 0; // times it became a line out again: each is a new connection
         bool vanished = false; // its interface could not be read any more
         QStringList routedPaths; // what a hang-up deactivates (this one and a VPN merged with it)
         LinkCounters reported; // what statistics answers: advances only while it counts

@@ -43,4 +43,13 @@ std::vector<std::string> ListedNames(const std::vector<ProfileInfo>& profiles)
     return names;
 }
 
+std::vector<ProfileInfo> DialableProfiles(const std::vector<ProfileInfo>& profiles)
+{
+    std::vector<ProfileInfo> dialable;
+    for (const ProfileInfo& p : profiles)
+        if (p.type != QLatin1String("loopback"))
+            dialable.push_back(p);
+    return dialable;
+}
+
 } // namespace nettal::nm

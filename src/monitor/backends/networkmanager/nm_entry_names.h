@@ -19,6 +19,10 @@ constexpr std::size_t MaxEntryNameBytes = 256;
 // UUID + "]" (cut further so that the whole fits). In the order of the profiles.
 std::vector<std::string> ListedNames(const std::vector<ProfileInfo>& profiles);
 
+// The profiles that are entries to dial: all but NetworkManager's own for the loopback, which
+// is no line. The names are listed from these.
+std::vector<ProfileInfo> DialableProfiles(const std::vector<ProfileInfo>& profiles);
+
 // text cut to at most bytes, before a UTF-8 sequence rather than inside it.
 std::string CutUtf8(const std::string& text, std::size_t bytes);
 
