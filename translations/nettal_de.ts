@@ -2201,6 +2201,18 @@ Dienst: %1</translation>
         <source>It was not read and has been left as it is.</source>
         <translation>Es wurde nicht gelesen und bleibt, wie es ist.</translation>
     </message>
+    <message>
+        <source>it is UTF-16 text, which Nettal does not read</source>
+        <translation>es ist UTF-16-Text, den Nettal nicht liest</translation>
+    </message>
+    <message>
+        <source>it holds binary data, so it is no text file</source>
+        <translation>es enthält Binärdaten und ist daher keine Textdatei</translation>
+    </message>
+    <message>
+        <source>it holds only NUL bytes, so it is no text file</source>
+        <translation>es enthält nur NUL-Bytes und ist daher keine Textdatei</translation>
+    </message>
 </context>
 <context>
     <name>Tray</name>

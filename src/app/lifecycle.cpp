@@ -16,6 +16,7 @@
 #include "store/monitor_state.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
+#include "store/profile_text.h"
 #include "store/regional_format.h"
 #include "store/settings_record.h"
 #include "store/settings_store.h"
@@ -46,6 +47,8 @@ struct StartUpProgress {
     bool endWithoutSaving = false;
     // The lock flag was set while no other instance held the guard: the last run was killed.
     bool lastRunEndedBadly = false;
+    // The settings file is there but cannot be read: this run writes nothing to it.
+    bool settingsUnreadable = false;
 };
 StartUpProgress& progress() { return appState().internals.get<StartUpProgress>(); }
 
@@ -73,13 +76,26 @@ bool RecoverJournal()
 
 // The settings file is there but cannot be read: the user learns it, and nothing is written
 // over records the program could not see.
-bool ReportUnreadableSettings()
+// Why the settings file is there but cannot be read (it cannot be opened, or holds no text);
+// empty when it reads or is missing.
+QString SettingsReadProblem()
 {
     const QString path = OwnIniFilePath();
     FileSystem& fs = *platform().fileSystem;
+    if (!fs.exists(path) || fs.isDirectory(path))
+        return {};
     QString reason;
-    if (!fs.exists(path) || fs.isDirectory(path) || fs.readAll(path, &reason))
+    const std::optional<QByteArray> data = fs.readAll(path, &reason);
+    return data ? ProfileTextProblem(*data) : reason;
+}
+
+bool ReportUnreadableSettings()
+{
+    const QString path = OwnIniFilePath();
+    const QString reason = SettingsReadProblem();
+    if (reason.isEmpty())
         return false;
+    progress().settingsUnreadable = true;
     warn({StartText::tr("Warning: The settings file cannot be read:"), path,
           QStringLiteral("(") + reason + QStringLiteral(")"),
           StartText::tr("Nettal runs with its start values and writes nothing to that file.")});
@@ -90,6 +106,37 @@ void Complain(const QString& text)
 {
     std::fprintf(stderr, "Nettal: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+// The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old file or
+// all of the new one.
+void SaveAndUnlock()
+{
+    bool saved = false;
+    bool unlocked = false;
+    bool written = false;
+    {
+        ProfileWriteBatch batch;
+        saved = SaveState();
+        unlocked = SetLocked(false);
+        written = batch.commit();
+    }
+    if (saved && written) {
+        RemoveCrashJournal();
+    } else {
+        // Under a system request no box can be shown; the journal keeps the totals.
+        WriteCrashJournal();
+        Complain(
+            QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
+                .arg(OwnIniFilePath(),
+                     LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write") : LastProfileWriteError(),
+                     JournalPath()));
+        warn({StartText::tr("Warning: State could not be saved."),
+              OwnIniFilePath() + QStringLiteral(": ")
+                  + (LastProfileWriteError().isEmpty() ? StartText::tr("no file to write") : LastProfileWriteError())});
+    }
+    if (!unlocked || !written)
+        warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
 }
 
 void LoadWindows()
@@ -135,6 +182,7 @@ void ResetStartUpState()
     progress().loadStateHasRun = false;
     progress().endWithoutSaving = false;
     progress().lastRunEndedBadly = false;
+    progress().settingsUnreadable = false;
 }
 
 void OnSystemQuitRequest()
@@ -176,7 +224,9 @@ void Main()
                 return;
             }
         }
-        if (!SetLocked(true))
+        // Nothing goes into a file that cannot be read; the start says so once, below.
+        progress().settingsUnreadable = !SettingsReadProblem().isEmpty();
+        if (!progress().settingsUnreadable && !SetLocked(true))
             warn({StartText::tr("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
         if (progress().endWithoutSaving)
             return;
@@ -276,34 +326,12 @@ void ShutDown()
         Forms& f = forms();
         if (f.main)
             f.main->StopPolling();
-        // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old
-        // file or all of the new one.
-        bool saved = false;
-        bool unlocked = false;
-        bool written = false;
-        {
-            ProfileWriteBatch batch;
-            saved = SaveState();
-            unlocked = SetLocked(false);
-            written = batch.commit();
-        }
-        if (saved && written) {
-            RemoveCrashJournal();
-        } else {
-            // Under a system request no box can be shown; the journal keeps the totals.
+        if (progress().settingsUnreadable) {
+            // The start told that nothing is written to that file; the journal keeps the totals.
             WriteCrashJournal();
-            Complain(QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
-                         .arg(OwnIniFilePath(),
-                              LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write")
-                                                                : LastProfileWriteError(),
-                              JournalPath()));
-            warn({StartText::tr("Warning: State could not be saved."),
-                  OwnIniFilePath() + QStringLiteral(": ")
-                      + (LastProfileWriteError().isEmpty() ? StartText::tr("no file to write")
-                                                           : LastProfileWriteError())});
+        } else {
+            SaveAndUnlock();
         }
-        if (!unlocked || !written)
-            warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
         UnloadWindow(f.warning);
         UnloadWindow(f.statistics);
         UnloadWindow(f.options);

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
+#include "store/profile_text.h"
 #include "store/store_state.h"
 
 #include <QHash>
@@ -36,6 +37,8 @@ struct CachedProfile {
     State state = State::Missing;
     std::optional<FileStamp> stamp;
     IniDocument doc;
+    // Why an unreadable file is so.
+    QString reason;
     bool dirty = false;
     CoarseClock::time_point checkedAt = 0;
     std::uint64_t version = 0;
@@ -75,8 +78,11 @@ void refresh(const QString& path, CachedProfile& entry)
     }
     if (entry.state == CachedProfile::State::Loaded && entry.stamp == stamp)
         return;
-    const std::optional<QByteArray> data = fileSystem().readAll(path);
-    if (!data) {
+    const std::optional<QByteArray> data = fileSystem().readAll(path, &entry.reason);
+    // Bytes that are no text read as nothing, and are never written over either.
+    if (data)
+        entry.reason = ProfileTextProblem(*data);
+    if (!data || !entry.reason.isEmpty()) {
         entry.state = CachedProfile::State::Unreadable;
         entry.stamp.reset();
         entry.doc = IniDocument();
@@ -179,7 +185,7 @@ IniDocument* ProfileForWriting(const QString& path)
         refresh(path, entry);
     if (entry.state != CachedProfile::State::Unreadable)
         return &entry.doc;
-    lastWriteError() = QStringLiteral("the file cannot be read");
+    lastWriteError() = entry.reason.isEmpty() ? QStringLiteral("the file cannot be read") : entry.reason;
     return nullptr;
 }
 

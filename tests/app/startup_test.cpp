@@ -303,6 +303,65 @@ TEST_F(StartUpTest, AnUnreadableSettingsFileIsReportedAndLeftAlone)
     EXPECT_EQ(readIni(), OneRecord);
 }
 
+// Settings files as they are found on disk: only text is read and written; any other is told
+// once, by name and reason, and keeps every byte through the start and the shutdown.
+struct SettingsBytes {
+    const char* name;
+    QByteArray bytes;
+    const char* reason; // null: the file reads as settings
+};
+
+QByteArray Utf16Le(const QByteArray& text, bool byteOrderMark)
+{
+    QByteArray out = byteOrderMark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (const char c : text)
+        out.append(c).append('\0');
+    return out;
+}
+
+QByteArray StartOfThisProgram()
+{
+    QFile self(QStringLiteral("/proc/self/exe"));
+    return self.open(QIODevice::ReadOnly) ? self.read(4096) : QByteArray();
+}
+
+class SettingsFileKindTest : public StartUpTest, public testing::WithParamInterface<SettingsBytes> {};
+
+TEST_P(SettingsFileKindTest, OnlyTextIsReadAndWritten)
+{
+    const SettingsBytes& kind = GetParam();
+    ASSERT_FALSE(kind.bytes.isEmpty());
+    writeIni(kind.bytes);
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    store().MonitorState.BytesRcvdCurrent = 50;
+    forms().main->Unload(UnloadMode::SystemRequest);
+    if (!kind.reason) {
+        EXPECT_EQ(boxes.countContaining(QStringLiteral("cannot be read")), 0);
+        EXPECT_TRUE(readIni().contains("Rcvd=250\r\n"));
+        EXPECT_TRUE(readIni().contains("IsLocked=0\r\n"));
+        EXPECT_TRUE(readIni().contains("ISP=Caf\xC3\xA9\r\n") || !kind.bytes.contains("Caf"));
+        return;
+    }
+    EXPECT_EQ(readIni(), kind.bytes);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text().toStdString();
+    EXPECT_EQ(boxes.shown.front().text(),
+              QStringLiteral("Warning: The settings file cannot be read:\n") + iniPath() + QStringLiteral("\n(")
+                  + QLatin1String(kind.reason)
+                  + QStringLiteral(")\nNettal runs with its start values and writes nothing to that file."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsFileKindTest,
+    testing::Values(
+        SettingsBytes{"NulOnly", QByteArray(512, '\0'), "it holds only NUL bytes, so it is no text file"},
+        SettingsBytes{"Binary", StartOfThisProgram(), "it holds binary data, so it is no text file"},
+        SettingsBytes{"Utf16WithMark", Utf16Le(OneRecord, true), "it is UTF-16 text, which Nettal does not read"},
+        SettingsBytes{"Utf16WithoutMark", Utf16Le(OneRecord, false), "it is UTF-16 text, which Nettal does not read"},
+        SettingsBytes{"AsciiWithWindowsLineEnds", OneRecord, nullptr},
+        SettingsBytes{"Utf8", OneRecord + "[Entries]\r\nISP=Caf\xC3\xA9\r\n", nullptr}),
+    [](const testing::TestParamInfo<SettingsBytes>& row) { return std::string(row.param.name); });
+
 TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTheTotals)
 {
     writeIni(OneRecord);
