@@ -29,7 +29,9 @@ std::int32_t WholeSetting(const QString& file, SettingKey key, const char* name)
     return WithinRange(key, static_cast<std::int32_t>(whole));
 }
 
-void ReadSettings(const QString& file, UsageFile& usage)
+} // namespace
+
+void ReadUsageSettings(const QString& file, UsageFile& usage)
 {
     usage.resetEnabled = WholeSetting(file, SettingKey::TransferResetEnable, "TransferResetEnable") != 0;
     usage.resetCode = static_cast<std::uint8_t>(WholeSetting(file, SettingKey::TransferReset, "TransferReset"));
@@ -41,6 +43,8 @@ void ReadSettings(const QString& file, UsageFile& usage)
             std::int64_t{WholeSetting(file, SettingKey::DurationLimitHr, "DurationLimitHr")} * 3600000
             + std::int64_t{WholeSetting(file, SettingKey::DurationLimitMin, "DurationLimitMin")} * 60000);
 }
+
+namespace {
 
 // The last reset as the file names it: written, like the records' names, in the regional
 // format of its moment, so read with the formats its records are read with.
@@ -158,7 +162,7 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
         error = UsageText::tr("%1 is not a Nettal settings file (no [Settings] section)").arg(path);
         return false;
     }
-    ReadSettings(path, usage);
+    ReadUsageSettings(path, usage);
     const std::int32_t n = GetNumRecords(path);
     usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) : 0);
     for (std::int32_t k = 1; k <= n; ++k) {

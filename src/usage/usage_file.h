@@ -30,6 +30,9 @@ struct UsageFile {
 // The journal that belongs to a settings file.
 QString JournalPathOf(const QString& settingsFile);
 
+// The settings of the file that define its billing period and its limits.
+void ReadUsageSettings(const QString& path, UsageFile& usage);
+
 // "FILE: record K (NAME) is damaged (DAMAGE)": one line, as the report and the By-period view say it.
 QString DamagedRecordText(const QString& file, qsizetype k, const QString& name, const QString& damage);
 

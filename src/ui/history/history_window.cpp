@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -201,13 +202,20 @@ void frmHistory::SetUpKeyboard()
     nameAfter(txtCurrentStart, lblCurrentStart);
     nameAfter(txtCurrentStop, lblCurrentStop);
     nameAfter(txtStatisticsIP, lblStatisticsIP);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &frmHistory::cmdCancel_Click);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* details = new QShortcut(QKeySequence(key), lvwCompleteLog);
         details->setContext(Qt::WidgetShortcut);
         connect(details, &QShortcut::activated, this, &frmHistory::lvwCompleteLog_DblClick);
     }
+}
+
+void frmHistory::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmHistory::BuildImportSetup()

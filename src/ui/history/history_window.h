@@ -69,6 +69,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape is Cancel once nothing inside the window took it (an open list closes alone).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildImportSetup();

@@ -108,17 +108,25 @@ void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& f
 
 void PeriodView::refresh()
 {
-    const SettingsRecord& s = store().Settings;
     UsageFile usage;
     usage.path = file_;
     usage.samples = samples_;
-    usage.resetEnabled = s.TransferResetEnable != 0;
-    usage.resetCode = s.TransferReset;
-    if (s.TransferLimit != 0)
-        usage.transferLimit = s.TransferLimitValue;
     const QDateTime now = platform().clock->now();
+    const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
+    if (ownFile) {
+        // The settings as they are now, saved or not.
+        const SettingsRecord& s = store().Settings;
+        usage.resetEnabled = s.TransferResetEnable != 0;
+        usage.resetCode = s.TransferReset;
+        if (s.TransferLimit != 0)
+            usage.transferLimit = s.TransferLimitValue;
+    } else if (!file_.isEmpty()) {
+        // Another file (a backup, another installation): its own billing period and limit, as
+        // the report of that file gives them.
+        ReadUsageSettings(file_, usage);
+    }
     // The program's own file: what this run counted since its newest record belongs to now.
-    if (!file_.isEmpty() && file_ == OwnIniFilePath()) {
+    if (ownFile) {
         const MonitorStateRecord& m = store().MonitorState;
         if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now,
                                          platform().locale)) {

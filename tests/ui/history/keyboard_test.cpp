@@ -79,6 +79,28 @@ TEST_F(HistoryKeyboardTest, TabReturnAndEscapeWorkTheWindow)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Escape closes what takes it first: an open choice list closes alone, the window stays.
+TEST_F(HistoryKeyboardTest, EscapeOnAnOpenListClosesOnlyTheList)
+{
+    showWithRecords();
+    frmHistory& w = *history;
+    for (const char* name : {"cboChartType", "cboDataType", "cboTransferUnit", "cboDataToShow"}) {
+        SCOPED_TRACE(name);
+        auto* list = ControlOf<QComboBox>(&w, name);
+        list->setFocus();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // Through the window system, as a key press arrives: the shortcuts see it first.
+        ASSERT_NE(popup->windowHandle(), nullptr);
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(ControlOf<QComboBox>(&w, "cboChartType"), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
 // Every field and list is announced by its own label, and the window as a frame.
 TEST_F(HistoryKeyboardTest, ControlsAreNamedByTheirLabelsAndTheWindowIsAFrame)
 {

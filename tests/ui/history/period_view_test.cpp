@@ -127,6 +127,47 @@ TEST_F(PeriodViewTest, RecordsThatGiveNoTotalsShowTheReportsLineAndNoRows)
     EXPECT_EQ(view->lvwPeriods->topLevelItemCount(), 0);
 }
 
+TEST_F(PeriodViewTest, AnotherFileShowsItsOwnLimitAndBillingPeriodNotThoseOfTheRunningProgram)
+{
+    // The running program has a limit of 1,000 bytes and bills from the 16th.
+    store().Settings.TransferLimit = 1;
+    store().Settings.TransferLimitValue = Fixed64::fromInt(1000);
+    store().Settings.TransferResetEnable = 1;
+    store().Settings.TransferReset = 2;
+    clock.set(QDateTime(QDate(2024, 3, 18), QTime(10, 0)));
+    const QByteArray n1 = name(2024, 3, 1).toLocal8Bit(), n2 = name(2024, 3, 17).toLocal8Bit();
+    struct Case {
+        const char* settings; // the other file's own
+        bool limitShown;
+        const char* currentRow; // in billing periods
+    };
+    const Case cases[] = {
+        {"TransferLimit=0\r\n", false, "2024-03-01/2024-03-31"},
+        {"TransferLimit=1\r\nTransferLimitValue=1000000\r\nTransferResetEnable=1\r\nTransferReset=2\r\n", true,
+         "2024-03-16/2024-04-15"},
+    };
+    for (const Case& c : cases) {
+        const QString other = folder() + QStringLiteral("/Other.ini");
+        QByteArray text =
+            RecordsFile({{n1.constData(), "100", "1000", "60000"}, {n2.constData(), "300", "3000", "120000"}});
+        text.replace(QByteArray("[Settings]\r\n"), QByteArray("[Settings]\r\n").append(c.settings));
+        writeFile(other, text);
+        importFile(other);
+        ControlOf<QRadioButton>(history, "optByPeriod")->click();
+        PeriodView* view = ControlOf<PeriodView>(history, "periodView");
+        view->cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Billing));
+        ASSERT_GE(view->lvwPeriods->topLevelItemCount(), 1) << c.settings;
+        EXPECT_EQ(row(0).value(0), QLatin1String(c.currentRow)) << c.settings;
+        EXPECT_EQ(!view->lblLimit->text().isEmpty(), c.limitShown) << qPrintable(view->lblLimit->text());
+        EXPECT_EQ(!row(0).value(6).isEmpty(), c.limitShown) << qPrintable(row(0).value(6));
+        // 2,200 received and sent of a limit of 1,000,000 bytes: 0.2 %, not the running program's 220 %.
+        if (c.limitShown) {
+            EXPECT_TRUE(row(0).value(6).startsWith(platform().locale.toString(0.2, 'f', 1)))
+                << qPrintable(row(0).value(6));
+        }
+    }
+}
+
 TEST_F(PeriodViewTest, BeforeAnImportOnlyTheCurrentPeriodShows)
 {
     ControlOf<QRadioButton>(history, "optByPeriod")->click();
