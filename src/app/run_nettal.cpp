@@ -20,6 +20,7 @@
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/tool_tip_wrap.h"
 #include "ui/tray/sys_tray.h"
 #include "ui/ui_state.h"
 #include "ui/window_placement.h"
@@ -86,6 +87,7 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes, const QString
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallScreenFit(&app);
+    InstallToolTipWrap(&app);
 
     installCorePlatform();
     QtMessageBoxes boxes;
