@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/proc_stat.h"
 #include "store/crash_journal.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
@@ -160,6 +161,12 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
     const JournalEntry mine = entry(50, before.addSecs(60));
     JournalEntry reused = WithThisWriter(mine); // a live id, but of another process now
     reused.writer = ::getppid();
+    // A start the parent does not have: it may have started in the same clock tick as this test.
+    QFile parentStat(QStringLiteral("/proc/%1/stat").arg(reused.writer));
+    ASSERT_TRUE(parentStat.open(QIODevice::ReadOnly));
+    const std::optional<ProcStat> parent = ParseProcStat(parentStat.readAll());
+    ASSERT_TRUE(parent);
+    reused.writerStart = parent->start + 1;
     JournalEntry otherFile = mine;
     otherFile.file = QStringLiteral("/elsewhere/Nettal.ini");
     JournalEntry oldPeriod = mine;
