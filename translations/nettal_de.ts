@@ -128,6 +128,10 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <source>the running Nettal&apos;s answer holds a value that does not fit; answering from the files</source>
         <translation>die Antwort des laufenden Nettal enthält einen Wert, der nicht passt; Antwort aus den Dateien</translation>
     </message>
+    <message>
+        <source>switch &apos;%1&apos; given more than once; try &apos;nettal --help&apos;</source>
+        <translation>Schalter &apos;%1&apos; mehr als einmal angegeben; siehe &apos;nettal --help&apos;</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>

@@ -24,7 +24,8 @@ bool IsToolSwitch(const QString& arg)
 {
     static const QStringList names{QStringLiteral("--report"), QStringLiteral("--status"), QStringLiteral("--period"),
                                    QStringLiteral("--json"),   QStringLiteral("--csv"),    QStringLiteral("--file")};
-    const QString name = arg.section(QLatin1Char('='), 0, 0);
+    // Switches are case-insensitive, as the help says.
+    const QString name = arg.section(QLatin1Char('='), 0, 0).toLower();
     return names.contains(name);
 }
 
@@ -91,14 +92,23 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
     bool report = false;
     bool status = false;
     bool periodGiven = false;
+    QStringList given; // each switch once: a second one would silently win
     error.clear();
     for (qsizetype i = 0; i < arguments.size() && error.isEmpty(); ++i) {
         const QString& arg = arguments.at(i);
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        const QString name = arg.startsWith(QLatin1String("--")) && equals > 0 ? arg.left(equals) : arg;
+        const QString written = arg.startsWith(QLatin1String("--")) && equals > 0 ? arg.left(equals) : arg;
+        const QString name = written.startsWith(QLatin1String("--")) ? written.toLower() : written;
+        if (IsToolSwitch(name)) {
+            if (given.contains(name)) {
+                error = ToolText::tr("switch '%1' given more than once; try 'nettal --help'").arg(written);
+                break;
+            }
+            given.append(name);
+        }
         // A value after "=" or as the next argument.
         auto value = [&](QString& into) {
-            if (equals > 0 && name != arg) {
+            if (equals > 0 && written != arg) {
                 into = arg.mid(equals + 1);
                 return true;
             }
@@ -109,7 +119,7 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
             into = arguments.at(++i);
             return true;
         };
-        const bool takesNoValue = name == arg;
+        const bool takesNoValue = written == arg;
         if (name == QLatin1String("--report") && takesNoValue)
             report = true;
         else if (name == QLatin1String("--status") && takesNoValue)

@@ -54,6 +54,18 @@ TEST(ToolRequestParsing, SwitchesAndTheirMistakes)
         {{QStringLiteral("--report"), QStringLiteral("--status")}, true, "cannot be combined"},
         {{QStringLiteral("--json")}, true, "is needed"},
         {{QStringLiteral("--status"), QStringLiteral("--period=day")}, true, "takes only"},
+        // Case-insensitive, as the help says; a switch given twice would silently win.
+        {{QStringLiteral("--REPORT")}, true, ""},
+        {{QStringLiteral("--Report"), QStringLiteral("--JSON"), QStringLiteral("--Period=day")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--report")}, true, "switch '--report' given more than once"},
+        {{QStringLiteral("--report"), QStringLiteral("--period=billing"), QStringLiteral("--period=day")},
+         true,
+         "switch '--period' given more than once"},
+        {{QStringLiteral("--report"), QStringLiteral("--file"), QStringLiteral("A"), QStringLiteral("--FILE"),
+          QStringLiteral("B")},
+         true,
+         "switch '--FILE' given more than once"},
+        {{QStringLiteral("--status"), QStringLiteral("--json"), QStringLiteral("--json")}, true, "more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
