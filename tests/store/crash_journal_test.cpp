@@ -57,6 +57,36 @@ protected:
         store().MonitorState.DurationCurrent = rcvd * 10;
     }
     std::optional<JournalEntry> journal() const { return ParseJournal(readFile(JournalPath())); }
+    enum class After { Waits, Stops, Exits };
+    // A child process that writes a journal of its own (70 bytes sent) and then waits, stops or
+    // exits unreaped; returns once the journal is written (-1 when the fork failed).
+    pid_t forkJournalWriter(After after) const
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return -1;
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            const QByteArray text = JournalText(WithThisWriter(entry(70, before.addSecs(60))));
+            QFile f(JournalPath());
+            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+                _exit(1);
+            f.close();
+            ::close(ready[0]);
+            (void)::write(ready[1], "x", 1);
+            if (after == After::Stops)
+                ::raise(SIGSTOP);
+            if (after != After::Exits)
+                ::pause();
+            _exit(0);
+        }
+        ::close(ready[1]);
+        char x = 0;
+        if (writer > 0 && ::read(ready[0], &x, 1) != 1)
+            ADD_FAILURE() << "the writer did not say it wrote";
+        ::close(ready[0]);
+        return writer;
+    }
     // A journal of this settings file, its period and its newest record, by a run that ended.
     JournalEntry entry(std::int64_t sent, const QDateTime& moment) const
     {
@@ -306,25 +336,8 @@ TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)
 TEST_F(CrashJournalTest, AJournalOfANettalThatStillRunsIsLeftAlone)
 {
     writeIni(file);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        const QByteArray text = JournalText(WithThisWriter(entry(70, before.addSecs(60))));
-        QFile f(JournalPath());
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-            _exit(1);
-        f.close();
-        ::close(ready[0]);
-        (void)::write(ready[1], "x", 1);
-        ::pause();
-        _exit(0);
-    }
-    ::close(ready[1]);
-    char x = 0;
-    ASSERT_EQ(::read(ready[0], &x, 1), 1);
-    ::close(ready[0]);
+    const pid_t other = forkJournalWriter(After::Waits);
+    ASSERT_GT(other, 0);
     const QByteArray written = readFile(JournalPath());
 
     ASSERT_TRUE(LoadState());
@@ -357,7 +370,6 @@ TEST_F(CrashJournalTest, AJournalOfANettalThatStillRunsIsLeftAlone)
 // yet (a zombie) keeps its id and start time, and does not.
 TEST_F(CrashJournalTest, AStoppedWriterRunsAZombieDoesNot)
 {
-    enum class After { Waits, Stops, Exits };
     const struct {
         const char* what;
         After after;
@@ -372,27 +384,8 @@ TEST_F(CrashJournalTest, AStoppedWriterRunsAZombieDoesNot)
         restart();
         QFile::remove(JournalPath());
         writeIni(file);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            const QByteArray text = JournalText(WithThisWriter(entry(70, before.addSecs(60))));
-            QFile f(JournalPath());
-            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-                _exit(1);
-            f.close();
-            (void)::write(ready[1], "x", 1);
-            if (c.after == After::Stops)
-                ::raise(SIGSTOP);
-            if (c.after != After::Exits)
-                ::pause();
-            _exit(0);
-        }
-        ::close(ready[1]);
-        char x = 0;
-        ASSERT_EQ(::read(ready[0], &x, 1), 1);
-        ::close(ready[0]);
+        const pid_t writer = forkJournalWriter(c.after);
+        ASSERT_GT(writer, 0);
         // Until the child is in the state the case names.
         siginfo_t info{};
         if (c.after == After::Stops) {
