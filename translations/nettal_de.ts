@@ -1880,6 +1880,18 @@ Dienst: %1</translation>
         <source>Error: The remote-access service could not be started.</source>
         <translation>Fehler: Der Fernzugriffsdienst konnte nicht gestartet werden.</translation>
     </message>
+    <message>
+        <source>It could not be kept aside (%1).</source>
+        <translation>Sie konnte nicht beiseitegelegt werden (%1).</translation>
+    </message>
+    <message>
+        <source>It has been kept as %1;</source>
+        <translation>Sie wurde als %1 aufbewahrt;</translation>
+    </message>
+    <message>
+        <source>Nettal starts with a new settings file.</source>
+        <translation>Nettal beginnt mit einer neuen Einstellungsdatei.</translation>
+    </message>
 </context>
 <context>
     <name>Statistics</name>
@@ -2206,16 +2218,20 @@ Dienst: %1</translation>
         <translation>Es wurde nicht gelesen und bleibt, wie es ist.</translation>
     </message>
     <message>
-        <source>it is UTF-16 text, which Nettal does not read</source>
-        <translation>es ist UTF-16-Text, den Nettal nicht liest</translation>
-    </message>
-    <message>
         <source>it holds binary data, so it is no text file</source>
         <translation>es enthält Binärdaten und ist daher keine Textdatei</translation>
     </message>
     <message>
         <source>it holds only NUL bytes, so it is no text file</source>
         <translation>es enthält nur NUL-Bytes und ist daher keine Textdatei</translation>
+    </message>
+    <message>
+        <source>it is UTF-16 text that is damaged (an odd length or a broken character)</source>
+        <translation>es ist beschädigter UTF-16-Text (eine ungerade Länge oder ein zerbrochenes Zeichen)</translation>
+    </message>
+    <message>
+        <source>it is UTF-16 text without a byte-order mark, which Nettal does not read</source>
+        <translation>es ist UTF-16-Text ohne Byte-Order-Mark, den Nettal nicht liest</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
+#include "store/kept_aside.h"
 #include "store/monitor_state.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
@@ -49,6 +50,10 @@ struct StartUpProgress {
     bool lastRunEndedBadly = false;
     // The settings file is there but cannot be read: this run writes nothing to it.
     bool settingsUnreadable = false;
+    // ... and the start has said so already.
+    bool unreadableTold = false;
+    // It held no text and was moved aside: this run starts a new one.
+    bool settingsKeptAside = false;
 };
 StartUpProgress& progress() { return appState().internals.get<StartUpProgress>(); }
 
@@ -74,25 +79,72 @@ bool RecoverJournal()
     return recovery.outcome == JournalRecovery::Outcome::Applied;
 }
 
-// The settings file is there but cannot be read: the user learns it, and nothing is written
-// over records the program could not see.
+void Complain(const QString& text)
+{
+    std::fprintf(stderr, "Nettal: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 // Why the settings file is there but cannot be read (it cannot be opened, or holds no text);
 // empty when it reads or is missing.
-QString SettingsReadProblem()
+struct SettingsProblem {
+    QString reason;
+    bool notText = false; // it reads, but holds no text the profile functions can read
+};
+
+SettingsProblem FindSettingsProblem()
 {
     const QString path = OwnIniFilePath();
     FileSystem& fs = *platform().fileSystem;
     if (!fs.exists(path) || fs.isDirectory(path))
         return {};
-    QString reason;
-    const std::optional<QByteArray> data = fs.readAll(path, &reason);
-    return data ? ProfileTextProblem(*data) : reason;
+    SettingsProblem problem;
+    const std::optional<QByteArray> data = fs.readAll(path, &problem.reason);
+    if (data) {
+        problem.reason = ProfileTextProblem(*data);
+        problem.notText = !problem.reason.isEmpty();
+    }
+    return problem;
 }
 
-bool ReportUnreadableSettings()
+// A settings file that holds no text is moved aside whole before anything is written, and
+// this run starts with a new one: the user keeps every byte, and the program works. When it
+// cannot be moved, this run writes nothing to it.
+void KeepUnreadableSettingsAside(const SettingsProblem& problem)
 {
     const QString path = OwnIniFilePath();
-    const QString reason = SettingsReadProblem();
+    QString why;
+    const QString keptAs = KeepAside(path, QStringLiteral("unreadable"), &why);
+    ForgetProfileFile(path);
+    QStringList lines{StartText::tr("Warning: The settings file cannot be read:"), path,
+                      QStringLiteral("(") + problem.reason + QStringLiteral(")")};
+    if (keptAs.isEmpty()) {
+        progress().settingsUnreadable = true;
+        progress().unreadableTold = true;
+        lines << StartText::tr("It could not be kept aside (%1).").arg(why)
+              << StartText::tr("Nettal runs with its start values and writes nothing to that file.");
+    } else {
+        progress().settingsKeptAside = true;
+        lines << StartText::tr("It has been kept as %1;").arg(keptAs)
+              << StartText::tr("Nettal starts with a new settings file.");
+    }
+    if (keptAs.isEmpty())
+        Complain(QStringLiteral("the settings file %1 holds no text (%2) and cannot be kept aside (%3); nothing is "
+                                "written to it.")
+                     .arg(path, problem.reason, why));
+    else
+        Complain(QStringLiteral("kept the settings file %1 aside as %2: %3.").arg(path, keptAs, problem.reason));
+    warn(lines);
+}
+
+// The settings file is there but cannot be read: the user learns it, and nothing is written
+// over records the program could not see.
+bool ReportUnreadableSettings()
+{
+    if (progress().unreadableTold || progress().settingsKeptAside)
+        return true;
+    const QString path = OwnIniFilePath();
+    const QString reason = FindSettingsProblem().reason;
     if (reason.isEmpty())
         return false;
     progress().settingsUnreadable = true;
@@ -100,12 +152,6 @@ bool ReportUnreadableSettings()
           QStringLiteral("(") + reason + QStringLiteral(")"),
           StartText::tr("Nettal runs with its start values and writes nothing to that file.")});
     return true;
-}
-
-void Complain(const QString& text)
-{
-    std::fprintf(stderr, "Nettal: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
 }
 
 // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old file or
@@ -183,6 +229,8 @@ void ResetStartUpState()
     progress().endWithoutSaving = false;
     progress().lastRunEndedBadly = false;
     progress().settingsUnreadable = false;
+    progress().unreadableTold = false;
+    progress().settingsKeptAside = false;
 }
 
 void OnSystemQuitRequest()
@@ -224,8 +272,13 @@ void Main()
                 return;
             }
         }
-        // Nothing goes into a file that cannot be read; the start says so once, below.
-        progress().settingsUnreadable = !SettingsReadProblem().isEmpty();
+        // Nothing goes into a file that cannot be read; the start says so once. One that holds
+        // no text goes aside before a new one is written.
+        const SettingsProblem problem = FindSettingsProblem();
+        if (problem.notText && firstInstance)
+            KeepUnreadableSettingsAside(problem);
+        else
+            progress().settingsUnreadable = !problem.reason.isEmpty();
         if (!progress().settingsUnreadable && !SetLocked(true))
             warn({StartText::tr("Warning: Unable to set \"IsLocked\"-flag in INI-file!")});
         if (progress().endWithoutSaving)

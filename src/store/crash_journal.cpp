@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/proc_stat.h"
+#include "store/kept_aside.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
 #include "store/record_reader.h"
@@ -173,27 +174,14 @@ bool Unwritten()
     return !SameRecordedValues(m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), written());
 }
 
-QString KeptAsideName(const QString& journal)
-{
-    return journal + QStringLiteral(".kept-") + platform().clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-}
-
 // Renames the journal to a name of its own that no other file has; the path it got, or empty.
-QString KeepAside(const QString& journal)
+QString KeepJournalAside(const QString& journal)
 {
-    FileSystem& fs = *platform().fileSystem;
-    const QString base = KeptAsideName(journal);
-    for (int n = 1; n <= 100; ++n) {
-        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        QString reason;
-        if (fs.renameNew(journal, name, &reason))
-            return name;
-        if (fs.exists(name))
-            continue;
+    QString reason;
+    const QString name = KeepAside(journal, QStringLiteral("kept"), &reason);
+    if (name.isEmpty())
         Complain(QStringLiteral("the crash journal %1 cannot be kept aside (%2).").arg(journal, reason));
-        return QString();
-    }
-    return QString();
+    return name;
 }
 
 QString Whole(Fixed64 value) { return platform().locale.toString(static_cast<qlonglong>(value.truncated())); }
@@ -471,7 +459,7 @@ JournalRecovery RecoverCrashJournal()
         auto keepAside = [&](const QString& reason) {
             result.outcome = JournalRecovery::Outcome::KeptAside;
             result.reason = reason;
-            result.keptAs = KeepAside(path);
+            result.keptAs = KeepJournalAside(path);
             Complain(QStringLiteral("kept the crash journal %1 aside as %2: %3.").arg(path, result.keptAs, reason));
         };
         if (text.foreign) {

@@ -1,5 +1,7 @@
 #include "store/ini_document.h"
 
+#include "store/profile_text.h"
+
 #include <cstring>
 
 namespace nettal {
@@ -129,7 +131,15 @@ IniDocument IniDocument::parse(QByteArrayView data)
     IniDocument doc;
     // The lines point into one copy of the file instead of holding a copy each; a line that
     // is rewritten gets text of its own.
-    doc.source_ = data.toByteArray();
+    // UTF-16 behind a byte-order mark is read as the 8-bit text it holds, as the Windows
+    // functions read such a file, and written back as it was.
+    DecodedProfile utf16 = DecodeUtf16Profile(data);
+    if (utf16.kind == DecodedProfile::Kind::Decoded) {
+        doc.encoding_ = utf16.encoding;
+        doc.source_ = std::move(utf16.text);
+    } else {
+        doc.source_ = data.toByteArray();
+    }
     const char* p = doc.source_.constData();
     const char* const stop = p + doc.source_.size();
     // Editors on Windows open a UTF-8 file with a byte-order mark; it belongs to no line.
@@ -202,7 +212,7 @@ QByteArray IniDocument::serialize() const
         for (const IniLine& line : section.lines)
             put(line);
     }
-    return out;
+    return encoding_ == ProfileEncoding::Bytes ? out : EncodeProfileText(out, encoding_);
 }
 
 const IniSection* IniDocument::findSection(QByteArrayView name) const

@@ -4,6 +4,7 @@
 // the lines it must and comments, blank and unknown lines survive.
 
 #include "store/name_index.h"
+#include "store/profile_text.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -87,6 +88,7 @@ private:
 
     QByteArray source_; // the file as read; unchanged lines point into it
     bool byteOrderMark_ = false; // a UTF-8 mark opened the file; it is written back
+    ProfileEncoding encoding_ = ProfileEncoding::Bytes; // how the file holds the text
     std::vector<IniLine> preamble_; // lines before the first section
     std::vector<IniSection> sections_;
     NameIndex sectionIndex_;

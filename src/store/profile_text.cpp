@@ -2,6 +2,9 @@
 
 #include "core/texts.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <algorithm>
 
 namespace nettal {
@@ -38,13 +41,63 @@ bool IsBinaryByte(char c)
     return (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1a) || u == 0x7f;
 }
 
+QStringConverter::Encoding Utf16Of(ProfileEncoding encoding)
+{
+    return encoding == ProfileEncoding::Utf16Be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
+}
+
+QByteArrayView ByteOrderMark(ProfileEncoding encoding)
+{
+    return encoding == ProfileEncoding::Utf16Be ? QByteArrayView("\xFE\xFF", 2) : QByteArrayView("\xFF\xFE", 2);
+}
+
 } // namespace
 
-QString ProfileTextProblem(QByteArrayView data)
+DecodedProfile DecodeUtf16Profile(QByteArrayView data)
 {
+    DecodedProfile result;
+    if (StartsWith(data, "\xFF\xFE"))
+        result.encoding = ProfileEncoding::Utf16Le;
+    else if (StartsWith(data, "\xFE\xFF"))
+        result.encoding = ProfileEncoding::Utf16Be;
+    else
+        return result;
+    result.kind = DecodedProfile::Kind::Damaged;
+    if (data.size() % 2 != 0)
+        return result;
+    // A second mark is a character of the text, not skipped.
+    QStringDecoder decoder(Utf16Of(result.encoding), QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(data.sliced(2));
+    if (decoder.hasError())
+        return result;
+    QByteArray local = text.toLocal8Bit();
+    // Written back, the file must be the same bytes: nothing of it may be lost on the way.
+    if (EncodeProfileText(local, result.encoding) != data)
+        return result;
+    result.kind = DecodedProfile::Kind::Decoded;
+    result.text = std::move(local);
+    return result;
+}
+
+QByteArray EncodeProfileText(const QByteArray& text, ProfileEncoding encoding)
+{
+    if (encoding == ProfileEncoding::Bytes)
+        return text;
+    QStringEncoder encoder(Utf16Of(encoding), QStringConverter::Flag::Stateless);
+    QByteArray out = ByteOrderMark(encoding).toByteArray();
+    out += encoder.encode(QString::fromLocal8Bit(text));
+    return out;
+}
+
+QString ProfileTextProblem(QByteArrayView file)
+{
+    const DecodedProfile utf16 = DecodeUtf16Profile(file);
+    if (utf16.kind == DecodedProfile::Kind::Damaged)
+        return StoreText::tr("it is UTF-16 text that is damaged (an odd length or a broken character)");
+    const QByteArrayView data = utf16.kind == DecodedProfile::Kind::Decoded ? QByteArrayView(utf16.text) : file;
     const QByteArrayView probe = data.first(std::min(data.size(), ProbeBytes));
-    if (StartsWith(data, "\xFF\xFE") || StartsWith(data, "\xFE\xFF") || LooksLikeUtf16(probe))
-        return StoreText::tr("it is UTF-16 text, which Nettal does not read");
+    if (utf16.kind == DecodedProfile::Kind::NotUtf16 && LooksLikeUtf16(probe))
+        return StoreText::tr("it is UTF-16 text without a byte-order mark, which Nettal does not read");
     if (!probe.isEmpty() && std::all_of(probe.begin(), probe.end(), [](char c) { return c == '\0'; }))
         return StoreText::tr("it holds only NUL bytes, so it is no text file");
     // More than one byte in twenty that no text holds: binary data, not a damaged line.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "store/crash_journal.h"
 #include "store/profile_file.h"
+#include "store/profile_text.h"
 #include "store/record_reader.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
@@ -152,8 +153,13 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
                         .arg(path, QFileInfo(path).isDir() ? UsageText::tr("it is a folder") : why);
             return false;
         }
-        // A settings file is text: a NUL byte near its start means some other file.
-        if (QByteArrayView(*text).first(std::min(text->size(), BinaryProbeBytes)).contains('\0')) {
+        // A settings file is text: a NUL byte near its start means some other file. UTF-16
+        // behind a byte-order mark is text too, read as the profile functions read it.
+        const DecodedProfile utf16 = DecodeUtf16Profile(*text);
+        const QByteArrayView asRead =
+            utf16.kind == DecodedProfile::Kind::Decoded ? QByteArrayView(utf16.text) : QByteArrayView(*text);
+        if (utf16.kind == DecodedProfile::Kind::Damaged
+            || asRead.first(std::min(asRead.size(), BinaryProbeBytes)).contains('\0')) {
             error = UsageText::tr("%1 is not a Nettal settings file (it holds binary data)").arg(path);
             return false;
         }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
@@ -186,6 +187,28 @@ TEST_F(ToolProcess, ReportPrintsValidJsonAndCsvAndWritesNothing)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+// A file a Windows editor saved as UTF-16 (either byte order, behind its mark) reports as the
+// same file in 8-bit text does.
+TEST_F(ToolProcess, AUtf16FileWithAByteOrderMarkReportsAsItsText)
+{
+    const QStringList report{QStringLiteral("--report"), QStringLiteral("--csv"), QStringLiteral("--period=month")};
+    const Run plain = run(report + QStringList{QStringLiteral("--file"), iniPath()});
+    ASSERT_EQ(plain.code, 0) << plain.err.constData();
+    QFile own(iniPath());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(own.readAll());
+    for (const QStringConverter::Encoding order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QFile f(dir.path() + QStringLiteral("/utf16.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QStringEncoder encoder(order, QStringConverter::Flag::WriteBom);
+        f.write(encoder.encode(text));
+        f.close();
+        const Run r = run(report + QStringList{QStringLiteral("--file"), f.fileName()});
+        EXPECT_EQ(r.code, 0) << r.err.constData();
+        EXPECT_EQ(r.out.toStdString(), plain.out.toStdString());
+    }
 }
 
 // Files saved under en_US, de_DE and C reported as cron runs it (an empty environment), and

@@ -28,6 +28,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QDir>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cerrno>
 #include <cstring>
@@ -303,20 +306,19 @@ TEST_F(StartUpTest, AnUnreadableSettingsFileIsReportedAndLeftAlone)
     EXPECT_EQ(readIni(), OneRecord);
 }
 
-// Settings files as they are found on disk: only text is read and written; any other is told
-// once, by name and reason, and keeps every byte through the start and the shutdown.
+// Settings files as they are found on disk: text is read and written (UTF-16 behind a
+// byte-order mark in its own encoding); any other is kept aside whole under a name the box
+// gives, and the run starts a new file.
 struct SettingsBytes {
     const char* name;
     QByteArray bytes;
     const char* reason; // null: the file reads as settings
 };
 
-QByteArray Utf16Le(const QByteArray& text, bool byteOrderMark)
+QByteArray Utf16(const QByteArray& text, QStringConverter::Encoding order, bool byteOrderMark)
 {
-    QByteArray out = byteOrderMark ? QByteArray("\xFF\xFE", 2) : QByteArray();
-    for (const char c : text)
-        out.append(c).append('\0');
-    return out;
+    QStringEncoder encoder(order, byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Stateless);
+    return encoder.encode(QString::fromUtf8(text));
 }
 
 QByteArray StartOfThisProgram()
@@ -325,30 +327,51 @@ QByteArray StartOfThisProgram()
     return self.open(QIODevice::ReadOnly) ? self.read(4096) : QByteArray();
 }
 
+const QByteArray Utf8Record = OneRecord + "[Entries]\r\nISP=Caf\xC3\xA9\r\n";
+
 class SettingsFileKindTest : public StartUpTest, public testing::WithParamInterface<SettingsBytes> {};
 
-TEST_P(SettingsFileKindTest, OnlyTextIsReadAndWritten)
+TEST_P(SettingsFileKindTest, TextIsReadAndWrittenAndAnyOtherFileKeptAside)
 {
     const SettingsBytes& kind = GetParam();
     ASSERT_FALSE(kind.bytes.isEmpty());
     writeIni(kind.bytes);
+    testing::internal::CaptureStderr();
     Main();
+    testing::internal::GetCapturedStderr();
     ASSERT_NE(forms().main, nullptr);
     store().MonitorState.BytesRcvdCurrent = 50;
     forms().main->Unload(UnloadMode::SystemRequest);
     if (!kind.reason) {
         EXPECT_EQ(boxes.countContaining(QStringLiteral("cannot be read")), 0);
-        EXPECT_TRUE(readIni().contains("Rcvd=250\r\n"));
-        EXPECT_TRUE(readIni().contains("IsLocked=0\r\n"));
-        EXPECT_TRUE(readIni().contains("ISP=Caf\xC3\xA9\r\n") || !kind.bytes.contains("Caf"));
+        // Read back in its own encoding, by a reader of the test's own.
+        const QByteArray raw = readIni();
+        EXPECT_EQ(raw.left(2), kind.bytes.left(2));
+        auto decode = [](const QByteArray& file) {
+            QStringDecoder decoder(file.startsWith("\xFF\xFE")       ? QStringConverter::Utf16LE
+                                       : file.startsWith("\xFE\xFF") ? QStringConverter::Utf16BE
+                                                                     : QStringConverter::Utf8);
+            const QString text = decoder.decode(file);
+            EXPECT_FALSE(decoder.hasError());
+            return text;
+        };
+        const QString text = decode(raw);
+        EXPECT_TRUE(text.contains(QStringLiteral("Rcvd=250\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("IsLocked=0\r\n")));
+        EXPECT_EQ(text.contains(QStringLiteral("ISP=Caf\u00E9\r\n")),
+                  decode(kind.bytes).contains(QStringLiteral("ISP=Caf\u00E9\r\n")));
         return;
     }
-    EXPECT_EQ(readIni(), kind.bytes);
+    const QString keptAs = iniPath() + QStringLiteral(".unreadable-20240318-100000");
+    EXPECT_EQ(readFile(keptAs), kind.bytes);
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text().toStdString();
     EXPECT_EQ(boxes.shown.front().text(),
               QStringLiteral("Warning: The settings file cannot be read:\n") + iniPath() + QStringLiteral("\n(")
-                  + QLatin1String(kind.reason)
-                  + QStringLiteral(")\nNettal runs with its start values and writes nothing to that file."));
+                  + QLatin1String(kind.reason) + QStringLiteral(")\nIt has been kept as ") + keptAs
+                  + QStringLiteral(";\nNettal starts with a new settings file."));
+    // The new file: this run's totals, no lock left.
+    EXPECT_TRUE(readIni().contains("Rcvd=50\r\n")) << readIni().constData();
+    EXPECT_TRUE(readIni().contains("IsLocked=0\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,11 +379,45 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SettingsBytes{"NulOnly", QByteArray(512, '\0'), "it holds only NUL bytes, so it is no text file"},
         SettingsBytes{"Binary", StartOfThisProgram(), "it holds binary data, so it is no text file"},
-        SettingsBytes{"Utf16WithMark", Utf16Le(OneRecord, true), "it is UTF-16 text, which Nettal does not read"},
-        SettingsBytes{"Utf16WithoutMark", Utf16Le(OneRecord, false), "it is UTF-16 text, which Nettal does not read"},
-        SettingsBytes{"AsciiWithWindowsLineEnds", OneRecord, nullptr},
-        SettingsBytes{"Utf8", OneRecord + "[Entries]\r\nISP=Caf\xC3\xA9\r\n", nullptr}),
+        SettingsBytes{"Utf16WithoutMark", Utf16(OneRecord, QStringConverter::Utf16LE, false),
+                      "it is UTF-16 text without a byte-order mark, which Nettal does not read"},
+        SettingsBytes{"Utf16OfOddLength", Utf16(OneRecord, QStringConverter::Utf16LE, true) + 'x',
+                      "it is UTF-16 text that is damaged (an odd length or a broken character)"},
+        SettingsBytes{"Utf16WithALoneSurrogate",
+                      Utf16(OneRecord, QStringConverter::Utf16BE, true) + QByteArray("\xD8\x00\x00\x41", 4),
+                      "it is UTF-16 text that is damaged (an odd length or a broken character)"},
+        SettingsBytes{"Utf16LittleEndianWithMark", Utf16(Utf8Record, QStringConverter::Utf16LE, true), nullptr},
+        SettingsBytes{"Utf16BigEndianWithMark", Utf16(Utf8Record, QStringConverter::Utf16BE, true), nullptr},
+        SettingsBytes{"AsciiWithWindowsLineEnds", OneRecord, nullptr}, SettingsBytes{"Utf8", Utf8Record, nullptr}),
     [](const testing::TestParamInfo<SettingsBytes>& row) { return std::string(row.param.name); });
+
+// Where it cannot be moved, nothing is written to it, and the box says so.
+TEST_F(StartUpTest, ASettingsFileOfNoTextThatCannotBeKeptAsideIsNeverWritten)
+{
+    FaultyFileSystem faulty;
+    faulty.failRenames = true;
+    platform().fileSystem = &faulty;
+    const QByteArray binary = StartOfThisProgram();
+    writeIni(binary);
+    testing::internal::CaptureStderr();
+    Main();
+    ASSERT_NE(forms().main, nullptr);
+    store().MonitorState.BytesRcvdCurrent = 50;
+    forms().main->Unload(UnloadMode::SystemRequest);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readIni(), binary);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files), QStringList());
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text().toStdString();
+    EXPECT_EQ(boxes.shown.front().lines,
+              QStringList({QStringLiteral("Warning: The settings file cannot be read:"), iniPath(),
+                           QStringLiteral("(it holds binary data, so it is no text file)"),
+                           QStringLiteral("It could not be kept aside (Read-only file system)."),
+                           QStringLiteral("Nettal runs with its start values and writes nothing to that file.")}));
+    // The totals of this run are in the journal.
+    const std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->rcvd, Fixed64::fromInt(50));
+}
 
 TEST_F(StartUpTest, ASaveThatFailsUnderASystemRequestSaysWhyAndTheJournalKeepsTheTotals)
 {

@@ -78,6 +78,11 @@ public:
     }
     bool renameNew(const QString& from, const QString& to, QString* errorText = nullptr) override
     {
+        if (failRenames) {
+            if (errorText)
+                *errorText = QStringLiteral("Read-only file system");
+            return false;
+        }
         return real.renameNew(from, to, errorText);
     }
     bool makePath(const QString& path) override { return real.makePath(path); }
@@ -87,6 +92,7 @@ public:
     bool failWrites = false;
     bool failCopy = false;
     bool failRemove = false;
+    bool failRenames = false;
     int failWritesAfter = -1; // that many writes succeed, the next one fails
 
     mutable int reads = 0;
