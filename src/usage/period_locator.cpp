@@ -9,9 +9,26 @@ std::uint8_t BillingPeriodCode(bool resetEnabled, std::uint8_t resetCode)
     return resetEnabled && resetCode <= EndOfYear ? resetCode : static_cast<std::uint8_t>(EndOfMonth);
 }
 
+BillingRule BillingRuleOf(bool resetEnabled, std::uint8_t resetCode, std::optional<QDate> lastReset)
+{
+    BillingRule rule;
+    rule.code = BillingPeriodCode(resetEnabled, resetCode);
+    rule.followsReset = resetEnabled && rule.code == resetCode;
+    if (rule.followsReset && lastReset && lastReset->isValid())
+        rule.lastReset = lastReset;
+    return rule;
+}
+
 PeriodLocator::PeriodLocator(PeriodKind kind, std::uint8_t billingCode)
     : kind_(kind), billingCode_(billingCode <= EndOfYear ? billingCode : static_cast<std::uint8_t>(EndOfMonth))
 {
+}
+
+PeriodLocator::PeriodLocator(PeriodKind kind, const BillingRule& billing) : PeriodLocator(kind, billing.code)
+{
+    followsReset_ = billing.followsReset && billing.code == billingCode_;
+    if (followsReset_)
+        lastReset_ = billing.lastReset;
 }
 
 PeriodSpan PeriodLocator::spanOf(const QDate& date)
@@ -54,6 +71,37 @@ PeriodSpan PeriodLocator::billingSpanOf(const QDate& date) const
     // The day periods reset at a time of day; by dates they are days.
     if (billingCode_ == MiddleOfDay || billingCode_ == EndOfDay)
         return {date, date};
+    if (!followsReset_)
+        return boundarySpanOf(date);
+    if (!lastReset_)
+        return resetSpanOf(date);
+    // The period of the last reset runs from the day it ran to the boundary after it.
+    const QDate reset = *lastReset_;
+    const std::optional<QDate> end = DateCalc(billingCode_, reset);
+    const QDate last = end && *end >= reset ? *end : reset;
+    if (reset <= date && date <= last)
+        return {reset, last};
+    if (date > last)
+        return resetSpanOf(date); // its boundary is one of the rule's, so the periods join
+    // A reset later than due: the period before it lasted until the day before.
+    const QDate due = resetSpanOf(reset).first;
+    if (due < reset) {
+        const PeriodSpan overdue{resetSpanOf(due.addDays(-1)).first, reset.addDays(-1)};
+        if (date >= overdue.first)
+            return overdue;
+    }
+    return resetSpanOf(date);
+}
+
+PeriodSpan PeriodLocator::resetSpanOf(const QDate& date) const
+{
+    // The reset runs on the day after a boundary (it is due once the boundary has passed).
+    const PeriodSpan before = boundarySpanOf(date.addDays(-1));
+    return {before.first.addDays(1), before.last.addDays(1)};
+}
+
+PeriodSpan PeriodLocator::boundarySpanOf(const QDate& date) const
+{
     // No period is longer than a year: the first boundary after a day a year and a day back
     // lies on or before the date, and the following ones lead up to it.
     QDate boundary = nextBoundary(date.addYears(-1).addDays(-1));

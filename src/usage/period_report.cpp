@@ -11,10 +11,11 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
     report.kind = kind;
     report.file = usage.path;
     report.generated = now;
-    report.billingCode = BillingPeriodCode(usage.resetEnabled, usage.resetCode);
+    report.billing = BillingRuleOf(usage.resetEnabled, usage.resetCode, usage.resetLast);
+    report.billingCode = report.billing.code;
     report.transferLimit = usage.transferLimit;
     report.includesJournal = usage.fromJournal;
-    PeriodLocator locator(kind, report.billingCode);
+    PeriodLocator locator(kind, report.billing);
     GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, now.date());
     if (const std::optional<GroupingFault>& fault = grouped.fault) {
         report.error = !fault->damage.isEmpty()

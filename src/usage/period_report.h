@@ -20,6 +20,7 @@ struct PeriodReport {
     QString file;
     QDateTime generated;
     std::uint8_t billingCode = 8;
+    BillingRule billing;
     std::optional<Fixed64> transferLimit;
     bool includesJournal = false;
     QList<PeriodTotals> rows; // newest first, "(no date)" last

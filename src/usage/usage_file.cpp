@@ -69,6 +69,12 @@ std::optional<QDateTime> ResetMoment(const QString& text, const UsageFile& usage
     return QDateTime(*date, time.isValid() ? time : QTime(23, 59, 59));
 }
 
+std::optional<QDateTime> FileResetMoment(const QString& file, const UsageFile& usage)
+{
+    return ResetMoment(GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")),
+                       usage, platform().locale);
+}
+
 void AddJournal(const QString& file, UsageFile& usage, QString& note)
 {
     FileSystem& fs = *platform().fileSystem;
@@ -99,8 +105,7 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         return;
     const QLocale& locale = platform().locale;
     // Totals that count from a later reset than the file knows start from nothing.
-    const std::optional<QDateTime> fileReset = ResetMoment(
-        GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")), usage, locale);
+    const std::optional<QDateTime> fileReset = FileResetMoment(file, usage);
     const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
     const bool afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
     RecordValues newest;
@@ -122,12 +127,20 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         return;
     }
     sample->afterReset = afterReset;
+    if (afterReset)
+        usage.resetLast = entry->period.date();
     usage.samples.append(*sample);
     usage.fromJournal = true;
     usage.journalMoment = entry->moment;
 }
 
 } // namespace
+
+void ReadUsageResetLast(const QString& path, UsageFile& usage)
+{
+    const std::optional<QDateTime> moment = FileResetMoment(path, usage);
+    usage.resetLast = moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+}
 
 QString JournalPathOf(const QString& settingsFile)
 {
@@ -195,6 +208,7 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
         }
         usage.samples.append(sample);
     }
+    ReadUsageResetLast(path, usage);
     AddJournal(path, usage, note);
     return true;
 }

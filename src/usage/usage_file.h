@@ -23,6 +23,7 @@ struct UsageFile {
     std::optional<QDateTime> journalMoment;
     bool resetEnabled = false;
     std::uint8_t resetCode = 0;
+    std::optional<QDate> resetLast; // the day the reset last ran: the file's, or the journal's when later
     std::optional<Fixed64> transferLimit; // set when the limit is on
     std::optional<Fixed64> durationLimitMs; // likewise
 };
@@ -32,6 +33,8 @@ QString JournalPathOf(const QString& settingsFile);
 
 // The settings of the file that define its billing period and its limits.
 void ReadUsageSettings(const QString& path, UsageFile& usage);
+// The day of the file's last reset, read with the formats of the samples' names.
+void ReadUsageResetLast(const QString& path, UsageFile& usage);
 
 // "FILE: record K (NAME) is damaged (DAMAGE)": one line, as the report and the By-period view say it.
 QString DamagedRecordText(const QString& file, qsizetype k, const QString& name, const QString& damage);

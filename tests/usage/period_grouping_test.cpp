@@ -71,6 +71,22 @@ QDate ModelPeriodStart(PeriodKind kind, int billingCode, const QDate& date)
     }
 }
 
+// Where a billing period begins while the periodic reset runs: the reset is due once a
+// boundary has passed, so periods begin the day after one; the last reset began its period on
+// the day it ran, and one that ran late stretched the period before it up to the day before.
+QDate ModelResetPeriodStart(int code, const QDate& date, const QDate& lastReset)
+{
+    auto dueStart = [&](const QDate& d) {
+        return ModelPeriodStart(PeriodKind::Billing, code, d.addDays(-1)).addDays(1);
+    };
+    if (date >= lastReset)
+        return std::max(dueStart(date), lastReset);
+    const QDate due = dueStart(lastReset);
+    if (due < lastReset && date >= dueStart(due.addDays(-1)))
+        return dueStart(due.addDays(-1));
+    return dueStart(date);
+}
+
 struct ModelTotals {
     std::int64_t sent = 0, rcvd = 0, duration = 0;
     int records = 0;
@@ -284,6 +300,96 @@ TEST_F(PeriodGrouping, DayAndMonthThatCouldSwapAreReadInTheOrderTheRecordsWereSa
     }
 }
 
+// Records every day, the totals reset as the monitor resets them (on the first record after
+// the boundary has passed), the last reset a few days late: every billing row is a period of
+// the reset, and the current one holds exactly the totals since the last reset.
+TEST_F(PeriodGrouping, BillingRowsRunFromResetToResetAndTheCurrentOneHoldsTheTotalsSinceTheLast)
+{
+    const QLocale& locale = platform().locale;
+    for (const int code : {MiddleOfWeek, MiddleOfMonth, MiddleOfQuarter, MiddleOfHalfYear, MiddleOfYear, EndOfWeek,
+                           EndOfMonth, EndOfQuarter, EndOfHalfYear, EndOfYear})
+        for (const quint32 seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " seed " << seed);
+            QRandomGenerator random(seed);
+            QList<QDate> days;
+            for (QDate d(2023, 12, 20); d < QDate(2025, 2, 10); d = d.addDays(1))
+                days << d;
+            // The reset days the monitor would take on a record a day.
+            auto resetDays = [&](const QList<QDate>& on) {
+                QList<QDate> resets{on.first()};
+                for (const QDate& d : on)
+                    if (d > *DateCalc(static_cast<std::uint8_t>(code), resets.last()))
+                        resets << d;
+                return resets;
+            };
+            // No records on the last reset day and the two after it: that reset runs late.
+            QList<QDate> due = resetDays(days);
+            while (due.last().addDays(4) > days.last())
+                due.removeLast();
+            days.removeIf([&](const QDate& d) { return d >= due.last() && d < due.last().addDays(3); });
+            days.removeIf([&](const QDate& d) { return d > due.last().addDays(4); });
+            const QList<QDate> resets = resetDays(days);
+            QList<GeneratedRecord> records;
+            std::int64_t sent = 0, rcvd = 0, duration = 0;
+            for (const QDate& day : days) {
+                GeneratedRecord r;
+                r.date = day;
+                r.name = RecordName(day, QTime(8 + random.bounded(14), random.bounded(60)), locale);
+                r.sent = 1 + random.bounded(5000);
+                r.rcvd = random.bounded(50000);
+                r.duration = random.bounded(3600000);
+                if (resets.contains(day) && sent > 0) {
+                    r.sent = random.bounded(static_cast<quint32>(std::min<std::int64_t>(sent, 5000)));
+                    sent = rcvd = duration = 0;
+                }
+                sent += r.sent;
+                rcvd += r.rcvd;
+                duration += r.duration;
+                r.totalSent = sent;
+                r.totalRcvd = rcvd;
+                r.totalDuration = duration;
+                records << r;
+            }
+            const QDate lastReset = resets.last();
+            ASSERT_EQ(lastReset, due.last().addDays(3)) << "the last reset runs late";
+            const UsageFile usage =
+                read(records,
+                     "TransferResetEnable=1\r\nTransferReset=" + QByteArray::number(code) + "\r\nTransferResetLast="
+                         + locale.toString(lastReset, RegionalShortDateFormat(locale)).toLocal8Bit() + "\r\n");
+            ASSERT_EQ(usage.resetLast, lastReset);
+            std::map<QDate, ModelTotals> model;
+            for (const GeneratedRecord& r : records) {
+                ModelTotals& t = model[ModelResetPeriodStart(code, *r.date, lastReset)];
+                t.sent += r.sent;
+                t.rcvd += r.rcvd;
+                t.duration += r.duration;
+                ++t.records;
+            }
+            const QDateTime now(days.last(), QTime(23, 30));
+            const PeriodReport report = BuildPeriodReport(usage, PeriodKind::Billing, now, locale);
+            ASSERT_TRUE(report.error.isEmpty()) << qPrintable(report.error);
+            ASSERT_EQ(report.rows.size(), qsizetype(model.size()));
+            auto expected = model.rbegin();
+            for (const PeriodTotals& row : report.rows) {
+                ASSERT_TRUE(row.span);
+                EXPECT_EQ(row.span->first, expected->first);
+                EXPECT_EQ(ModelResetPeriodStart(code, row.span->last.addDays(1), lastReset), row.span->last.addDays(1))
+                    << "ends the day before the next period";
+                EXPECT_EQ(row.sent, Fixed64::fromInt(expected->second.sent));
+                EXPECT_EQ(row.rcvd, Fixed64::fromInt(expected->second.rcvd));
+                EXPECT_EQ(row.duration, Fixed64::fromInt(expected->second.duration));
+                EXPECT_EQ(row.records, expected->second.records);
+                ++expected;
+            }
+            const PeriodTotals& current = report.rows.first();
+            ASSERT_TRUE(current.current);
+            EXPECT_EQ(current.span->first, lastReset);
+            EXPECT_EQ(current.sent, Fixed64::fromInt(records.last().totalSent));
+            EXPECT_EQ(current.rcvd, Fixed64::fromInt(records.last().totalRcvd));
+            EXPECT_EQ(current.duration, Fixed64::fromInt(records.last().totalDuration));
+        }
+}
+
 TEST_F(PeriodGrouping, SpansAndLabelsAtTheEdgesOfTheCalendar)
 {
     struct Case {
@@ -323,6 +429,37 @@ TEST_F(PeriodGrouping, SpansAndLabelsAtTheEdgesOfTheCalendar)
         EXPECT_EQ(span.last, c.last);
         EXPECT_EQ(locator.label(span), QLatin1String(c.label));
     }
+    // The periods of a running reset: from the day after a boundary to the next boundary; the
+    // one of the last reset from its day (here late, on 5 February) and the one before up to then.
+    struct ResetCase {
+        int code;
+        std::optional<QDate> lastReset;
+        QDate date;
+        const char* label;
+    };
+    const ResetCase resetCases[] = {
+        {EndOfMonth, std::nullopt, QDate(2024, 2, 10), "2024-02-02/2024-03-01"},
+        {EndOfMonth, std::nullopt, QDate(2024, 3, 1), "2024-02-02/2024-03-01"},
+        {EndOfMonth, std::nullopt, QDate(2024, 3, 2), "2024-03-02/2024-04-01"},
+        {MiddleOfMonth, std::nullopt, QDate(2024, 3, 16), "2024-02-17/2024-03-16"},
+        {MiddleOfWeek, std::nullopt, QDate(2024, 3, 14), "2024-03-08/2024-03-14"}, // Friday to Thursday
+        {EndOfYear, std::nullopt, QDate(2024, 1, 1), "2023-01-02/2024-01-01"},
+        {EndOfMonth, QDate(2024, 2, 2), QDate(2024, 2, 2), "2024-02-02/2024-03-01"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 2, 5), "2024-02-05/2024-03-01"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 3, 1), "2024-02-05/2024-03-01"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 2, 4), "2024-01-02/2024-02-04"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 1, 2), "2024-01-02/2024-02-04"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 1, 1), "2023-12-02/2024-01-01"},
+        {EndOfMonth, QDate(2024, 2, 5), QDate(2024, 3, 2), "2024-03-02/2024-04-01"},
+        {EndOfDay, QDate(2024, 2, 5), QDate(2024, 2, 7), "2024-02-07/2024-02-07"},
+    };
+    for (const ResetCase& c : resetCases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << qPrintable(c.date.toString(Qt::ISODate)));
+        PeriodLocator locator(PeriodKind::Billing, BillingRuleOf(true, static_cast<std::uint8_t>(c.code), c.lastReset));
+        EXPECT_EQ(locator.label(locator.spanOf(c.date)), QLatin1String(c.label));
+    }
+    PeriodLocator calendar(PeriodKind::Billing, BillingRuleOf(false, MiddleOfMonth, QDate(2024, 2, 5)));
+    EXPECT_EQ(calendar.label(calendar.spanOf(QDate(2024, 2, 1))), QLatin1String("2024-02-01/2024-02-29"));
     EXPECT_EQ(BillingPeriodCode(false, MiddleOfMonth), EndOfMonth) << "no reset: calendar months";
     EXPECT_EQ(BillingPeriodCode(true, MiddleOfMonth), MiddleOfMonth);
 }

@@ -118,12 +118,14 @@ void PeriodView::refresh()
         const SettingsRecord& s = store().Settings;
         usage.resetEnabled = s.TransferResetEnable != 0;
         usage.resetCode = s.TransferReset;
+        usage.resetLast = s.TransferResetLast.date();
         if (s.TransferLimit != 0)
             usage.transferLimit = s.TransferLimitValue;
     } else if (!file_.isEmpty()) {
         // Another file (a backup, another installation): its own billing period and limit, as
         // the report of that file gives them.
         ReadUsageSettings(file_, usage);
+        ReadUsageResetLast(file_, usage);
     }
     // The program's own file: what this run counted since its newest record belongs to now.
     if (ownFile) {

@@ -89,14 +89,16 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     EXPECT_DOUBLE_EQ(received->data()->at(1)->value, 2000 + 999 + 5000);
     EXPECT_EQ(sent->barBelow(), received);
 
-    // Billing periods from the 16th (the reset in the middle of the month): 16 Feb to 15 Mar
-    // holds the first two dated records, 16 Mar on the last one and the run.
+    // Billing periods of the reset in the middle of the month, which runs once the 16th has
+    // passed: 17 Feb to 16 Mar holds the first two dated records; the last reset, on 17 Mar,
+    // begins the current one with the last record and the run.
     store().Settings.TransferResetEnable = 1;
     store().Settings.TransferReset = 2;
+    store().Settings.TransferResetLast = QDateTime(QDate(2024, 3, 17), QTime(0, 0));
     view->cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Billing));
     ASSERT_EQ(view->lvwPeriods->topLevelItemCount(), 3);
-    EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03-16/2024-04-15"));
-    EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02-16/2024-03-15"));
+    EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03-17/2024-04-16"));
+    EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02-17/2024-03-16"));
     EXPECT_EQ(row(1).value(5), QStringLiteral("2"));
 }
 
@@ -144,7 +146,7 @@ TEST_F(PeriodViewTest, AnotherFileShowsItsOwnLimitAndBillingPeriodNotThoseOfTheR
     const Case cases[] = {
         {"TransferLimit=0\r\n", false, "2024-03-01/2024-03-31"},
         {"TransferLimit=1\r\nTransferLimitValue=1000000\r\nTransferResetEnable=1\r\nTransferReset=2\r\n", true,
-         "2024-03-16/2024-04-15"},
+         "2024-03-17/2024-04-16"},
     };
     for (const Case& c : cases) {
         const QString other = folder() + QStringLiteral("/Other.ini");
