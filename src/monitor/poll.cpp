@@ -231,6 +231,37 @@ void countPass()
         poll().onlineCountedUntilMs = now;
 }
 
+// Adds the last bytes of the connections the back end saw end since the last pass (a link
+// deleted or set down between two polls), from their final counters; no online time, which
+// ran at most up to the moment no poll saw.
+void countEnded()
+{
+    RemoteAccessBackend* backend = GetRemoteAccessBackend();
+    if (!backend)
+        return;
+    MonitorStateRecord& m = store().MonitorState;
+    noticeResets();
+    for (const EndedConnection& ended : backend->takeEndedConnections()) {
+        const auto found = poll().tracked.find(ended.id);
+        const bool inPass = std::any_of(poll().pass.begin(), poll().pass.end(),
+                                        [&](const Position& p) { return p.id == ended.id && p.stats; });
+        // Never polled (nothing of it was counted, or the first-poll question is to come), or
+        // counted in this pass already.
+        if (found == poll().tracked.end() || inPass)
+            continue;
+        Tracked& t = found->second;
+        const Counters final{ended.counters.bytesSent, ended.counters.bytesRcvd, t.last.duration};
+        if (bytesBelow(final, t.last))
+            continue;
+        const Counters increment{final.sent - t.last.sent, final.rcvd - t.last.rcvd, 0};
+        m.BytesSentTotal += fixed(increment.sent);
+        m.BytesRcvdTotal += fixed(increment.rcvd);
+        t.counted.sent += increment.sent;
+        t.counted.rcvd += increment.rcvd;
+        t.last = final;
+    }
+}
+
 // Counts a miss for the connections missing from this pass (not listed, or listed as not
 // connected); one whose state is unknown may still be up. Beyond the bound, the connections
 // missing the longest are forgotten.
@@ -369,6 +400,7 @@ bool UpdateStats()
             failedCode = enumResult;
         } else if (count == 0) {
             noteMissing();
+            countEnded();
             HandleOffline();
         } else {
             poll().pass.resize(static_cast<std::size_t>(count));
@@ -417,6 +449,7 @@ bool UpdateStats()
             }
             noteMissing();
             countPass();
+            countEnded();
 
             for (std::size_t i = 0; i < poll().pass.size() && tableUnchanged(); ++i) {
                 const Position& p = poll().pass[i];

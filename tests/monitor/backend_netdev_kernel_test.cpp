@@ -147,8 +147,13 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
                  QStringLiteral("--gtest_filter=NetdevKernelChild.*:NetdevAccountingKernelChild.*")});
     ASSERT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
     const std::string output = child.readAll().toStdString();
+    // The figures and the kinds the kernel lacks, as the runs inside print them.
+    for (const QString& line : QString::fromStdString(output).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("[ ")) && !line.startsWith(QLatin1String("[  "))
+            && !line.startsWith(QLatin1String("[ RUN")))
+            std::cout << line.toStdString() << std::endl;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 5 tests."), std::string::npos) << "the runs inside the namespace did not pass";
+    EXPECT_NE(output.find("[  PASSED  ] 6 tests."), std::string::npos) << "the runs inside the namespace did not pass";
 }
 
 std::uint64_t SysfsCounter(const char* file, const char* link = Link)
@@ -593,6 +598,38 @@ TEST_F(NetdevAccountingKernelChild, TwoDefaultRoutesFor15SecondsAre15SecondsOnli
         pollAfter(1000);
     EXPECT_EQ(store().MonitorState.RecordedDuration(), Fixed64::fromInt(15000));
     RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+}
+
+// A second line deleted 50 ms after a transfer, before the next poll: its deletion's final
+// counters give its last bytes.
+TEST_F(NetdevAccountingKernelChild, ALineDeletedBetweenPollsIsCountedToItsLastByte)
+{
+    RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+    Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
+    Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
+    Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
+    Ip(ip, QStringLiteral("addr add 10.213.51.1/30 dev ntz0"));
+    Ip(ip, QStringLiteral("link set ntz1 up"));
+    Ip(ip, QStringLiteral("link set ntz0 up"));
+    Ip(ip, QStringLiteral("neigh replace 10.213.51.2 lladdr 02:00:5e:10:00:05 dev ntz0"));
+    Ip(ip, QStringLiteral("route add default via 10.213.51.2 dev ntz0 metric 600"));
+    startMonitoring();
+    ASSERT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 2u);
+    pollAfter(500);
+    const std::int64_t countedBefore = recordedSent();
+    const std::uint64_t lineBefore = SysfsCounter("tx_bytes");
+    const std::uint64_t secondBefore = SysfsCounter("tx_bytes", "ntz0");
+    SendUdpBurst(800, 1250, "10.213.51.2"); // 1 MB
+    ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes", "ntz0") >= secondBefore + 800 * 1250; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::uint64_t secondCarried = SysfsCounter("tx_bytes", "ntz0") - secondBefore;
+    Ip(ip, QStringLiteral("link del ntz0"));
+    pollAfter(500);
+    const std::uint64_t lineCarried = SysfsCounter("tx_bytes") - lineBefore;
+    EXPECT_EQ(recordedSent() - countedBefore, static_cast<std::int64_t>(secondCarried + lineCarried));
+    std::cout << "[ deleted ] the kernel sent " << secondCarried << " bytes on ntz0, counted "
+              << recordedSent() - countedBefore - static_cast<std::int64_t>(lineCarried) << std::endl;
+    EXPECT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 1u);
 }
 
 // The route goes and comes back (a metric changed, a DHCP renewal) with a poll in between:

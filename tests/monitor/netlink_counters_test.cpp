@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +40,19 @@ std::vector<KernelLink> Links()
 {
     std::string error;
     return netdev::DumpKernelLinks(error).value_or(std::vector<KernelLink>{});
+}
+
+void SendDatagrams(const char* address, int count)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);
+    ::inet_pton(AF_INET, address, &to.sin_addr);
+    const char payload[600] = {};
+    for (int i = 0; i < count; ++i)
+        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
 }
 
 // Each counter read lies between the full dumps taken around it.
@@ -118,6 +134,30 @@ void ReadsAndAnnouncements()
     changes = KernelChanges{};
     reader.takeChanges(changes);
     Check(changes.any, "an address and its routes are heard");
+
+    // A link deleted right after traffic: its deletion carries the final counters.
+    Check(Ip("link set ntc1 up") && Ip("link set ntd1 up") && Ip("addr add 10.214.1.1/30 dev ntc1")
+              && Ip("neigh replace 10.214.1.2 lladdr 02:00:5e:10:00:04 dev ntc1"),
+          "ntc1 ready for traffic");
+    SendDatagrams("10.214.1.2", 50);
+    int ntc1 = 0;
+    KernelLinkCounters beforeDeletion;
+    for (const KernelLink& link : Links())
+        if (link.name == "ntc1") {
+            ntc1 = link.index;
+            beforeDeletion = link.counters;
+        }
+    Check(beforeDeletion.txBytes > 0, "ntc1 carried the datagrams");
+    changes = KernelChanges{};
+    reader.takeChanges(changes);
+    Check(Ip("link del ntc1"), "ntc1 deleted");
+    changes = KernelChanges{};
+    Check(reader.read({all.front()}, counters, found, changes, error), "read after the deletion");
+    const KernelChanges::LastAnnounced* last = changes.lastOf(ntc1);
+    Check(last && last->deleted, "the deletion is heard");
+    Check(last && last->counters.txBytes == beforeDeletion.txBytes
+              && last->counters.txPackets == beforeDeletion.txPackets,
+          "the deletion carries the final counters");
 }
 
 TEST(NetlinkCounters, AskedPerLinkOrByDumpWithTheChangesHeardOnTheWay)

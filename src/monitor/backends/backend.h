@@ -39,6 +39,13 @@ struct LinkCounters {
     std::uint64_t connectDurationMs = 0;
 };
 
+// A connection that ended since the poll last asked, with its counters at its end as
+// statistics() would have given them then.
+struct EndedConnection {
+    std::uint32_t id = 0;
+    LinkCounters counters;
+};
+
 struct DialCredentials {
     std::string userName;
     std::string password;
@@ -82,6 +89,10 @@ public:
         (void)id;
         return false;
     }
+    // The connections that ended since the last call with their final counters (the kernel
+    // announces a link's deletion or going down with them), so the poll counts a line that
+    // vanished between two polls to its last byte. Each is given once.
+    virtual std::vector<EndedConnection> takeEndedConnections() { return {}; }
     // More about a connection for its tool tip (lines such as "Metered: yes"); may be empty.
     virtual std::string connectionDetails(std::uint32_t id)
     {

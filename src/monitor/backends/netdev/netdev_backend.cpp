@@ -17,6 +17,7 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace nettal {
 
@@ -191,9 +192,11 @@ void NetdevBackend::startFromAnnouncedCounters()
         } else if (memory.lastReadNumber != readNumber_) {
             memory.haveLastRead = false;
         }
+        const netdev::KernelChanges::LastAnnounced* last = changes_.lastOf(index);
+        memory.announcedLast =
+            last && memory.connectionId != 0 ? std::optional(RawCounters(last->counters)) : std::nullopt;
     }
-    changes_.linkCounters.clear();
-    changes_.any = false;
+    changes_.clear();
 }
 
 const netdev::KernelLink* NetdevBackend::kernelLink(const std::string& name) const
@@ -340,6 +343,17 @@ void NetdevBackend::noteConnected(Memory& memory, std::uint32_t id, const LinkCo
     memory.baseline = start;
 }
 
+void NetdevBackend::noteEnded(Memory& memory, const LinkCounters& finalRaw)
+{
+    // A poll that never comes (monitoring off) must not let them pile up.
+    constexpr std::size_t KeptAtMost = 64;
+    if (ended_.size() >= KeptAtMost)
+        ended_.erase(ended_.begin());
+    ended_.push_back({memory.connectionId, CountersSince(finalRaw, memory.baseline)});
+}
+
+std::vector<EndedConnection> NetdevBackend::takeEndedConnections() { return std::exchange(ended_, {}); }
+
 int NetdevBackend::entries(std::vector<std::string>& names)
 {
     if (useNetlink_)
@@ -428,8 +442,14 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
                 && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut)
                                                : countsWithoutRoute(i.name)));
         if (!connected) {
-            if (memory.connectionId != 0)
+            if (memory.connectionId != 0) {
                 ++memory.endedWithoutLinkDown;
+                // A link set down carried its last bytes itself. One that only lost its route
+                // (or now stands under a line that counts) is not handed on: the line that
+                // takes over counts from the poll before and carries those bytes again.
+                if (!k.up)
+                    noteEnded(memory, memory.lastRead);
+            }
             memory.connectionId = 0;
             memory.routeMissing = 0;
             continue;
@@ -453,6 +473,9 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
     for (const Listed& l : listed)
         active.push_back(l.connection);
     // Interfaces that went away take their memory with them (a new one may reuse the index).
+    for (auto& [index, memory] : memory_)
+        if (!present.count(index) && memory.connectionId != 0 && (memory.announcedLast || memory.haveLastRead))
+            noteEnded(memory, memory.announcedLast.value_or(memory.lastRead));
     std::erase_if(memory_, [&](const auto& entry) { return !present.count(entry.first); });
     newPoll_ = false; // the poll's grace is used up; a second enumeration of it uses none
     if (useNetlink_) {
@@ -642,6 +665,8 @@ int NetdevBackend::hangUp(std::uint32_t id)
     }
     if (const int err = config_.setLinkUp(memory->name, false); err != 0)
         return mapLinkError(err);
+    if (memory->haveLastRead)
+        noteEnded(*memory, memory->lastRead);
     memory->connectionId = 0;
     ++memory->endedWithoutLinkDown;
     return 0;

@@ -44,7 +44,10 @@
 // connected links, and reuses the connections found at the last change. A connection found at
 // a change counts from the counters the kernel's announcement of its link carried (the
 // moment the link changed), else from those read just before the change when the link was read
-// then, else from the counters at the change itself. Another folder (tests) is read file by file at every
+// then, else from the counters at the change itself. A connection that ends with its link
+// (deleted or set down) is handed to the next poll with its final counters: those of
+// the kernel's last announcement of a link that is gone, else those of the enumeration that
+// found it ended. Another folder (tests) is read file by file at every
 // enumeration, as is the real one when netlink cannot be used.
 
 #include "monitor/backends/backend.h"
@@ -94,6 +97,7 @@ public:
     int dial(const std::string& entry, const DialCredentials& credentials, std::uint32_t& id) override;
     int hangUp(std::uint32_t id) override;
     std::vector<std::string> takeStartNotice() override;
+    std::vector<EndedConnection> takeEndedConnections() override;
 
 private:
     struct Interface {
@@ -112,6 +116,9 @@ private:
         LinkCounters lastRead; // raw kernel counters
         std::uint64_t bitsPerSecond = 0; // netlink reads: `speed` as read at the last change
         LinkCounters baseline; // raw counters at the start of the connection
+        // The kernel's last announcement of the connected link before this enumeration (its
+        // deletion, its going down): the final counters of a link gone since.
+        std::optional<LinkCounters> announcedLast;
     };
 
     std::vector<Interface> scanInterfaces() const;
@@ -128,6 +135,8 @@ private:
     int refreshAndFind(std::uint32_t id, Memory*& found);
     void noteConnected(Memory& memory, std::uint32_t id, const LinkCounters& start);
     int mapLinkError(int err) const;
+    // The connection ends with these raw counters; the next poll takes its last bytes.
+    void noteEnded(Memory& memory, const LinkCounters& finalRaw);
     // The link as the last netlink dump shows it; null when the dump is not used or the link is gone.
     const netdev::KernelLink* kernelLink(const std::string& name) const;
     // poll: a call of connections(), which may use up a connection's route grace.
@@ -154,6 +163,7 @@ private:
     std::uint64_t readNumber_ = 0; // reads of the kernel's counters so far
     std::chrono::steady_clock::time_point countersTaken_{};
     std::map<int, Memory> memory_; // by ifindex
+    std::vector<EndedConnection> ended_; // since the poll last took them
     std::optional<std::int64_t> lastPollMs_; // monotonic moment of the last poll
     bool newPoll_ = false; // the enumeration running is the first of a new poll
     bool startNoticeTaken_ = false;

@@ -81,6 +81,20 @@ StatsRequest MakeRequest(int ifindex, bool dump, std::uint32_t sequence)
 
 } // namespace
 
+const KernelChanges::LastAnnounced* KernelChanges::lastOf(int index) const
+{
+    const auto found = std::find_if(lastCounters.begin(), lastCounters.end(),
+                                    [&](const LastAnnounced& entry) { return entry.index == index; });
+    return found != lastCounters.end() ? &*found : nullptr;
+}
+
+void KernelChanges::clear()
+{
+    any = false;
+    linkCounters.clear();
+    lastCounters.clear();
+}
+
 KernelCounterReader::KernelCounterReader()
 {
     fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
@@ -128,10 +142,19 @@ ssize_t KernelCounterReader::receive(int flags, bool& announcement, KernelChange
         for (const rtattr* a = FirstAttribute(info); RTA_OK(a, attributes); a = RTA_NEXT(a, attributes)) {
             if (a->rta_type != IFLA_STATS64)
                 continue;
+            const KernelLinkCounters counters = CountersOf(a);
             const bool known = std::any_of(changes.linkCounters.begin(), changes.linkCounters.end(),
                                            [&](const auto& entry) { return entry.first == info->ifi_index; });
             if (!known)
-                changes.linkCounters.emplace_back(info->ifi_index, CountersOf(a));
+                changes.linkCounters.emplace_back(info->ifi_index, counters);
+            auto last = std::find_if(changes.lastCounters.begin(), changes.lastCounters.end(),
+                                     [&](const auto& entry) { return entry.index == info->ifi_index; });
+            if (last == changes.lastCounters.end()) {
+                last = changes.lastCounters.emplace(last);
+                last->index = info->ifi_index;
+            }
+            last->counters = counters;
+            last->deleted = h->nlmsg_type == RTM_DELLINK;
             break;
         }
     }

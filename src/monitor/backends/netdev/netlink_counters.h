@@ -22,6 +22,18 @@ struct KernelChanges {
     // Each announced link's index with its counters as the announcement carried them (the
     // counters at the moment of the change), the first announcement of a link only.
     std::vector<std::pair<int, KernelLinkCounters>> linkCounters;
+    // The counters of each link's last announcement: for a link deleted (RTM_DELLINK) or set
+    // down they are its final ones, which no later read can give.
+    struct LastAnnounced {
+        int index = 0;
+        KernelLinkCounters counters;
+        bool deleted = false;
+    };
+    std::vector<LastAnnounced> lastCounters;
+
+    // The last announcement of the link, null when it has none.
+    const LastAnnounced* lastOf(int index) const;
+    void clear();
 };
 
 // One socket both asks for counters and hears the announcements: the kernel queues an
