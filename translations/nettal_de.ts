@@ -1892,6 +1892,34 @@ Dienst: %1</translation>
         <source>Nettal starts with a new settings file.</source>
         <translation>Nettal beginnt mit einer neuen Einstellungsdatei.</translation>
     </message>
+    <message>
+        <source>The crash journal %1 keeps the totals;</source>
+        <translation>Das Absturzjournal %1 bewahrt die Summen;</translation>
+    </message>
+    <message>
+        <source>the next start adds them to the settings file.</source>
+        <translation>der nächste Start trägt sie in die Einstellungsdatei ein.</translation>
+    </message>
+    <message>
+        <source>this run keeps none</source>
+        <translation>dieser Lauf führt keines</translation>
+    </message>
+    <message>
+        <source>the start of this run</source>
+        <translation>dem Start dieses Laufs</translation>
+    </message>
+    <message>
+        <source>The crash journal %1 could not be written either (%2):</source>
+        <translation>Auch das Absturzjournal %1 konnte nicht geschrieben werden (%2):</translation>
+    </message>
+    <message>
+        <source>the totals counted since %1 are kept nowhere.</source>
+        <translation>die seit %1 gezählten Summen sind nirgends gesichert.</translation>
+    </message>
+    <message>
+        <source>Press OK to try again or Cancel to quit without saving.</source>
+        <translation>OK versucht es erneut, Abbrechen beendet ohne zu speichern.</translation>
+    </message>
 </context>
 <context>
     <name>Statistics</name>

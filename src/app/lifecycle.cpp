@@ -155,8 +155,8 @@ bool ReportUnreadableSettings()
 }
 
 // The state and the cleared lock flag in one rewrite: a kill meanwhile leaves the old file or
-// all of the new one.
-void SaveAndUnlock()
+// all of the new one. False when it could not be written.
+bool SaveStateAndUnlock()
 {
     bool saved = false;
     bool unlocked = false;
@@ -169,20 +169,55 @@ void SaveAndUnlock()
     }
     if (saved && written) {
         RemoveCrashJournal();
-    } else {
-        // Under a system request no box can be shown; the journal keeps the totals.
-        WriteCrashJournal();
-        Complain(
-            QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
-                .arg(OwnIniFilePath(),
-                     LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write") : LastProfileWriteError(),
-                     JournalPath()));
-        warn({StartText::tr("Warning: State could not be saved."),
-              OwnIniFilePath() + QStringLiteral(": ")
-                  + (LastProfileWriteError().isEmpty() ? StartText::tr("no file to write") : LastProfileWriteError())});
+        if (!unlocked)
+            warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
+        return true;
     }
-    if (!unlocked || !written)
-        warn({StartText::tr("Warning: Unable to unset \"IsLocked\"-flag in INI-file!")});
+    return false;
+}
+
+// A save at quit that failed: the journal keeps the totals, or the user learns that nothing does
+// and may free room and try again (OK), or quit without saving (Cancel, also what a box closed
+// by the session's end answers). The lock flag stays set then, so the next start tells that this
+// run did not end properly.
+void SaveAtQuit()
+{
+    while (!SaveStateAndUnlock()) {
+        const QString path = OwnIniFilePath();
+        const QString why =
+            LastProfileWriteError().isEmpty() ? StartText::tr("no file to write") : LastProfileWriteError();
+        const QString whyEnglish =
+            LastProfileWriteError().isEmpty() ? QStringLiteral("no file to write") : LastProfileWriteError();
+        const QStringList saveLines{StartText::tr("Warning: State could not be saved."),
+                                    path + QStringLiteral(": ") + why};
+        if (WriteCrashJournal()) {
+            Complain(QStringLiteral("the state could not be saved to %1 (%2); the crash journal %3 keeps the totals.")
+                         .arg(path, whyEnglish, JournalPath()));
+            warn(saveLines
+                 + QStringList{StartText::tr("The crash journal %1 keeps the totals;").arg(JournalPath()),
+                               StartText::tr("the next start adds them to the settings file.")});
+            return;
+        }
+        const CrashJournalState journal = CurrentCrashJournalState();
+        const QString journalWhy =
+            journal.writeError.isEmpty() ? StartText::tr("this run keeps none") : journal.writeError;
+        const QString since = journal.momentWritten ? DateTimeToText(*journal.momentWritten, platform().locale)
+                                                    : StartText::tr("the start of this run");
+        Complain(QStringLiteral("the state could not be saved to %1 (%2), nor the crash journal %3 (%4); the totals "
+                                "counted since %5 are kept nowhere.")
+                     .arg(path, whyEnglish, JournalPath(), journal.writeError, since));
+        const MsgAnswer answer =
+            ask(saveLines
+                    + QStringList{StartText::tr("The crash journal %1 could not be written either (%2):")
+                                      .arg(JournalPath(), journalWhy),
+                                  StartText::tr("the totals counted since %1 are kept nowhere.").arg(since), QString(),
+                                  StartText::tr("Press OK to try again or Cancel to quit without saving.")},
+                MsgButtons::OkCancel, MsgIcon::Exclamation);
+        if (answer != MsgAnswer::Ok) {
+            Complain(QStringLiteral("quit without saving."));
+            return;
+        }
+    }
 }
 
 void LoadWindows()
@@ -383,7 +418,7 @@ void ShutDown()
             // The start told that nothing is written to that file; the journal keeps the totals.
             WriteCrashJournal();
         } else {
-            SaveAndUnlock();
+            SaveAtQuit();
         }
         UnloadWindow(f.warning);
         UnloadWindow(f.statistics);

@@ -47,6 +47,9 @@ struct Written {
     // When the poll counted the figures not written yet.
     std::int64_t countedAtMs = 0;
     bool failureReported = false;
+    // The moment of the figures on disk, when this run wrote any; why the last write failed.
+    QDateTime momentWritten;
+    QString writeError;
     // The record the totals continue, as the settings file had it at the start of the run or
     // of its new file.
     std::int32_t baseRecord = 0;
@@ -128,6 +131,7 @@ bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
     // Never writable by others: the next start applies only a journal no one else can have changed.
     const bool ok = platform().fileSystem->writeAtomicOwn(path, JournalText(entry), &reason);
     ReportWriteOutcome(path, ok, reason);
+    w.writeError = ok ? QString() : reason;
     if (!ok) {
         // Said once a run: the poll tries again at every pass.
         if (!w.failureReported)
@@ -139,6 +143,7 @@ bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
     w.rcvd = entry.rcvd;
     w.duration = entry.duration;
     w.atMs = countedAtMs;
+    w.momentWritten = entry.moment;
     if (QTimer* timer = JournalTimer())
         timer->stop();
     return true;
@@ -405,6 +410,16 @@ void StartCrashJournal()
         w.baseName = w.baseRecord > 0 ? GetDate(own, w.baseRecord) : QString();
         Write(Current(), platform().clock->monotonicMs());
     });
+}
+
+CrashJournalState CurrentCrashJournalState()
+{
+    const Written& w = written();
+    CrashJournalState state;
+    if (w.atMs)
+        state.momentWritten = w.momentWritten;
+    state.writeError = w.writeError;
+    return state;
 }
 
 void CrashJournalFileRestarted()

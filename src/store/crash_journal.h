@@ -72,6 +72,12 @@ void CrashJournalTimerDue();
 std::optional<std::int64_t> CrashJournalDueAtMs();
 // Writes the recorded values now: a save that failed at shutdown, a reset. False when it failed.
 bool WriteCrashJournal();
+// What the journal on disk holds of this run.
+struct CrashJournalState {
+    std::optional<QDateTime> momentWritten; // when its figures were counted; none: this run wrote none
+    QString writeError; // why the last write failed; empty when it worked
+};
+CrashJournalState CurrentCrashJournalState();
 // The start of a run, after loading and recovery: the journal continues the newest record of
 // the settings file and is written at once.
 void StartCrashJournal();

@@ -10,6 +10,7 @@
 #include "store/settings_store.h"
 #include "store/store_state.h"
 #include "store/transfer_records.h"
+#include "support/platform/small_tmpfs.h"
 #include "support/store/store_fixture.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,13 +249,9 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "a full disk needs a small tmpfs, which only root may mount here";
         disk = folder() + QStringLiteral("/disk");
-        ASSERT_TRUE(QDir().mkpath(disk));
-        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=256k") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-        mounted = true;
+        if (const std::string why = tmpfs.mount(disk); !why.empty())
+            GTEST_SKIP() << why;
         programFolder_ = std::make_unique<FixedProgramFolder>(disk);
         platform().programFolder = programFolder_.get();
         clock.set(QDateTime(QDate(2024, 3, 18), QTime(21, 7, 5)));
@@ -263,23 +259,13 @@ protected:
     void TearDown() override
     {
         ClearProfileCache();
-        if (mounted)
-            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+        tmpfs.unmount();
         StoreFixture::TearDown();
     }
-    // Takes what is left of the disk but `spare` bytes.
-    void fill(qint64 spare)
-    {
-        QFile filler(disk + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {}
-        filler.close();
-        QFile::resize(filler.fileName(), std::max<qint64>(0, filler.size() - spare));
-    }
+    void fill(qint64 spare) { tmpfs.fill(spare); }
 
     QString disk;
-    bool mounted = false;
+    SmallTmpfs tmpfs;
 };
 
 TEST_F(FullDiskTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole)
@@ -296,7 +282,7 @@ TEST_F(FullDiskTest, AFullDiskFailsTheSaveAndLeavesTheFileWhole)
     EXPECT_TRUE(QDir(disk).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
 
     // Room again: the same session saves.
-    ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
+    ASSERT_TRUE(tmpfs.free());
     EXPECT_TRUE(SaveState());
     EXPECT_TRUE(readFile(ini).contains("Sent=2\r\n"));
 }
