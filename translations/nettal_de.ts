@@ -125,12 +125,36 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <translation>interner Fehler: %1</translation>
     </message>
     <message>
-        <source>the running Nettal&apos;s answer holds a value that does not fit; answering from the files</source>
-        <translation>die Antwort des laufenden Nettal enthält einen Wert, der nicht passt; Antwort aus den Dateien</translation>
-    </message>
-    <message>
         <source>switch &apos;%1&apos; given more than once; try &apos;nettal --help&apos;</source>
         <translation>Schalter &apos;%1&apos; mehr als einmal angegeben; siehe &apos;nettal --help&apos;</translation>
+    </message>
+    <message>
+        <source>there is no session bus</source>
+        <translation>es gibt keinen Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>the session bus does not answer</source>
+        <translation>der Sitzungsbus antwortet nicht</translation>
+    </message>
+    <message>
+        <source>it does not hold the name %1 on the session bus</source>
+        <translation>es hat den Namen %1 auf dem Sitzungsbus nicht</translation>
+    </message>
+    <message>
+        <source>the Nettal on the session bus does not answer within %1 s</source>
+        <translation>das Nettal auf dem Sitzungsbus antwortet nicht innerhalb von %1 s</translation>
+    </message>
+    <message>
+        <source>the answer on the session bus holds a value that does not fit</source>
+        <translation>die Antwort auf dem Sitzungsbus enthält einen Wert, der nicht passt</translation>
+    </message>
+    <message>
+        <source>the name %1 on the session bus belongs to the Nettal of %2</source>
+        <translation>der Name %1 auf dem Sitzungsbus gehört dem Nettal von %2</translation>
+    </message>
+    <message>
+        <source>a Nettal runs on %1 but does not answer (%2); the figures are those of the files</source>
+        <translation>ein Nettal läuft mit %1, antwortet aber nicht (%2); die Zahlen sind die der Dateien</translation>
     </message>
 </context>
 <context>
@@ -2097,6 +2121,14 @@ Dienst: %1</translation>
     <message>
         <source> (%1% of %2)</source>
         <translation> (%1 % von %2)</translation>
+    </message>
+    <message>
+        <source>an instance runs but does not answer</source>
+        <translation>eine Instanz läuft, antwortet aber nicht</translation>
+    </message>
+    <message>
+        <source>from the files: %1</source>
+        <translation>aus den Dateien: %1</translation>
     </message>
 </context>
 <context>

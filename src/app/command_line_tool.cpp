@@ -1,6 +1,7 @@
 #include "app/command_line_tool.h"
 
 #include "app/report_output.h"
+#include "app/session_bus_connect.h"
 #include "app/status_command.h"
 #include "core/texts.h"
 #include "platform/clock.h"
@@ -180,6 +181,7 @@ std::optional<int> RunCommandLineTool(int argc, char** argv)
         Complain(ToolText::tr("internal error: %1").arg(QStringLiteral("unknown")));
     }
     platform().messageBoxes = nullptr;
+    EndNowIfBusHangs(code);
     return code;
 }
 

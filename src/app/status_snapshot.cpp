@@ -124,7 +124,8 @@ std::optional<StatusSnapshot> StatusFromProperties(const QVariantMap& p)
 QByteArray StatusLine(const StatusSnapshot& s)
 {
     QStringList parts;
-    parts << (!s.running         ? StatusText::tr("not running")
+    parts << (s.silentInstance   ? StatusText::tr("an instance runs but does not answer")
+                  : !s.running   ? StatusText::tr("not running")
                   : s.monitoring ? StatusText::tr("monitoring")
                                  : StatusText::tr("not monitoring"));
     if (s.connectionActive)
@@ -133,8 +134,10 @@ QByteArray StatusLine(const StatusSnapshot& s)
                           Bytes(s.sentCurrent), Duration(s.durationCurrent));
     else if (s.running)
         parts << StatusText::tr("no connection");
-    parts << StatusText::tr("total %1 in, %2 out, %3")
-                 .arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
+    const QString totals = StatusText::tr("total %1 in, %2 out, %3")
+                               .arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
+    // Figures an instance may have moved past since.
+    parts << (s.silentInstance ? StatusText::tr("from the files: %1").arg(totals) : totals);
     if (s.transferLimit || s.durationLimit) {
         QString limit = s.limitReached() ? StatusText::tr("limit reached") : StatusText::tr("under the limit");
         if (s.transferLimit && *s.transferLimit > Fixed64())
@@ -162,6 +165,7 @@ QByteArray StatusJson(const StatusSnapshot& s)
         .value("format", QStringLiteral("nettal-status"))
         .value("version", qint64{StatusFormatVersion})
         .value("source", s.running ? QStringLiteral("instance") : QStringLiteral("files"))
+        .value("instanceRuns", s.running || s.silentInstance)
         .value("file", s.file)
         .value("monitoring", s.monitoring)
         .value("connectionActive", s.connectionActive)

@@ -3,7 +3,7 @@
 // The state a status bar shows: monitoring, the connection up, its figures and the totals,
 // and the limits. Taken from the running program, or from the files when none runs; carried
 // over the session bus as the properties of org.nettal.Nettal1; printed as one line or as
-// one JSON object (docs/schema/nettal-status-1.schema.json).
+// one JSON object (docs/schema/nettal-status-2.schema.json).
 
 #include "store/fixed64.h"
 
@@ -15,10 +15,13 @@
 
 namespace nettal {
 
-inline constexpr int StatusFormatVersion = 1;
+// 2: "instanceRuns" tells an instance that runs but did not answer.
+inline constexpr int StatusFormatVersion = 2;
 
 struct StatusSnapshot {
     bool running = false; // answered by a running instance
+    // Not answered, although an instance runs on the file: the figures are the files'.
+    bool silentInstance = false;
     bool monitoring = false;
     bool connectionActive = false;
     QString connection; // the name of the connection up; empty when none

@@ -256,7 +256,7 @@ TEST_F(ToolProcess, StatusWithoutAnInstanceAnswersFromTheFiles)
     ASSERT_EQ(json.code, 0) << json.err.constData();
     EXPECT_EQ(json.out.count('\n'), 1);
     const QJsonObject o = QJsonDocument::fromJson(json.out).object();
-    const QJsonObject schema = Schema("nettal-status-1.schema.json");
+    const QJsonObject schema = Schema("nettal-status-2.schema.json");
     EXPECT_EQ(JsonSchemaViolation(o, schema, schema), QString());
     EXPECT_EQ(o.value(QLatin1String("source")).toString(), QStringLiteral("files"));
     EXPECT_EQ(o.value(QLatin1String("total")).toObject().value(QLatin1String("sentBytes")).toInteger(), 4000);

@@ -145,7 +145,7 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
         20000))
         << QJsonDocument(first).toJson().constData();
     const QJsonObject schema = [] {
-        QFile f(QStringLiteral(NETTAL_SOURCE_DIR "/docs/schema/nettal-status-1.schema.json"));
+        QFile f(QStringLiteral(NETTAL_SOURCE_DIR "/docs/schema/nettal-status-2.schema.json"));
         f.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(f.readAll()).object();
     }();

@@ -1,0 +1,51 @@
+#pragma once
+
+// A connection to the user's session bus that cannot hang its caller. The bus library's connect
+// waits for the bus daemon's handshake without a time limit, and while it waits no other bus
+// connection of the process moves: a stopped daemon would stop the program. So the connect runs
+// on a thread of its own and the caller waits as long as it chooses.
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nettal {
+
+// Whether there is a session bus to connect to without starting one: its address is set, or the
+// standard per-user socket exists. (Without either the bus library would launch a bus of its
+// own, and a question would leave a daemon behind.)
+bool SessionBusAvailable();
+
+class SessionBusConnect {
+public:
+    // Starts connecting under `connectionName` (a private connection, unique in the process).
+    // `connected`, when given, runs on the connecting thread once the connect has ended (the
+    // connection may be unconnected) unless cancel() came first.
+    explicit SessionBusConnect(const QString& connectionName, std::function<void(QDBusConnection)> connected = nullptr);
+    // Does not wait: a connect still hanging is left to its thread.
+    ~SessionBusConnect();
+    SessionBusConnect(const SessionBusConnect&) = delete;
+    SessionBusConnect& operator=(const SessionBusConnect&) = delete;
+
+    // The connection once the connect has ended, waiting at most `limitMs`; none while it hangs.
+    std::optional<QDBusConnection> wait(int limitMs);
+    // `connected` is not called after this returns.
+    void cancel();
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+// True while a connect of this process hangs: the bus library then keeps the process from
+// ending (its clean-up waits for the connect).
+bool SessionBusConnectHangs();
+// Ends the process at once with `code` while a connect hangs, the standard streams flushed;
+// returns otherwise. For the end of a run, after everything was saved.
+void EndNowIfBusHangs(int code);
+
+} // namespace nettal
