@@ -3,18 +3,23 @@
 # host (trayer), on a simulated line: the main window, Options over it, the history (chart,
 # log, IP list, a record's details over it), the statistics, the limit warning and the tray
 # menu. Usage (after scripts/build.sh):
-#   bash scripts/desktop-screenshots.sh OUTDIR [light|dark] [SCALE]
-# dark uses GTK's Adwaita dark through qt6-gtk-platformtheme; SCALE is QT_SCALE_FACTOR (1, 2).
+#   bash scripts/desktop-screenshots.sh OUTDIR [light|dark] [SCALE] [WIDTHxHEIGHT] [en|de]
+# dark uses GTK's Adwaita dark through qt6-gtk-platformtheme; SCALE is QT_SCALE_FACTOR (1, 2);
+# the screen is 1024x768 at scale 1 and 1600x1200 otherwise unless given; de runs in German.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:?output folder}")
 theme=${2:-light}
 scale=${3:-1}
-mkdir -p "$out"
-if [ "${INSIDE_XVFB:-}" != 1 ]; then
+size=${4:-}
+language=${5:-en}
+if [ -z "$size" ]; then
   size="1024x768"
   [ "$scale" != 1 ] && size="1600x1200"
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$out" "$theme" "$scale"
+fi
+mkdir -p "$out"
+if [ "${INSIDE_XVFB:-}" != 1 ]; then
+  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$out" "$theme" "$scale" "$size" "$language"
 fi
 
 prefix=$(mktemp -d)
@@ -38,11 +43,13 @@ ini=$XDG_CONFIG_HOME/nettal/Nettal.ini
   done
 } >"$ini"
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export XDG_DATA_DIRS="$prefix/share:/usr/share" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=$scale
+locale=en_US.UTF-8
+[ "$language" = de ] && locale=de_DE.UTF-8
+export XDG_DATA_DIRS="$prefix/share:/usr/share" LANG=$locale LC_ALL=$locale QT_SCALE_FACTOR=$scale
 if [ "$theme" = dark ]; then
   export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
 fi
-tag="$theme-x$scale"
+tag="$theme-x$scale-$size-$language"
 
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -63,29 +70,39 @@ window() { # waits for a visible window whose title matches, prints its id
 }
 shot() { sleep 0.8; import -window root "$out/$1-$tag.png"; }
 
+# The titles and access keys of the language shown.
+if [ "$language" = de ]; then
+  t_options=' - Optionen$' t_warning='Übertragungswarnung$' t_statistics='Verbindungsstatistik$' t_history=' - Verlauf$'
+  k_connect=alt+v k_history=alt+a k_yes=alt+j
+else
+  t_options=' - Options$' t_warning='Transfer warning$' t_statistics='Connection Statistics$' t_history=' - History$'
+  k_connect=alt+c k_history=alt+h k_yes=alt+y
+fi
+
 main=$(window '^Plaskit Nettal$')
 sleep 1
 key() { xdotool windowactivate --sync "$1" 2>/dev/null || true; shift; xdotool key "$@"; sleep 0.4; }
 key "$main" Down                                               # pick the entry
-key "$main" alt+c; sleep 2.5                                   # Connect
+key "$main" "$k_connect"; sleep 2.5                                   # Connect
 shot main-window
-key "$main" alt+o; options=$(window ' - Options$'); shot options
+key "$main" alt+o; options=$(window "$t_options"); shot options
 key "$options" Escape
 # The limit warning comes up by itself once 3 MB have passed, without taking the focus.
-warning=$(window 'Transfer warning$'); shot warning
+warning=$(window "$t_warning"); shot warning
 key "$warning" Escape
-key "$main" alt+s; statistics=$(window 'Connection Statistics$')
+key "$main" alt+s; statistics=$(window "$t_statistics")
 key "$statistics" space; sleep 2; shot statistics               # Enable the link figures
 key "$statistics" Escape
-key "$main" alt+h; history=$(window ' - History$')
+key "$main" "$k_history"; history=$(window "$t_history")
 key "$history" Tab space; sleep 1                                # Import...
 box=$(window '^Nettal$'); shot message-box-over-history
-key "$box" alt+y; sleep 1.5                                      # Yes: the running file
+key "$box" "$k_yes"; sleep 1.5                                      # Yes: the running file
 shot history-chart
 key "$history" Tab Tab Right; sleep 0.5                          # the complete log
 key "$history" Tab Down Down Down; shot history-log
 key "$history" Return; details=$(window '^Nettal$'); shot history-details
 key "$details" Return
 key "$history" shift+Tab Right; sleep 0.5; shot history-ip-list  # the IP list
+key "$history" Right; sleep 0.5; shot history-by-period             # the totals by period
 key "$history" Escape
 echo "screenshots in $out"

@@ -316,6 +316,8 @@ void frmHistory::BuildIPView()
     frameStatisticsIP = new QFrame(views);
     lblStatisticsIP = new QLabel(
         HistoryText::tr("This is a list with all different IP addresses that have been recorded:"), frameStatisticsIP);
+    // The longest label of the window wraps rather than widen it past a small screen.
+    lblStatisticsIP->setWordWrap(true);
     txtStatisticsIP = Tipped(new QPlainTextEdit(frameStatisticsIP),
                              HistoryText::tr("This is a list with different IP addresses that have been recorded."));
     txtStatisticsIP->setReadOnly(true);

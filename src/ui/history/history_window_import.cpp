@@ -11,13 +11,17 @@
 #include "ui/history/history_diagram.h"
 #include "ui/history/history_import.h"
 #include "ui/history/list_view_columns.h"
+#include "ui/window_placement.h"
 #include "ui/history/period_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTreeView>
 
 namespace nettal {
@@ -99,9 +103,25 @@ void frmHistory::ToggleControls(bool enabled)
                  lvwCompleteLog, cmdSetStart, cmdSetStop, cmdExport, txtCurrentStart, txtCurrentStop, txtStatisticsIP,
                  cmdSortByIP, cmdSortByTime})
             control->setEnabled(enabled);
-        if (enabled)
-            SetOptimalHeaderWidth(lvwCompleteLog, false);
+        // Each column fits its cells and its header, which is the longer in German.
+        if (enabled) {
+            SetOptimalHeaderWidth(lvwCompleteLog, true);
+            WidenForLog();
+        }
     });
+}
+
+void frmHistory::WidenForLog()
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const int needed = lvwCompleteLog->header()->length() + 2 * lvwCompleteLog->frameWidth()
+        + lvwCompleteLog->verticalScrollBar()->sizeHint().width();
+    const int missing = needed - views->width();
+    if (missing <= 0)
+        return;
+    resize(width() + missing, height());
+    FitToScreen(this);
 }
 
 } // namespace nettal

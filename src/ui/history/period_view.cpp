@@ -53,6 +53,9 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     auto* periodLabel = new QLabel(PeriodViewText::tr("Totals &by:"), this);
     periodLabel->setBuddy(cboPeriod);
     lblLimit = new QLabel(this);
+    // A long share or error text wraps rather than widen the window past a small screen.
+    lblLimit->setWordWrap(true);
+    lblLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     lvwPeriods = new QTreeWidget(this);
     lvwPeriods->setRootIsDecorated(false);
@@ -76,7 +79,7 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     top->addWidget(periodLabel);
     top->addWidget(cboPeriod);
     top->addStretch();
-    top->addWidget(lblLimit);
+    top->addWidget(lblLimit, 1);
     split_ = new QSplitter(Qt::Vertical, this);
     QSplitter* split = split_;
     split->addWidget(lvwPeriods);

@@ -16,6 +16,7 @@
 #include "ui/main/main_gui.h"
 #include "ui/main/opaque_field.h"
 #include "ui/options/options_dialog.h"
+#include "ui/scrolled_content.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/window_placement.h"
 #include "ui/windows_on_first_use.h"
@@ -167,11 +168,16 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(cmdHistory, 1);
     buttons->addWidget(cmdQuit, 1);
 
+    // On a small screen the frames scroll; the buttons stay at the bottom in sight. A taller
+    // window keeps the frames as they are.
+    auto* content = new QWidget;
+    auto* frames = new QVBoxLayout(content);
+    frames->setContentsMargins(0, 0, 0, 0);
+    frames->addWidget(frameTransfers);
+    frames->addWidget(frameStatus);
+    frames->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frameTransfers);
-    layout->addWidget(frameStatus);
-    // A taller window keeps the frames as they are; the buttons stay at the bottom.
-    layout->addStretch(1);
+    layout->addWidget(ScrolledContent(content, this), 1);
     layout->addLayout(buttons);
 
     timUpdateStats = new QTimer(this);

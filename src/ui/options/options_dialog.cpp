@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "ui/control_names.h"
 #include "ui/options/numeric_field.h"
+#include "ui/scrolled_content.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,10 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     columns->addLayout(left);
     columns->addLayout(right);
 
+    // The columns fold into one and scroll on a small screen; Ok and Cancel stay in sight.
+    // Made before the buttons, so Tab reaches the buttons last.
+    QScrollArea* scrolled = ScrolledColumns(columns, this);
+
     cmdOK = new QPushButton(OptionsText::tr("&Ok"), this);
     cmdOK->setToolTip(OptionsText::tr("Apply settings and close the options dialog"));
     cmdOK->setDefault(true);
@@ -82,7 +87,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cmdCancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(scrolled, 1);
     layout->addLayout(buttons);
 
     NameControls({{frameWarnings, "frameWarnings"},

@@ -6,6 +6,7 @@
 #include "platform/internet_state.h"
 #include "platform/platform.h"
 #include "ui/control_names.h"
+#include "ui/scrolled_content.h"
 #include "ui/statistics/statistics_text.h"
 #include "ui/window_role.h"
 
@@ -98,19 +99,23 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     stateLayout->addWidget(txtConnectionName);
     stateLayout->addStretch();
 
+    auto* sections = new QHBoxLayout;
+    sections->addWidget(frameActiveConnection, 1);
+    sections->addWidget(frameInternetState, 1);
+    // The sections fold into one column and scroll on a small screen; Cancel stays in sight.
+    // Made before Cancel, so Tab reaches Cancel last.
+    QScrollArea* scrolled = ScrolledColumns(sections, this);
+
     lblTimeStamp = new QLabel(this);
     cmdCancel = new QPushButton(StatsText::tr("&Cancel"), this);
     cmdCancel->setToolTip(StatsText::tr("Close the statistics dialog"));
     cmdCancel->setDefault(true);
 
-    auto* sections = new QHBoxLayout;
-    sections->addWidget(frameActiveConnection, 1);
-    sections->addWidget(frameInternetState, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblTimeStamp, 1);
     bottom->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(sections, 1);
+    layout->addWidget(scrolled, 1);
     layout->addLayout(bottom);
 
     NameControls({{frameActiveConnection, "frameActiveConnection"},

@@ -2,6 +2,8 @@
 // less than the history window once asked for.
 
 #include "support/store/store_fixture.h"
+#include "platform/message_boxes.h"
+#include "store/store_state.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
@@ -10,6 +12,9 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QScreen>
 #include <QTest>
 
@@ -68,6 +73,31 @@ TEST_F(ScaledScreenTest, EveryWindowFitsTheAvailableArea)
     // of this small screen without passing its edge.
     EXPECT_GE(history->width(), area.width() * 2 / 3 - 4);
     EXPECT_GE(history->height(), area.height() * 2 / 3 - 4);
+}
+
+// Imported records widen the window until the log shows every column, its header included,
+// while the screen has room: no column hides behind a scroll bar beside unused screen.
+TEST_F(ScaledScreenTest, TheLogShowsEveryColumnWhereTheScreenHasRoom)
+{
+    writeIni(QByteArray("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=18.03.2024|10:00:00 AM\r\n"
+                        "[18.03.2024|10:00:00 AM]\r\nSent=123456789\r\nRcvd=987654321\r\n"
+                        "Duration=3725123\r\nIPAddress=192.168.100.200\r\n"));
+    store().IniFileName = iniPath();
+    auto history = std::make_unique<frmHistory>();
+    history->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history.get()));
+    boxes.answerNext(MsgAnswer::Yes);
+    history->cmdImport_Click();
+    history->optStatistics_Click();
+    QApplication::processEvents();
+
+    auto* log = history->findChild<QTreeView*>(QStringLiteral("lvwCompleteLog"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_LE(log->header()->length(), log->viewport()->width());
+    EXPECT_FALSE(log->horizontalScrollBar()->isVisible());
+    for (int column = 0; column < log->model()->columnCount(); ++column)
+        EXPECT_GE(log->header()->sectionSize(column), log->header()->sectionSizeHint(column)) << column;
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(history->frameGeometry()));
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QBoxLayout;
+
+class QWidget;
+
+namespace nettal {
+
+// Puts a window's content that cannot shrink into a scroll area. The area asks for the whole
+// content, so on a screen with room the window shows all of it without scroll bars; on a small
+// screen the window is made smaller than its content and the area scrolls. A window keeps its
+// buttons outside the area, where they stay in sight.
+QScrollArea* ScrolledContent(QWidget* content, QWidget* window);
+
+// Content of columns side by side that fold into one column, top to bottom, when the area is
+// narrower than the columns together need.
+QScrollArea* ScrolledColumns(QBoxLayout* columns, QWidget* window);
+
+} // namespace nettal
