@@ -22,6 +22,8 @@ packages=(
   qt6-gtk-platformtheme qt6-wayland weston
   # the package check's lintian
   lintian
+  # the lightness benchmark: system calls of a hidden poll
+  strace
   # the fuzz targets: clang and its libFuzzer and sanitizer libraries
   clang-14 libclang-rt-14-dev
 )

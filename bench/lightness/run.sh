@@ -17,6 +17,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
 DURATION=${DURATION:-300}
 STARTS=${STARTS:-15}
+SYSCALL_SECONDS=${SYSCALL_SECONDS:-60}
 COUNTS=${COUNTS:-2 20 200}
 PARTS=${PARTS:-all}
 if [ ! -x "$build/bench/bare_window" ]; then
@@ -160,7 +161,7 @@ start_monitoring() {   # $1: shown or hidden; the rest: a command prefix (ip net
   # Keys sent to a window are ignored: focus it and type through the X test extension.
   local box
   box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Nettal$' 2>/dev/null | tail -n 1 || true)
-  [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return >/dev/null 2>&1 && asked="question answered"
+  if [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return >/dev/null 2>&1; then asked="question answered"; fi
 }
 
 gui_part() {
@@ -210,7 +211,33 @@ gui_part() {
     done
   done
 
-  echo "== 5. netdev with 200 interfaces at 100 ms polls, hidden, for ${DURATION} s"
+  echo "== 5. system calls of ${SYSCALL_SECONDS} s hidden (netdev, 2 interfaces, 1 s polls), against the bare window"
+  if [ ${#small[@]} -gt 0 ] && command -v strace >/dev/null; then
+    settings "" netdev 1000
+    start_monitoring hidden "${small[@]}"
+    "$build/bench/bare_window" --hidden </dev/null >/dev/null 2>&1 &
+    local bare=$!
+    sleep 2
+    local who
+    for who in nettal bare; do
+      local pid=$nettal
+      [ "$who" = bare ] && pid=$bare
+      timeout -s INT "$SYSCALL_SECONDS" strace -f -c -o "$work/calls-$who" -p "$pid" >/dev/null 2>&1 || true
+    done
+    kill -TERM "$nettal" "$bare" 2>/dev/null || true
+    wait "$nettal" "$bare" 2>/dev/null || true
+    local n b
+    n=$(awk '$NF == "total" { print $3 }' "$work/calls-nettal")
+    b=$(awk '$NF == "total" { print $3 }' "$work/calls-bare")
+    echo "per second: Nettal $(awk -v c="$n" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')," \
+         "bare window $(awk -v c="$b" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')"
+    echo "Nettal's calls:"
+    awk -v s="$SYSCALL_SECONDS" 'NR > 2 && $NF != "total" && $1 !~ /^-/ { printf "  %s: %.2f a second\n", $NF, $4 / s }' "$work/calls-nettal" | head -n 12
+  else
+    echo "(skipped: needs root, iproute2 and strace)"
+  fi
+
+  echo "== 6. netdev with 200 interfaces at 100 ms polls, hidden, for ${DURATION} s"
   if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
     make_namespace "nettal-gui-$$-200" 200
     settings "" netdev 100
@@ -237,5 +264,6 @@ else
   # of its own too, so no other Nettal running on the machine counts as this one's first instance.
   isolate=()
   [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && isolate=(unshare -n)
-  NETTAL_LIGHTNESS_PART=gui "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$build"
+  # With a session bus, as on a desktop: the status service is then on it.
+  NETTAL_LIGHTNESS_PART=gui "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$build"
 fi

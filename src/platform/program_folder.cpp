@@ -32,10 +32,13 @@ QString ChooseProgramFolder(const QString& executableFolder, const QString& xdgC
 
 QString SystemProgramFolder::path() const
 {
+    if (!chosen_.isEmpty())
+        return chosen_;
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString folder = ChooseProgramFolder(appDir, qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     if (folder != appDir)
         QDir().mkpath(folder);
+    chosen_ = folder;
     return folder;
 }
 

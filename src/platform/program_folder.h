@@ -27,10 +27,15 @@ QString ConfigProgramFolder(const QString& xdgConfigHome, const QString& home);
 // settings.
 QString ChooseProgramFolder(const QString& executableFolder, const QString& xdgConfigHome, const QString& home);
 
-// ChooseProgramFolder for this process; the configuration folder is created on demand.
+// ChooseProgramFolder for this process, chosen once: the status and the journal ask for the
+// path at every poll, and the choice does not change while the program runs. The
+// configuration folder is created on the first call.
 class SystemProgramFolder final : public ProgramFolder {
 public:
     QString path() const override;
+
+private:
+    mutable QString chosen_;
 };
 
 // A fixed folder (tests, and the --folder style overrides of tools).
