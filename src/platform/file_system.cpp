@@ -324,6 +324,41 @@ bool PosixFileSystem::writeAtomicOwn(const QString& path, const QByteArray& data
     return replaceInFolder(split(encode(path)), data, errorText, 0644, 022);
 }
 
+FileSystem::InPlace PosixFileSystem::overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data,
+                                                  const FileStamp& expected, QString* errorText)
+{
+    const int fd = ::open(encode(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(errorText, errno);
+        return InPlace::Refused;
+    }
+    struct stat st {};
+    const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 022) == 0 && st.st_ino == expected.inode && st.st_size == expected.size && offset >= 0
+        && offset + data.size() <= st.st_size;
+    if (!same) {
+        if (errorText)
+            *errorText = QStringLiteral("The file was changed by someone else");
+        ::close(fd);
+        return InPlace::Refused;
+    }
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < data.size();) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, static_cast<size_t>(data.size() - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+        setError(errorText, ok ? errno : err);
+        return InPlace::Failed;
+    }
+    return InPlace::Written;
+}
+
 bool PosixFileSystem::writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText)
 {
     return replaceInFolder(split(writeTarget(encode(path))), data, errorText);

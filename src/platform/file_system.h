@@ -48,6 +48,22 @@ public:
     {
         return writeAtomic(path, data, errorText);
     }
+    // Writes data at offset into the file writeAtomicOwn made, flushed with one fdatasync: for a
+    // file of fixed size whose parts are written in turn (the crash journal's two slots).
+    // Refused, with nothing written, when the path is no longer that file (another inode or
+    // size), a link, or not this user's alone: the caller then writes the whole file anew.
+    enum class InPlace { Written, Refused, Failed };
+    virtual InPlace overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data,
+                                 const FileStamp& expected, QString* errorText = nullptr)
+    {
+        (void)path;
+        (void)offset;
+        (void)data;
+        (void)expected;
+        if (errorText)
+            *errorText = QStringLiteral("Operation not supported");
+        return InPlace::Refused;
+    }
     // The same, but a symbolic link at the path stays and its target gets the content: for
     // the settings file, which the user may keep elsewhere behind a link.
     virtual bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr)
@@ -90,6 +106,8 @@ public:
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    InPlace overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data, const FileStamp& expected,
+                         QString* errorText = nullptr) override;
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;
     bool remove(const QString& path, QString* errorText = nullptr) override;
     bool renameNew(const QString& from, const QString& to, QString* errorText = nullptr) override;

@@ -56,6 +56,13 @@ struct Written {
     QString baseName;
     // Another Nettal that still runs writes the journal of this file: this run keeps none.
     bool disabled = false;
+    // The file this run wrote whole (its path and stamp) and the size of each of its two
+    // slots: the writes after the first fill the slots in turn, in place, with one flush each,
+    // so that a write cut short leaves the other slot whole.
+    QString file;
+    FileStamp stamp;
+    qsizetype slotBytes = 0;
+    std::uint64_t sequence = 0;
 };
 
 Written& written() { return store().internals.get<Written>(); }
@@ -121,6 +128,46 @@ JournalEntry Current()
 
 QTimer* JournalTimer();
 
+// Room for the text twice over, in whole kilobytes: later texts of the run (another address)
+// still fit.
+qsizetype SlotBytesFor(const QByteArray& text)
+{
+    return std::max<qsizetype>(2048, (2 * text.size() + 1023) / 1024 * 1024);
+}
+
+// Writes the entry in the slot after the last one written, or the whole file anew when there
+// is none yet in this run, its text has outgrown the slot, or the file is no longer the one
+// written.
+bool WriteSlot(JournalEntry entry, const QString& path, QString* reason)
+{
+    Written& w = written();
+    FileSystem& fs = *platform().fileSystem;
+    entry.sequence = w.sequence + 1;
+    const QByteArray text = JournalText(entry);
+    if (w.file == path && w.slotBytes > 0 && text.size() <= w.slotBytes) {
+        const QByteArray slot = text + QByteArray(w.slotBytes - text.size(), '\n');
+        const std::int64_t offset = (entry.sequence - 1) % 2 * w.slotBytes;
+        switch (fs.overwriteOwn(path, offset, slot, w.stamp, reason)) {
+        case FileSystem::InPlace::Written: w.sequence = entry.sequence; return true;
+        case FileSystem::InPlace::Failed: return false;
+        case FileSystem::InPlace::Refused: break;
+        }
+    }
+    // Begun anew: the first slot holds this write, the second none.
+    entry.sequence = 1;
+    const QByteArray first = JournalText(entry);
+    const qsizetype slotBytes = SlotBytesFor(first);
+    // Never writable by others: the next start applies only a journal no one else can have changed.
+    if (!fs.writeAtomicOwn(path, JournalFileText(first, slotBytes), reason))
+        return false;
+    const std::optional<FileStamp> stamp = fs.stamp(path);
+    w.file = stamp ? path : QString();
+    w.stamp = stamp.value_or(FileStamp{});
+    w.slotBytes = slotBytes;
+    w.sequence = 1;
+    return true;
+}
+
 bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
 {
     Written& w = written();
@@ -128,8 +175,7 @@ bool Write(const JournalEntry& entry, std::int64_t countedAtMs)
         return false;
     QString reason;
     const QString path = JournalPath();
-    // Never writable by others: the next start applies only a journal no one else can have changed.
-    const bool ok = platform().fileSystem->writeAtomicOwn(path, JournalText(entry), &reason);
+    const bool ok = WriteSlot(entry, path, &reason);
     ReportWriteOutcome(path, ok, reason);
     w.writeError = ok ? QString() : reason;
     if (!ok) {
@@ -232,10 +278,21 @@ QByteArray JournalText(const JournalEntry& entry)
     body += "Boot=" + entry.writerBoot + '\n';
     body += "Started=" + QByteArray::number(entry.writerStart) + '\n';
     body += QByteArray("Reset=") + (entry.resetSince ? '1' : '0') + '\n';
+    if (entry.sequence > 0)
+        body += "Sequence=" + QByteArray::number(entry.sequence) + '\n';
     return body + "Check=" + QByteArray::number(Checksum(body), 16) + '\n';
 }
 
-std::optional<JournalEntry> ParseJournal(QByteArrayView text)
+QByteArray JournalFileText(const QByteArray& text, qsizetype slotBytes)
+{
+    QByteArray file = text;
+    file.append(std::max<qsizetype>(0, 2 * slotBytes - text.size()), '\n');
+    return file;
+}
+
+namespace {
+
+std::optional<JournalEntry> ParseSlot(QByteArrayView text)
 {
     const qsizetype check = text.lastIndexOf("Check=");
     if (check < 0 || !text.startsWith(Header) || !text.endsWith('\n'))
@@ -293,11 +350,34 @@ std::optional<JournalEntry> ParseJournal(QByteArrayView text)
         } else if (key == "Reset") {
             // Journals of earlier versions have none: no reset is known.
             entry.resetSince = raw == "1";
+        } else if (key == "Sequence") {
+            entry.sequence = value.toULongLong();
         }
     }
     if (found != 6)
         return std::nullopt;
     return entry;
+}
+
+} // namespace
+
+std::optional<JournalEntry> ParseJournal(QByteArrayView text)
+{
+    // A slot begins with the header at the start of a line; what stands before the first one
+    // belongs to none.
+    const QByteArrayView header(Header);
+    std::optional<JournalEntry> newest;
+    bool any = false;
+    for (qsizetype at = text.startsWith(header) ? 0 : -1; at >= 0;) {
+        qsizetype next = text.indexOf(QByteArrayView("\n[Journal]\n"), at + 1);
+        const qsizetype end = next < 0 ? text.size() : next + 1;
+        any = true;
+        if (const std::optional<JournalEntry> slot = ParseSlot(text.sliced(at, end - at)))
+            if (!newest || slot->sequence > newest->sequence)
+                newest = slot;
+        at = next < 0 ? -1 : next + 1;
+    }
+    return any ? newest : std::nullopt;
 }
 
 JournalEntry WithThisWriter(JournalEntry entry)
@@ -447,6 +527,8 @@ void RemoveCrashJournal()
     const QString path = JournalPath();
     if (!written().disabled && fs.exists(path))
         fs.remove(path);
+    // A journal written after this one begins a file anew.
+    written().file.clear();
 }
 
 bool CrashJournalWriterRuns()

@@ -36,6 +36,9 @@ struct JournalEntry {
     QByteArray writerBoot; // the boot the writer ran in and its start time there: with the
     qint64 writerStart = 0; // id they tell that process apart from a later one of that id
     bool resetSince = false; // the totals were reset in memory since the record it continues
+    // Which write of its run it is (from 1; 0 in journals of earlier versions): of the file's
+    // two slots, the whole one of the higher number is the journal.
+    std::uint64_t sequence = 0;
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -43,8 +46,11 @@ struct JournalEntry {
 QString JournalPath();
 
 QByteArray JournalText(const JournalEntry& entry);
-// nullopt when the text is not a whole journal (damaged, cut, edited).
+// The journal a file holds: of its slots (each a journal text, filled up with line breaks),
+// the whole one written last; nullopt when none is whole (damaged, cut, edited).
 std::optional<JournalEntry> ParseJournal(QByteArrayView text);
+// A journal file of two slots of slotBytes each, the first holding the text, the second empty.
+QByteArray JournalFileText(const QByteArray& text, qsizetype slotBytes);
 
 // This process as a journal names its writer.
 JournalEntry WithThisWriter(JournalEntry entry);

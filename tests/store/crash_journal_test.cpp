@@ -183,6 +183,43 @@ TEST_F(CrashJournalTest, ADamagedJournalIsNotReadAndAWholeOneReadsBackAsWritten)
         EXPECT_FALSE(ParseJournal(damaged)) << damaged.constData();
 }
 
+// After the first write of a run the journal is written in place, its two slots in turn: the
+// file stays the same, and a write cut short leaves the slot before it to be read.
+TEST_F(CrashJournalTest, WritesFillTwoSlotsInTurnAndACutOneLeavesTheOtherWhole)
+{
+    const auto stampOf = [] { return platform().fileSystem->stamp(JournalPath()); };
+    for (const std::int64_t rcvd : {100, 200, 300}) {
+        count(rcvd);
+        ASSERT_TRUE(WriteCrashJournal());
+    }
+    const std::optional<FileStamp> first = stampOf();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(journal());
+    EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(300));
+    EXPECT_EQ(journal()->sequence, 3u);
+    count(400);
+    ASSERT_TRUE(WriteCrashJournal());
+    EXPECT_EQ(stampOf()->inode, first->inode) << "written in place";
+    EXPECT_EQ(stampOf()->size, first->size);
+    EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(400));
+
+    // The fourth write went to the second slot: cut it, and the third is what is left.
+    QByteArray text = readFile(JournalPath());
+    const qsizetype second = text.size() / 2;
+    text[text.indexOf("Rcvd=", second) + 5] = '9';
+    writeFile(JournalPath(), text);
+    ASSERT_TRUE(journal());
+    EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(300));
+
+    // Another file in its place (here one slot of another run): the next write begins anew.
+    writeFile(JournalPath(), JournalText(entry(70, before)));
+    count(500);
+    ASSERT_TRUE(WriteCrashJournal());
+    EXPECT_EQ(journal()->rcvd, Fixed64::fromInt(500));
+    EXPECT_EQ(journal()->sequence, 1u);
+    EXPECT_EQ(readFile(JournalPath()).count("[Journal]"), 1);
+}
+
 // Every journal a start can find: what is applied, what is kept aside under another name,
 // and what the user is told.
 TEST_F(CrashJournalTest, EveryJournalIsAppliedOrKeptAsideAndExplained)

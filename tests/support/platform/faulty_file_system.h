@@ -48,6 +48,17 @@ public:
         }
         return real.writeAtomicOwn(path, data, errorText);
     }
+    InPlace overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data, const FileStamp& expected,
+                         QString* errorText = nullptr) override
+    {
+        ++writes;
+        if (failWrites || failWritesAfter-- == 0) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return InPlace::Failed;
+        }
+        return real.overwriteOwn(path, offset, data, expected, errorText);
+    }
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override
     {
         ++writes;
