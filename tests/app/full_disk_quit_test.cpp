@@ -1,6 +1,8 @@
-// Quit on a real full disk (a small tmpfs, as root): the journal kept what was counted up to
-// 10 s before the disk filled, and the quit says truthfully that nothing could be written,
-// offering to try again or to quit without saving.
+// Quit on a real full disk (a small tmpfs, as root). The journal, once written, is rewritten in
+// place and keeps up with what is counted however full the disk is; the quit then says it
+// keeps the totals. Where it cannot be written either (it was removed, and no new file fits),
+// the quit says truthfully that nothing could be written, offering to try again or to quit
+// without saving.
 
 #include "app/lifecycle.h"
 #include "app/remote_access_setup.h"
@@ -69,35 +71,29 @@ protected:
             UpdateCrashJournal();
         }
     }
-    // Runs 19 s (just before a due write), fills the disk, runs 16 s on: the journal on disk
-    // holds what was counted 10 s before the disk filled, or later.
-    JournalEntry runUntilTheDiskIsFullAndOn()
+    // Runs 19 s (just before a due write), fills the disk (with the journal removed first, when
+    // asked), runs 16 s on.
+    void runUntilTheDiskIsFullAndOn(bool journalRemoved)
     {
         pollFor(19);
-        const QDateTime filled = clock.now();
-        const std::int64_t countedAtFill = store().MonitorState.BytesRcvdCurrent;
+        if (journalRemoved)
+            QFile::remove(JournalPath());
         tmpfs.fill();
         testing::internal::CaptureStderr();
         pollFor(16);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CurrentCrashJournalState().writeError, QStringLiteral("No space left on device"));
-        const std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
-        EXPECT_TRUE(journal);
-        if (!journal)
-            return {};
-        EXPECT_GE(journal->moment, filled.addSecs(-10));
-        EXPECT_GE(journal->rcvd, Fixed64::fromInt(200 + countedAtFill - 10 * 1000));
-        return *journal;
     }
-    // The box of a quit that could write nothing, for a journal on disk of that moment.
-    QStringList nothingWritten(const JournalEntry& journal) const
+    // The box of a quit that could write nothing, with the moment the journal last held.
+    QStringList nothingWritten() const
     {
+        const std::optional<QDateTime> written = CurrentCrashJournalState().momentWritten;
+        EXPECT_TRUE(written);
         return {QStringLiteral("Warning: State could not be saved."),
                 OwnIniFilePath() + QStringLiteral(": No space left on device"),
                 QStringLiteral("The crash journal %1 could not be written either (No space left on device):")
                     .arg(JournalPath()),
                 QStringLiteral("the totals counted since %1 are kept nowhere.")
-                    .arg(DateTimeToText(journal.moment, platform().locale)),
+                    .arg(DateTimeToText(written.value_or(QDateTime()), platform().locale)),
                 QString(),
                 QStringLiteral("Press OK to try again or Cancel to quit without saving.")};
     }
@@ -106,12 +102,40 @@ protected:
     QByteArray atStart;
 };
 
+TEST_F(FullDiskQuitTest, TheJournalKeepsUpOnAFullDiskAndTheQuitSaysItKeepsTheTotals)
+{
+    runUntilTheDiskIsFullAndOn(false);
+    EXPECT_EQ(CurrentCrashJournalState().writeError, QString());
+    std::optional<JournalEntry> journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_GE(journal->moment, clock.now().addSecs(-10));
+    EXPECT_GE(journal->rcvd, Fixed64::fromInt(200 + store().MonitorState.BytesRcvdCurrent - 10 * 1000));
+
+    testing::internal::CaptureStderr();
+    forms().main->Unload(UnloadMode::AppUnload);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("keeps the totals"), std::string::npos) << said;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.front().lines,
+              (QStringList{QStringLiteral("Warning: State could not be saved."),
+                           OwnIniFilePath() + QStringLiteral(": No space left on device"),
+                           QStringLiteral("The crash journal %1 keeps the totals;").arg(JournalPath()),
+                           QStringLiteral("the next start adds them to the settings file.")}));
+    // The lock stays, so the next start applies the journal, which holds every byte counted.
+    EXPECT_EQ(readFile(OwnIniFilePath()), atStart);
+    journal = ParseJournal(readFile(JournalPath()));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->rcvd, Fixed64::fromInt(35200));
+}
+
 TEST_F(FullDiskQuitTest, OkTriesAgainAndSavesOnceThereIsRoom)
 {
-    const JournalEntry journal = runUntilTheDiskIsFullAndOn();
+    runUntilTheDiskIsFullAndOn(true);
+    EXPECT_EQ(CurrentCrashJournalState().writeError, QStringLiteral("No space left on device"));
+    const QStringList expected = nothingWritten();
     boxes.answerNext(MsgAnswer::Ok);
     boxes.onShow = [&](const ShownBox& box) {
-        EXPECT_EQ(box.lines, nothingWritten(journal));
+        EXPECT_EQ(box.lines, expected);
         EXPECT_EQ(box.buttons, MsgButtons::OkCancel);
         tmpfs.free();
     };
@@ -128,19 +152,19 @@ TEST_F(FullDiskQuitTest, OkTriesAgainAndSavesOnceThereIsRoom)
 
 TEST_F(FullDiskQuitTest, CancelQuitsWithoutSavingAndLeavesTheFilesAsTheyWere)
 {
-    const JournalEntry journal = runUntilTheDiskIsFullAndOn();
+    runUntilTheDiskIsFullAndOn(true);
+    const QStringList expected = nothingWritten();
     boxes.answerNext(MsgAnswer::Cancel);
     testing::internal::CaptureStderr();
     forms().main->Unload(UnloadMode::AppUnload);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("quit without saving"), std::string::npos) << said;
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown.front().lines, nothingWritten(journal));
-    // The lock stays, so the next start tells that this run did not end properly, and the
-    // journal of 10 s before the disk filled is there to be applied.
+    EXPECT_EQ(boxes.shown.front().lines, expected);
+    // The lock stays, so the next start tells that this run did not end properly.
     EXPECT_EQ(readFile(OwnIniFilePath()), atStart);
     EXPECT_TRUE(atStart.contains("IsLocked=1\r\n"));
-    EXPECT_EQ(ParseJournal(readFile(JournalPath())), journal);
+    EXPECT_FALSE(QFile::exists(JournalPath()));
 }
 
 } // namespace
