@@ -105,14 +105,6 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <translation>unbekannter Schalter &apos;%1&apos;; siehe &apos;nettal --help&apos;</translation>
     </message>
     <message>
-        <source>&apos;--report&apos; and &apos;--status&apos; cannot be combined</source>
-        <translation>&apos;--report&apos; und &apos;--status&apos; lassen sich nicht verbinden</translation>
-    </message>
-    <message>
-        <source>&apos;--report&apos; or &apos;--status&apos; is needed; try &apos;nettal --help&apos;</source>
-        <translation>&apos;--report&apos; oder &apos;--status&apos; wird gebraucht; siehe &apos;nettal --help&apos;</translation>
-    </message>
-    <message>
         <source>&apos;--json&apos; and &apos;--csv&apos; cannot be combined</source>
         <translation>&apos;--json&apos; und &apos;--csv&apos; lassen sich nicht verbinden</translation>
     </message>
@@ -155,6 +147,34 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     <message>
         <source>a Nettal runs on %1 but does not answer (%2); the figures are those of the files</source>
         <translation>ein Nettal läuft mit %1, antwortet aber nicht (%2); die Zahlen sind die der Dateien</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a date as 2024-03-31, not &apos;%2&apos;</source>
+        <translation>Option &apos;%1&apos; braucht ein Datum wie 2024-03-31, nicht &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a whole number of 1 or more, not &apos;%2&apos;</source>
+        <translation>Option &apos;%1&apos; braucht eine ganze Zahl ab 1, nicht &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; and &apos;%2&apos; cannot be combined</source>
+        <translation>&apos;%1&apos; und &apos;%2&apos; lassen sich nicht verbinden</translation>
+    </message>
+    <message>
+        <source>&apos;--report&apos;, &apos;--status&apos; or &apos;--check&apos; is needed; try &apos;nettal --help&apos;</source>
+        <translation>&apos;--report&apos;, &apos;--status&apos; oder &apos;--check&apos; fehlt; siehe &apos;nettal --help&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--check&apos; takes only &apos;--file&apos;</source>
+        <translation>&apos;--check&apos; nimmt nur &apos;--file&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--from&apos; %1 is after &apos;--to&apos; %2</source>
+        <translation>&apos;--from&apos; %1 liegt nach &apos;--to&apos; %2</translation>
+    </message>
+    <message>
+        <source>&apos;--last&apos; and &apos;--top&apos; cannot be combined</source>
+        <translation>&apos;--last&apos; und &apos;--top&apos; lassen sich nicht verbinden</translation>
     </message>
 </context>
 <context>
@@ -1396,6 +1416,22 @@ Dienst: %1</translation>
         <translation>* aktueller Zeitraum
 </translation>
     </message>
+    <message>
+        <source>Estimated</source>
+        <translation>Geschätzt</translation>
+    </message>
+    <message>
+        <source>Estimated: what the current period comes to at its end at the rate since it began
+</source>
+        <translation>Geschätzt: was der laufende Zeitraum bei der Rate seit seinem Beginn an seinem Ende erreicht
+</translation>
+    </message>
+    <message>
+        <source>Left of the transfer limit in the current period: %1 bytes, %2 bytes a day until %3
+</source>
+        <translation>Von der Übertragungsgrenze im laufenden Zeitraum übrig: %1 Bytes, %2 Bytes am Tag bis %3
+</translation>
+    </message>
 </context>
 <context>
     <name>PeriodTotals</name>
@@ -1465,6 +1501,18 @@ Dienst: %1</translation>
     <message>
         <source>Totals &amp;by:</source>
         <translation>Summen &amp;je:</translation>
+    </message>
+    <message>
+        <source>Estimated (%1)</source>
+        <translation>Geschätzt (%1)</translation>
+    </message>
+    <message>
+        <source>What the period comes to at its end at the rate since it began</source>
+        <translation>Was der Zeitraum bei der Rate seit seinem Beginn an seinem Ende erreicht</translation>
+    </message>
+    <message>
+        <source>; %1 %2 left, %3 %2 a day until %4</source>
+        <translation>; %1 %2 übrig, %3 %2 am Tag bis %4</translation>
     </message>
 </context>
 <context>
@@ -2129,6 +2177,42 @@ Dienst: %1</translation>
     <message>
         <source>from the files: %1</source>
         <translation>aus den Dateien: %1</translation>
+    </message>
+    <message>
+        <source>transfer limit reached: %1 of %2 (%3)</source>
+        <translation>Übertragungsgrenze erreicht: %1 von %2 (%3)</translation>
+    </message>
+    <message>
+        <source>under the transfer limit: %1 of %2 (%3 left)</source>
+        <translation>unter der Übertragungsgrenze: %1 von %2 (%3 übrig)</translation>
+    </message>
+    <message>
+        <source>under the transfer limit: %1 of %2 (%3, %4 left)</source>
+        <translation>unter der Übertragungsgrenze: %1 von %2 (%3, %4 übrig)</translation>
+    </message>
+    <message>
+        <source>online-time limit reached: %1 of %2</source>
+        <translation>Grenze der Online-Zeit erreicht: %1 von %2</translation>
+    </message>
+    <message>
+        <source>under the online-time limit: %1 of %2</source>
+        <translation>unter der Grenze der Online-Zeit: %1 von %2</translation>
+    </message>
+    <message>
+        <source>no limit is on</source>
+        <translation>keine Grenze ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>%1 left, %2 a day</source>
+        <translation>%1 übrig, %2 am Tag</translation>
+    </message>
+    <message>
+        <source>%1 until %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>estimated %1 by %2</source>
+        <translation>geschätzt %1 bis %2</translation>
     </message>
 </context>
 <context>

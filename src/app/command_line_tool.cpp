@@ -1,5 +1,6 @@
 #include "app/command_line_tool.h"
 
+#include "app/check_command.h"
 #include "app/report_output.h"
 #include "app/session_bus_connect.h"
 #include "app/status_command.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <exception>
@@ -23,8 +25,10 @@ namespace {
 
 bool IsToolSwitch(const QString& arg)
 {
-    static const QStringList names{QStringLiteral("--report"), QStringLiteral("--status"), QStringLiteral("--period"),
-                                   QStringLiteral("--json"),   QStringLiteral("--csv"),    QStringLiteral("--file")};
+    static const QStringList names{QStringLiteral("--report"), QStringLiteral("--status"), QStringLiteral("--check"),
+                                   QStringLiteral("--period"), QStringLiteral("--json"),   QStringLiteral("--csv"),
+                                   QStringLiteral("--file"),   QStringLiteral("--from"),   QStringLiteral("--to"),
+                                   QStringLiteral("--last"),   QStringLiteral("--top")};
     // Switches are case-insensitive, as the help says.
     const QString name = arg.section(QLatin1Char('='), 0, 0).toLower();
     return names.contains(name);
@@ -68,8 +72,8 @@ int RunReport(const ToolRequest& request, const QString& file)
     }
     if (!note.isEmpty())
         Complain(note);
-    const PeriodReport report =
-        BuildPeriodReport(usage, *PeriodKindFromName(request.period), platform().clock->now(), platform().locale);
+    const PeriodReport report = BuildPeriodReport(usage, *PeriodKindFromName(request.period), platform().clock->now(),
+                                                  platform().locale, request.selection);
     if (!report.error.isEmpty()) {
         Complain(report.error);
         return ToolFailed;
@@ -78,6 +82,22 @@ int RunReport(const ToolRequest& request, const QString& file)
         : request.csv                    ? PeriodReportCsv(report)
                                          : PeriodReportText(report);
     return Print(text) ? 0 : ToolFailed;
+}
+
+// A calendar date as ISO 8601 writes it (2024-03-31), nothing else.
+std::optional<QDate> IsoDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = shape.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// A count of periods: a whole number from 1.
+std::optional<int> PeriodCount(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{1,9}$"));
+    const int n = shape.match(text).hasMatch() ? text.toInt() : 0;
+    return n > 0 ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace
@@ -90,9 +110,9 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
     if (!wanted)
         return false;
     request = ToolRequest{};
-    bool report = false;
-    bool status = false;
+    QStringList commands; // --report, --status, --check as given
     bool periodGiven = false;
+    bool selectionGiven = false;
     QStringList given; // each switch once: a second one would silently win
     error.clear();
     for (qsizetype i = 0; i < arguments.size() && error.isEmpty(); ++i) {
@@ -120,11 +140,30 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
             into = arguments.at(++i);
             return true;
         };
+        // A date or a count after "=" or as the next argument.
+        auto dateValue = [&](std::optional<QDate>& into) {
+            QString text;
+            if (!value(text))
+                return;
+            selectionGiven = true;
+            into = IsoDate(text);
+            if (!into)
+                error = ToolText::tr("option '%1' needs a date as 2024-03-31, not '%2'").arg(name, text);
+        };
+        auto countValue = [&](int& into) {
+            QString text;
+            if (!value(text))
+                return;
+            selectionGiven = true;
+            const std::optional<int> n = PeriodCount(text);
+            into = n.value_or(0);
+            if (!n)
+                error = ToolText::tr("option '%1' needs a whole number of 1 or more, not '%2'").arg(name, text);
+        };
         const bool takesNoValue = written == arg;
-        if (name == QLatin1String("--report") && takesNoValue)
-            report = true;
-        else if (name == QLatin1String("--status") && takesNoValue)
-            status = true;
+        if ((name == QLatin1String("--report") || name == QLatin1String("--status") || name == QLatin1String("--check"))
+            && takesNoValue)
+            commands.append(name);
         else if (name == QLatin1String("--json") && takesNoValue)
             request.json = true;
         else if (name == QLatin1String("--csv") && takesNoValue)
@@ -136,19 +175,39 @@ bool ParseToolRequest(const QStringList& arguments, ToolRequest& request, QStrin
         } else if (name == QLatin1String("--file")) {
             if (value(request.file) && request.file.isEmpty())
                 error = ToolText::tr("option '--file' needs a file name");
-        } else
+        } else if (name == QLatin1String("--from"))
+            dateValue(request.selection.from);
+        else if (name == QLatin1String("--to"))
+            dateValue(request.selection.to);
+        else if (name == QLatin1String("--last"))
+            countValue(request.selection.last);
+        else if (name == QLatin1String("--top"))
+            countValue(request.selection.top);
+        else
             error = ToolText::tr("unknown switch '%1'; try 'nettal --help'").arg(arg);
     }
     if (!error.isEmpty())
         return true;
-    if (report == status)
-        error = report ? ToolText::tr("'--report' and '--status' cannot be combined")
-                       : ToolText::tr("'--report' or '--status' is needed; try 'nettal --help'");
+    const QString command = commands.value(0);
+    const ReportSelection& chosen = request.selection;
+    if (commands.size() > 1)
+        error = ToolText::tr("'%1' and '%2' cannot be combined").arg(commands.at(0), commands.at(1));
+    else if (commands.isEmpty())
+        error = ToolText::tr("'--report', '--status' or '--check' is needed; try 'nettal --help'");
     else if (request.json && request.csv)
         error = ToolText::tr("'--json' and '--csv' cannot be combined");
-    else if (status && (request.csv || periodGiven))
+    else if (command == QLatin1String("--status") && (request.csv || periodGiven || selectionGiven))
         error = ToolText::tr("'--status' takes only '--json' and '--file'");
-    request.command = status ? ToolRequest::Command::Status : ToolRequest::Command::Report;
+    else if (command == QLatin1String("--check") && (request.json || request.csv || periodGiven || selectionGiven))
+        error = ToolText::tr("'--check' takes only '--file'");
+    else if (chosen.from && chosen.to && *chosen.from > *chosen.to)
+        error = ToolText::tr("'--from' %1 is after '--to' %2")
+                    .arg(chosen.from->toString(Qt::ISODate), chosen.to->toString(Qt::ISODate));
+    else if (chosen.last > 0 && chosen.top > 0)
+        error = ToolText::tr("'--last' and '--top' cannot be combined");
+    request.command = command == QLatin1String("--status") ? ToolRequest::Command::Status
+        : command == QLatin1String("--check")              ? ToolRequest::Command::Check
+                                                           : ToolRequest::Command::Report;
     return true;
 }
 
@@ -170,11 +229,15 @@ std::optional<int> RunCommandLineTool(int argc, char** argv)
     StandardErrorBoxes boxes;
     platform().messageBoxes = &boxes;
     const QString file = request.file.isEmpty() ? OwnIniFilePath() : QFileInfo(request.file).absoluteFilePath();
-    int code = ToolFailed;
+    // --check keeps 1 for a limit reached.
+    int code = request.command == ToolRequest::Command::Check ? CheckFailed : ToolFailed;
     // A script must get one line and a status, never an abort.
     try {
-        code =
-            request.command == ToolRequest::Command::Report ? RunReport(request, file) : RunStatus(request.json, file);
+        switch (request.command) {
+        case ToolRequest::Command::Report: code = RunReport(request, file); break;
+        case ToolRequest::Command::Status: code = RunStatus(request.json, file); break;
+        case ToolRequest::Command::Check: code = RunCheck(file); break;
+        }
     } catch (const std::exception& e) {
         Complain(ToolText::tr("internal error: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The switches that make the program a command-line tool: "--report" prints the usage per
-// period and "--status" the state of monitoring, then it ends. Neither opens a window,
-// needs a display, sets the lock flag or writes a file.
+// period, "--status" the state of monitoring and "--check" whether a limit is exceeded, then
+// it ends. None opens a window, needs a display, sets the lock flag or writes a file.
+
+#include "usage/period_report.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,11 +20,12 @@ inline constexpr int ToolUsage = 2;
 
 // What the tool switches on a command line ask for.
 struct ToolRequest {
-    enum class Command { Report, Status } command = Command::Report;
+    enum class Command { Report, Status, Check } command = Command::Report;
     QString period = QStringLiteral("month");
     bool json = false;
     bool csv = false;
     QString file; // empty: the program's own settings file
+    ReportSelection selection; // --from, --to, --last, --top
 };
 
 // True when the arguments ask for the tool (one of its switches is there). Sets `request`,

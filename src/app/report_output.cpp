@@ -18,6 +18,8 @@ QString ShareText(const PeriodReport& report, const PeriodTotals& row)
     return share ? QString::number(*share * 100, 'f', 1) : QString();
 }
 
+QString PlainOrEmpty(const std::optional<Fixed64>& value) { return value ? Plain(*value) : QString(); }
+
 } // namespace
 
 QByteArray PeriodReportText(const PeriodReport& report)
@@ -28,8 +30,8 @@ QByteArray PeriodReportText(const PeriodReport& report)
     text += QLatin1Char('\n');
     const QStringList heads{ReportText::tr("Period"), ReportText::tr("Received"),    ReportText::tr("Sent"),
                             ReportText::tr("Both"),   ReportText::tr("Online time"), ReportText::tr("Records"),
-                            ReportText::tr("Limit")};
-    const int widths[] = {-23, 15, 15, 15, 16, 8, 8};
+                            ReportText::tr("Limit"),  ReportText::tr("Estimated")};
+    const int widths[] = {-23, 15, 15, 15, 16, 8, 8, 15};
     auto line = [&](const QStringList& cells) {
         QString out;
         for (qsizetype i = 0; i < cells.size(); ++i)
@@ -42,15 +44,21 @@ QByteArray PeriodReportText(const PeriodReport& report)
     for (qsizetype i = 0; i < report.rows.size(); ++i) {
         const PeriodTotals& row = report.rows.at(i);
         const QString share = ShareText(report, row);
+        const std::optional<PeriodEstimate> estimate = EstimateOfRow(report, row);
         line({report.labels.at(i) + (row.current ? QStringLiteral(" *") : QString()), Plain(row.rcvd), Plain(row.sent),
               Plain(row.both()), FinaliseTime(row.duration), QString::number(row.records),
-              share.isEmpty() ? QString() : share + QLatin1Char('%')});
+              share.isEmpty() ? QString() : share + QLatin1Char('%'),
+              estimate ? PlainOrEmpty(estimate->bytes) : QString()});
     }
     if (report.transferLimit)
         text += ReportText::tr("* current period; Limit: its share of the transfer limit of %1 bytes\n")
                     .arg(Plain(*report.transferLimit));
     else
         text += ReportText::tr("* current period\n");
+    text += ReportText::tr("Estimated: what the current period comes to at its end at the rate since it began\n");
+    if (const std::optional<PeriodEstimate>& e = report.estimate; e && e->remainingBytes)
+        text += ReportText::tr("Left of the transfer limit in the current period: %1 bytes, %2 bytes a day until %3\n")
+                    .arg(Plain(*e->remainingBytes), Plain(*e->dailyBudgetBytes), e->last.toString(Qt::ISODate));
     return text.toLocal8Bit();
 }
 
@@ -59,14 +67,19 @@ QByteArray PeriodReportCsv(const PeriodReport& report)
     QByteArray out = CsvHeaderLine({QStringLiteral("Period"), QStringLiteral("Start"), QStringLiteral("End"),
                                     QStringLiteral("Bytes rcvd"), QStringLiteral("Bytes sent"),
                                     QStringLiteral("Bytes total"), QStringLiteral("Duration"),
-                                    QStringLiteral("Records"), QStringLiteral("Current"), QStringLiteral("Limit %")});
+                                    QStringLiteral("Records"), QStringLiteral("Current"), QStringLiteral("Limit %"),
+                                    QStringLiteral("Bytes estimated"), QStringLiteral("Duration estimated"),
+                                    QStringLiteral("Bytes left"), QStringLiteral("Bytes per day")});
     for (qsizetype i = 0; i < report.rows.size(); ++i) {
         const PeriodTotals& row = report.rows.at(i);
+        const PeriodEstimate e = EstimateOfRow(report, row).value_or(PeriodEstimate{});
         out +=
             CsvDataLine({FormulaSafe(report.labels.at(i)), row.span ? row.span->first.toString(Qt::ISODate) : QString(),
                          row.span ? row.span->last.toString(Qt::ISODate) : QString(), Plain(row.rcvd), Plain(row.sent),
                          Plain(row.both()), FinaliseTime(row.duration), QString::number(row.records),
-                         row.current ? QStringLiteral("1") : QStringLiteral("0"), ShareText(report, row)});
+                         row.current ? QStringLiteral("1") : QStringLiteral("0"), ShareText(report, row),
+                         PlainOrEmpty(e.bytes), e.durationMs ? FinaliseTime(*e.durationMs) : QString(),
+                         PlainOrEmpty(e.remainingBytes), PlainOrEmpty(e.dailyBudgetBytes)});
     }
     return out;
 }

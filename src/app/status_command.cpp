@@ -2,7 +2,9 @@
 
 #include "app/command_line_tool.h"
 #include "app/session_bus_connect.h"
+#include "app/status_estimate.h"
 #include "core/texts.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
@@ -172,7 +174,8 @@ int RunStatus(bool json, const QString& file)
             Complain(ToolText::tr("a Nettal runs on %1 but does not answer (%2); the figures are those of the files")
                          .arg(file, answer.reason));
     }
-    const QByteArray text = json ? StatusJson(status) : StatusLine(status);
+    const QByteArray text =
+        json ? StatusJson(status) : StatusLine(status, StatusEstimatePart(status, file, platform().clock->now()));
     const bool written = std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
             == static_cast<std::size_t>(text.size())
         && std::fflush(stdout) == 0;

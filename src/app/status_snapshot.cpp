@@ -14,8 +14,9 @@ namespace {
 
 qint64 Whole(Fixed64 value) { return value.truncated(); }
 
-// 1.5 MiB, 230 KiB, 12 B: short enough for a status bar.
-QString Bytes(Fixed64 value)
+} // namespace
+
+QString StatusBytes(Fixed64 value)
 {
     static const char* const units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
     double v = value.toDouble();
@@ -28,7 +29,7 @@ QString Bytes(Fixed64 value)
         + QLatin1String(units[unit]);
 }
 
-QString Duration(Fixed64 ms)
+QString StatusDuration(Fixed64 ms)
 {
     const qint64 seconds = Whole(ms) / 1000;
     return QStringLiteral("%1:%2:%3")
@@ -36,8 +37,6 @@ QString Duration(Fixed64 ms)
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 bool StatusSnapshot::limitReached() const
 {
@@ -121,7 +120,7 @@ std::optional<StatusSnapshot> StatusFromProperties(const QVariantMap& p)
     return status;
 }
 
-QByteArray StatusLine(const StatusSnapshot& s)
+QByteArray StatusLine(const StatusSnapshot& s, const QString& period)
 {
     QStringList parts;
     parts << (s.silentInstance   ? StatusText::tr("an instance runs but does not answer")
@@ -130,12 +129,13 @@ QByteArray StatusLine(const StatusSnapshot& s)
                                  : StatusText::tr("not monitoring"));
     if (s.connectionActive)
         parts << StatusText::tr("%1 up: %2 in, %3 out, %4")
-                     .arg(s.connection.isEmpty() ? StatusText::tr("connection") : s.connection, Bytes(s.rcvdCurrent),
-                          Bytes(s.sentCurrent), Duration(s.durationCurrent));
+                     .arg(s.connection.isEmpty() ? StatusText::tr("connection") : s.connection,
+                          StatusBytes(s.rcvdCurrent), StatusBytes(s.sentCurrent), StatusDuration(s.durationCurrent));
     else if (s.running)
         parts << StatusText::tr("no connection");
-    const QString totals = StatusText::tr("total %1 in, %2 out, %3")
-                               .arg(Bytes(s.rcvdTotal), Bytes(s.sentTotal), Duration(s.durationTotal));
+    const QString totals =
+        StatusText::tr("total %1 in, %2 out, %3")
+            .arg(StatusBytes(s.rcvdTotal), StatusBytes(s.sentTotal), StatusDuration(s.durationTotal));
     // Figures an instance may have moved past since.
     parts << (s.silentInstance ? StatusText::tr("from the files: %1").arg(totals) : totals);
     if (s.transferLimit || s.durationLimit) {
@@ -144,9 +144,11 @@ QByteArray StatusLine(const StatusSnapshot& s)
             limit += StatusText::tr(" (%1% of %2)")
                          .arg(QString::number(
                                   (s.rcvdTotal + s.sentTotal).toDouble() / s.transferLimit->toDouble() * 100, 'f', 0),
-                              Bytes(*s.transferLimit));
+                              StatusBytes(*s.transferLimit));
         parts << limit;
     }
+    if (!period.isEmpty())
+        parts << period;
     return (parts.join(QStringLiteral("; ")) + QLatin1Char('\n')).toLocal8Bit();
 }
 

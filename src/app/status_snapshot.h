@@ -51,7 +51,12 @@ StatusSnapshot RunningStatus(const QString& connectionName);
 QVariantMap StatusProperties(const StatusSnapshot& status);
 std::optional<StatusSnapshot> StatusFromProperties(const QVariantMap& properties);
 
-QByteArray StatusLine(const StatusSnapshot& status);
+// 1.5 MiB, 230 KiB, 12 B: short enough for a status bar; a duration as 41:10:00.
+QString StatusBytes(Fixed64 bytes);
+QString StatusDuration(Fixed64 ms);
+
+// The one line; `period`, when given, ends it (the estimate of the current period).
+QByteArray StatusLine(const StatusSnapshot& status, const QString& period = QString());
 QByteArray StatusJson(const StatusSnapshot& status);
 
 } // namespace nettal

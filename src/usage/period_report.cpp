@@ -3,11 +3,44 @@
 #include "core/texts.h"
 #include "usage/json_writer.h"
 
+#include <algorithm>
+
 namespace nettal {
 
-PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale)
+namespace {
+
+// The newest `last` or the largest `top` of the dated rows.
+void SelectRows(PeriodReport& report)
+{
+    const ReportSelection& chosen = report.selection;
+    if (chosen.last <= 0 && chosen.top <= 0)
+        return;
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < report.rows.size(); ++i)
+        if (report.rows.at(i).span)
+            order.append(i);
+    if (chosen.top > 0)
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return report.rows.at(a).both() > report.rows.at(b).both(); // ties: newer first, as they stand
+        });
+    order.resize(std::min<qsizetype>(order.size(), chosen.top > 0 ? chosen.top : chosen.last));
+    QList<PeriodTotals> rows;
+    QStringList labels;
+    for (const qsizetype i : order) {
+        rows.append(report.rows.at(i));
+        labels.append(report.labels.at(i));
+    }
+    report.rows = std::move(rows);
+    report.labels = std::move(labels);
+}
+
+} // namespace
+
+PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
+                               const ReportSelection& selection)
 {
     PeriodReport report;
+    report.selection = selection;
     report.kind = kind;
     report.file = usage.path;
     report.generated = now;
@@ -16,7 +49,10 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
     report.transferLimit = usage.transferLimit;
     report.includesJournal = usage.fromJournal;
     PeriodLocator locator(kind, report.billing);
-    GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, now.date());
+    std::optional<PeriodSpan> range;
+    if (selection.from || selection.to)
+        range = PeriodSpan{selection.from.value_or(QDate(1, 1, 1)), selection.to.value_or(QDate(9999, 12, 31))};
+    GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, now.date(), range);
     if (const std::optional<GroupingFault>& fault = grouped.fault) {
         report.error = !fault->damage.isEmpty()
             ? DamagedRecordText(usage.path, fault->record, fault->name, fault->damage)
@@ -27,9 +63,23 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
         return report;
     }
     report.rows = std::move(grouped.rows);
-    for (const PeriodTotals& row : report.rows)
+    for (PeriodTotals& row : report.rows) {
         report.labels << (row.span ? locator.label(*row.span) : NoDateLabel());
+        if (!row.span)
+            continue;
+        // The estimate goes by the whole period; a period the range cuts into has none.
+        if (row.current && (!range || range->first <= row.span->first))
+            report.estimate = EstimatePeriod(*row.span, row.both(), row.duration, now, report.transferLimit);
+        if (range)
+            row.span = PeriodSpan{std::max(row.span->first, range->first), std::min(row.span->last, range->last)};
+    }
+    SelectRows(report);
     return report;
+}
+
+std::optional<PeriodEstimate> EstimateOfRow(const PeriodReport& report, const PeriodTotals& row)
+{
+    return row.current ? report.estimate : std::nullopt;
 }
 
 QByteArray PeriodReportJson(const PeriodReport& report)
@@ -43,6 +93,12 @@ QByteArray PeriodReportJson(const PeriodReport& report)
         .value("period", PeriodKindName(report.kind))
         .value("includesUnsavedTotals", report.includesJournal)
         .value("transferLimitBytes", report.transferLimit)
+        .value("from",
+               report.selection.from ? std::optional<QString>(report.selection.from->toString(Qt::ISODate))
+                                     : std::nullopt)
+        .value("to",
+               report.selection.to ? std::optional<QString>(report.selection.to->toString(Qt::ISODate)) : std::nullopt)
+        .value("order", report.selection.top > 0 ? QStringLiteral("largest") : QStringLiteral("newest"))
         .beginArray("periods");
     for (qsizetype i = 0; i < report.rows.size(); ++i) {
         const PeriodTotals& row = report.rows.at(i);
@@ -61,7 +117,14 @@ QByteArray PeriodReportJson(const PeriodReport& report)
             json.value("limitShare", *share);
         else
             json.null("limitShare");
-        json.endObject();
+        const std::optional<PeriodEstimate> estimate = EstimateOfRow(report, row);
+        const PeriodEstimate none;
+        const PeriodEstimate& e = estimate ? *estimate : none;
+        json.value("estimatedBytes", e.bytes)
+            .value("estimatedDurationMs", e.durationMs)
+            .value("remainingBytes", e.remainingBytes)
+            .value("dailyBudgetBytes", e.dailyBudgetBytes)
+            .endObject();
     }
     json.endArray().endObject();
     return json.text();

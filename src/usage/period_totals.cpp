@@ -46,7 +46,7 @@ QString SampleDamage(const UsageSample& sample)
 }
 
 GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
-                           const QDate& today)
+                           const QDate& today, const std::optional<PeriodSpan>& range)
 {
     QHash<QDate, qsizetype> rowOfFirstDay;
     GroupedUsage grouped;
@@ -66,7 +66,7 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
         rows.append(PeriodTotals{span, {}, {}, {}, 0, false});
         return rows.last();
     };
-    if (today.isValid())
+    if (today.isValid() && (!range || range->contains(today)))
         rowFor(locator.spanOf(today)).current = true;
     const UsageSample* previous = nullptr;
     for (qsizetype k = 0; k < samples.size(); ++k) {
@@ -78,6 +78,8 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
         const UsageSample counted = CountedSince(previous, sample);
         previous = &sample;
         const std::optional<QDate> date = sample.date ? sample.date : dateOf(sample.name);
+        if (range && !(date && range->contains(*date)))
+            continue;
         PeriodTotals& row = date ? rowFor(locator.spanOf(*date)) : undated;
         const std::optional<Fixed64> rcvd = Fixed64::checkedSum(row.rcvd, counted.rcvd);
         const std::optional<Fixed64> sent = Fixed64::checkedSum(row.sent, counted.sent);

@@ -63,9 +63,11 @@ QString SampleDamage(const UsageSample& sample);
 // The totals per period, newest first, the records without a date last. The period holding
 // `today` is always there (empty when nothing was counted in it) and marked current. The
 // dates are read with the formats that suit the names of these samples best. Stops at the
-// first fault.
+// first fault. With a range, only the records dated in it are totalled (what each counted is
+// still its difference to the record before, in the range or not), the records without a
+// date are left out, and today's period is there only when the range holds today.
 GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
-                           const QDate& today);
+                           const QDate& today, const std::optional<PeriodSpan>& range = std::nullopt);
 
 // What a record counted after the one before it (previous: nullptr for the first).
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample);

@@ -1,6 +1,7 @@
 // "--report" and "--status" as a script meets them: the real program in its own folder on a
 // real settings file, no display, its output read back and checked against the schema files.
 
+#include "app/check_command.h"
 #include "app/command_line_tool.h"
 #include "app/status_snapshot.h"
 #include "store/regional_format.h"
@@ -67,6 +68,41 @@ TEST(ToolRequestParsing, SwitchesAndTheirMistakes)
          true,
          "switch '--FILE' given more than once"},
         {{QStringLiteral("--status"), QStringLiteral("--json"), QStringLiteral("--json")}, true, "more than once"},
+        // --check, the range, the newest and the largest periods.
+        {{QStringLiteral("--check")}, true, ""},
+        {{QStringLiteral("--CHECK"), QStringLiteral("--file=/x.ini")}, true, ""},
+        {{QStringLiteral("--check"), QStringLiteral("--json")}, true, "'--check' takes only '--file'"},
+        {{QStringLiteral("--check"), QStringLiteral("--last=2")}, true, "'--check' takes only '--file'"},
+        {{QStringLiteral("--check"), QStringLiteral("--report")}, true, "'--check' and '--report' cannot be combined"},
+        {{QStringLiteral("--status"), QStringLiteral("--check")}, true, "'--status' and '--check' cannot be combined"},
+        {{QStringLiteral("--status"), QStringLiteral("--top"), QStringLiteral("3")}, true, "takes only"},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-03-01"), QStringLiteral("--to"),
+          QStringLiteral("2024-03-31")},
+         true,
+         ""},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-03-01")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--period=day"), QStringLiteral("--top=10")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--last"), QStringLiteral("3")}, true, ""},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-13-01")},
+         true,
+         "option '--from' needs a date as 2024-03-31, not '2024-13-01'"},
+        {{QStringLiteral("--report"), QStringLiteral("--to=3/8/2024")}, true, "needs a date as 2024-03-31"},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-3-1")}, true, "needs a date"},
+        {{QStringLiteral("--report"), QStringLiteral("--from")}, true, "option '--from' needs a value"},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-04-01"), QStringLiteral("--to=2024-03-01")},
+         true,
+         "'--from' 2024-04-01 is after '--to' 2024-03-01"},
+        {{QStringLiteral("--report"), QStringLiteral("--top=0")},
+         true,
+         "option '--top' needs a whole number of 1 or more, not '0'"},
+        {{QStringLiteral("--report"), QStringLiteral("--top=-1")}, true, "needs a whole number"},
+        {{QStringLiteral("--report"), QStringLiteral("--last=x")}, true, "needs a whole number"},
+        {{QStringLiteral("--report"), QStringLiteral("--last=99999999999")}, true, "needs a whole number"},
+        {{QStringLiteral("--report"), QStringLiteral("--last=2"), QStringLiteral("--top=2")},
+         true,
+         "'--last' and '--top' cannot be combined"},
+        {{QStringLiteral("--report"), QStringLiteral("--top=2"), QStringLiteral("--TOP=3")}, true, "more than once"},
+        {{QStringLiteral("--top=2")}, true, "'--report', '--status' or '--check' is needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
@@ -87,6 +123,13 @@ TEST(ToolRequestParsing, SwitchesAndTheirMistakes)
     EXPECT_EQ(request.period, QStringLiteral("week"));
     EXPECT_EQ(request.file, QStringLiteral("/a b.ini"));
     EXPECT_TRUE(request.json);
+    ParseToolRequest({QStringLiteral("--Report"), QStringLiteral("--From"), QStringLiteral("2024-02-29"),
+                      QStringLiteral("--to=2024-03-31"), QStringLiteral("--top=7")},
+                     request, error);
+    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    EXPECT_EQ(request.selection, (ReportSelection{QDate(2024, 2, 29), QDate(2024, 3, 31), 0, 7}));
+    ParseToolRequest({QStringLiteral("--check")}, request, error);
+    EXPECT_EQ(request.command, ToolRequest::Command::Check);
 }
 
 class ToolProcess : public ::testing::Test {
@@ -163,7 +206,7 @@ TEST_F(ToolProcess, ReportPrintsValidJsonAndCsvAndWritesNothing)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json.out, &parseError);
     ASSERT_EQ(parseError.error, QJsonParseError::NoError) << json.out.constData();
-    const QJsonObject schema = Schema("nettal-report-1.schema.json");
+    const QJsonObject schema = Schema("nettal-report-2.schema.json");
     EXPECT_EQ(JsonSchemaViolation(doc.object(), schema, schema), QString());
     const QJsonArray periods = doc.object().value(QLatin1String("periods")).toArray();
     // Today's month first, then March and February 2024.
@@ -267,6 +310,57 @@ TEST_F(ToolProcess, StatusWithoutAnInstanceAnswersFromTheFiles)
     ASSERT_EQ(line.code, 0);
     EXPECT_EQ(line.out.count('\n'), 1);
     EXPECT_TRUE(line.out.startsWith("not running;")) << line.out.constData();
+}
+
+// --check as a script uses it: 0 under every limit that is on, 1 over one, 2 when it cannot
+// tell; one line saying which limit and how far. The records hold 44,000 bytes and 01:06:40.
+TEST_F(ToolProcess, CheckTellsByItsStatusWhetherALimitIsExceeded)
+{
+    struct Case {
+        const char* settings;
+        int code;
+        const char* line; // on standard output, or a fragment of the one on standard error
+    };
+    const Case cases[] = {
+        {"TransferLimit=1\r\nTransferLimitValue=1000000\r\n", CheckUnder,
+         "under the transfer limit: 43.0 KiB of 976.6 KiB (4%, 933.6 KiB left)\n"},
+        {"TransferLimit=1\r\nTransferLimitValue=44000\r\n", CheckUnder,
+         "under the transfer limit: 43.0 KiB of 43.0 KiB (100%, 0 B left)\n"},
+        {"TransferLimit=1\r\nTransferLimitValue=43999\r\n", CheckReached,
+         "transfer limit reached: 43.0 KiB of 43.0 KiB (100%)\n"},
+        {"TransferLimit=1\r\nTransferLimitValue=20000\r\nDurationLimit=1\r\nDurationLimitHr=1\r\n", CheckReached,
+         "transfer limit reached: 43.0 KiB of 19.5 KiB (220%); online-time limit reached: 01:06:40 of 01:00:00 "
+         "(111%)\n"},
+        {"DurationLimit=1\r\nDurationLimitHr=2\r\n", CheckUnder,
+         "under the online-time limit: 01:06:40 of 02:00:00 (56%)\n"},
+        {"DurationLimit=1\r\nDurationLimitMin=30\r\n", CheckReached,
+         "online-time limit reached: 01:06:40 of 00:30:00 (222%)\n"},
+        {"TransferLimit=0\r\nTransferLimitValue=1\r\n", CheckUnder, "no limit is on\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeIni(SettingsFileOf(records, c.settings));
+        const Run r = run({QStringLiteral("--check")});
+        EXPECT_EQ(r.code, c.code) << r.err.constData();
+        EXPECT_EQ(r.out, QByteArray(c.line));
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    }
+    QByteArray damaged = SettingsFileOf(records);
+    damaged.replace("DateStamp7=", "DateStamp7=x");
+    writeIni(damaged);
+    const std::pair<QStringList, const char*> failures[] = {
+        {{QStringLiteral("--check")}, "record 7 is damaged"},
+        {{QStringLiteral("--check"), QStringLiteral("--file"), dir.path() + QStringLiteral("/none.ini")}, "none.ini"},
+        {{QStringLiteral("--check"), QStringLiteral("--json")}, "'--check' takes only '--file'"},
+    };
+    for (const auto& [args, fragment] : failures) {
+        SCOPED_TRACE(qPrintable(args.join(QLatin1Char(' '))));
+        const Run r = run(args);
+        EXPECT_EQ(r.code, CheckFailed);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("nettal: ") && r.err.contains(fragment)) << r.err.constData();
+    }
 }
 
 TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)

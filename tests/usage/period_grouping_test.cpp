@@ -252,6 +252,81 @@ TEST_F(PeriodGrouping, TotalsOfEveryPeriodKindMatchTheModelWhateverTheLocalesOfW
         }
 }
 
+// --from and --to against the model: a random range per seed totals only the records dated
+// in it, each period clipped to it; --last gives the newest periods, --top the largest.
+TEST_F(PeriodGrouping, RangesTheNewestAndTheLargestPeriodsMatchTheModel)
+{
+    const QLocale& locale = platform().locale;
+    const QDateTime now(QDate(2030, 6, 1), QTime(12, 0));
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        const QList<GeneratedRecord> records = GenerateRecords(seed, locale);
+        const UsageFile usage = read(records);
+        QRandomGenerator random(seed + 100);
+        const QDate from = QDate(2023, 12, 15).addDays(random.bounded(400));
+        const QDate to = from.addDays(random.bounded(120));
+        for (const PeriodKind kind : {PeriodKind::Day, PeriodKind::Week, PeriodKind::Month, PeriodKind::Billing}) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << " kind " << int(kind) << " from "
+                         << qPrintable(from.toString(Qt::ISODate)) << " to " << qPrintable(to.toString(Qt::ISODate)));
+            std::map<QDate, ModelTotals> inRange, all;
+            for (const GeneratedRecord& r : records) {
+                if (!r.date)
+                    continue;
+                for (ModelTotals* t :
+                     {&all[ModelPeriodStart(kind, EndOfMonth, *r.date)],
+                      from <= *r.date && *r.date <= to ? &inRange[ModelPeriodStart(kind, EndOfMonth, *r.date)]
+                                                       : nullptr})
+                    if (t) {
+                        t->sent += r.sent;
+                        t->rcvd += r.rcvd;
+                        ++t->records;
+                    }
+            }
+            ReportSelection range;
+            range.from = from;
+            range.to = to;
+            const PeriodReport ranged = BuildPeriodReport(usage, kind, now, locale, range);
+            ASSERT_EQ(ranged.rows.size(), qsizetype(inRange.size()));
+            auto expected = inRange.rbegin();
+            for (const PeriodTotals& row : ranged.rows) {
+                ASSERT_TRUE(row.span) << "no undated row in a range";
+                EXPECT_EQ(row.span->first, std::max(expected->first, from));
+                EXPECT_LE(row.span->last, to);
+                EXPECT_EQ(row.sent, Fixed64::fromInt(expected->second.sent));
+                EXPECT_EQ(row.rcvd, Fixed64::fromInt(expected->second.rcvd));
+                EXPECT_EQ(row.records, expected->second.records);
+                EXPECT_FALSE(row.current);
+                ++expected;
+            }
+
+            // The newest three: today's (empty) and the two before it.
+            ReportSelection newest;
+            newest.last = 3;
+            const PeriodReport last = BuildPeriodReport(usage, kind, now, locale, newest);
+            ASSERT_EQ(last.rows.size(), 3);
+            EXPECT_TRUE(last.rows[0].current);
+            EXPECT_EQ(last.rows[1].span->first, std::next(all.rbegin(), 0)->first);
+            EXPECT_EQ(last.rows[2].span->first, std::next(all.rbegin(), 1)->first);
+
+            // The largest five, ties the newer first.
+            std::vector<std::pair<QDate, std::int64_t>> sizes;
+            for (auto it = all.rbegin(); it != all.rend(); ++it)
+                sizes.emplace_back(it->first, it->second.sent + it->second.rcvd);
+            std::stable_sort(sizes.begin(), sizes.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            ReportSelection largest;
+            largest.top = 5;
+            const PeriodReport top = BuildPeriodReport(usage, kind, now, locale, largest);
+            ASSERT_EQ(top.rows.size(), 5);
+            for (qsizetype i = 0; i < 5; ++i) {
+                EXPECT_EQ(top.rows[i].span->first, sizes[i].first) << i;
+                EXPECT_EQ(top.rows[i].both(), Fixed64::fromInt(sizes[i].second)) << i;
+                EXPECT_EQ(top.labels[i], PeriodLocator(kind).label(*top.rows[i].span));
+            }
+        }
+    }
+}
+
 // A file whose days are all 12 or less reads both ways round; the order that keeps the
 // records in time is the one they were written in.
 TEST_F(PeriodGrouping, DayAndMonthThatCouldSwapAreReadInTheOrderTheRecordsWereSaved)

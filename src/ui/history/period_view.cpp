@@ -24,6 +24,7 @@ namespace nettal {
 namespace {
 
 constexpr int FollowIntervalMs = 5000;
+constexpr int Columns = 8;
 const QColor ReceivedColour(31, 119, 180);
 const QColor SentColour(255, 127, 14);
 
@@ -152,7 +153,7 @@ void PeriodView::fillTable()
     lvwPeriods->setHeaderLabels({PeriodViewText::tr("Period"), PeriodViewText::tr("Received (%1)").arg(unit),
                                  PeriodViewText::tr("Sent (%1)").arg(unit), PeriodViewText::tr("Both (%1)").arg(unit),
                                  PeriodViewText::tr("Online time"), PeriodViewText::tr("Records"),
-                                 PeriodViewText::tr("Limit")});
+                                 PeriodViewText::tr("Limit"), PeriodViewText::tr("Estimated (%1)").arg(unit)});
     const int selected = lvwPeriods->currentIndex().row();
     lvwPeriods->clear();
     QList<QTreeWidgetItem*> items;
@@ -163,24 +164,32 @@ void PeriodView::fillTable()
         const std::optional<double> share = row.current ? LimitShare(row, report_.transferLimit) : std::nullopt;
         const QString shareText =
             share ? platform().locale.toString(*share * 100, 'f', 1) + QLatin1Char('%') : QString();
+        const std::optional<PeriodEstimate> estimate = EstimateOfRow(report_, row);
+        const QString estimateText = estimate && estimate->bytes ? Transfer(*estimate->bytes) : QString();
         auto* item =
             new QTreeWidgetItem({report_.labels.at(i), Transfer(row.rcvd), Transfer(row.sent), Transfer(row.both()),
-                                 FinaliseTime(row.duration), QString::number(row.records), shareText});
-        for (int c = 1; c < 7; ++c)
+                                 FinaliseTime(row.duration), QString::number(row.records), shareText, estimateText});
+        if (estimate)
+            item->setToolTip(7, PeriodViewText::tr("What the period comes to at its end at the rate since it began"));
+        for (int c = 1; c < Columns; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (row.current) {
             QFont bold = item->font(0);
             bold.setBold(true);
-            for (int c = 0; c < 7; ++c)
+            for (int c = 0; c < Columns; ++c)
                 item->setFont(c, bold);
             item->setToolTip(0, PeriodViewText::tr("The current period, with the totals of this run not yet saved"));
             if (share)
                 limitText = PeriodViewText::tr("Current period: %1 of the transfer limit").arg(shareText);
+            if (share && estimate && estimate->remainingBytes)
+                limitText += PeriodViewText::tr("; %1 %2 left, %3 %2 a day until %4")
+                                 .arg(Transfer(*estimate->remainingBytes), unit, Transfer(*estimate->dailyBudgetBytes),
+                                      platform().locale.toString(estimate->last, QLocale::ShortFormat));
         }
         items.append(item);
     }
     lvwPeriods->addTopLevelItems(items);
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < Columns; ++c)
         lvwPeriods->resizeColumnToContents(c);
     if (selected >= 0 && selected < lvwPeriods->topLevelItemCount())
         lvwPeriods->setCurrentItem(lvwPeriods->topLevelItem(selected));
