@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
   iproute2 dbus python3-dbusmock ppp
+  # the test against the real NetworkManager daemon (in namespaces of its own; nothing starts it here)
+  network-manager
   # the install check: desktop validators, the Debian package tools
   desktop-file-utils appstream dpkg-dev file
   # screenshots under Xvfb: a window manager, a tray host, scripted input

@@ -363,6 +363,44 @@ TEST_F(NetworkManagerLines, ALanOnlyLineIsNotOnline)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A second line dialled here, as NetworkManager brings it up: activating first, its route out
+// only in the kernel's table (NetworkManager marks one connection default) and there only as the
+// activation ends. It is the connection the dial returned, counted from the dial: also what it
+// carried while activating (the address announced).
+TEST_F(NetworkManagerLines, ASecondLineDialledHereCountsFromItsDialWhenItsRouteComesLast)
+{
+    const QString office =
+        mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
+    mock.addActive(eth, office, QStringLiteral("1"), 2);
+    const QString backup = mock.addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("ntnm1"));
+    setInterface("ntnm1", 8, 100, 100);
+    offeredProfile(QStringLiteral("Backup"), QStringLiteral("u-backup"), backup);
+    mock.replaceActivate(
+        QStringLiteral("p = self.activate_connection(self, args[0], args[1], args[2])\n"
+                       "objects[p].Set('org.freedesktop.NetworkManager.Connection.Active', 'State', dbus.UInt32(1))\n"
+                       "objects[p].Set('org.freedesktop.NetworkManager.Connection.Active', 'Default', False)\n"
+                       "ret = p\n"));
+    setRoutes({{"ntnm0", 100}});
+    install(config());
+    timUpdateStats_Timer();
+    QTimer::singleShot(400, [&] {
+        setInterface("ntnm1", 8, 100, 142);
+        setRoutes({{"ntnm0", 100}, {"ntnm1", 600}});
+        const QDBusMessage reply = mock.call(NmManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                             QStringLiteral("Get"), {NmManager, QStringLiteral("ActiveConnections")});
+        const QVariant v = qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
+        mock.setProperty(qdbus_cast<QList<QDBusObjectPath>>(v).last().path(), NmActive, QStringLiteral("State"), 2u);
+    });
+    DialIn(QStringLiteral("Backup"));
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
+    setInterface("ntnm1", 8, 100, 1142);
+    timUpdateStats_Timer();
+    std::vector<BackendConnection> up;
+    ASSERT_EQ(GetRemoteAccessBackend()->connections(up), 0);
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_EQ(countedSent(), 1042);
+}
+
 TEST_F(NetworkManagerLines, HangUpEndsTheLineOutNotTheLanAndMeteredChangesAreFollowed)
 {
     const QString office =

@@ -11,6 +11,7 @@ namespace nettal::test {
 void RecordingMonitorUi::SetActiveConnection(int index)
 {
     calls << QStringLiteral("SetActiveConnection(%1)").arg(index);
+    shown = index;
 }
 
 void RecordingMonitorUi::UpdateGUI() { calls << QStringLiteral("UpdateGUI"); }

@@ -36,6 +36,7 @@ public:
     QStringList calls;
     std::vector<Balloon> balloons;
     std::vector<ras::RAS_STATS64> statistics;
+    int shown = -1; // the connection's index the window shows, as last set
     bool statisticsEnabled = false;
     QString tickerFieldText = QStringLiteral("100");
 };

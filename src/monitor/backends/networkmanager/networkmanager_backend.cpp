@@ -330,7 +330,10 @@ void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>
         return;
     }
     fresh.onlineStarts = it->onlineStarts;
-    if (fresh.online && !it->online) {
+    // One being activated is not a LAN yet: its route out may come last, and what it carried
+    // meanwhile (the address announced, a DHCP lease) is the connection's own.
+    const bool wasUp = it->state == nm::ActiveActivated;
+    if (fresh.online && !it->online && wasUp) {
         // A LAN that became a line out: a connection from now, under an identity of its own.
         // What it carried as a LAN is not counted: its counters are taken as they are now.
         ++fresh.onlineStarts;
@@ -351,7 +354,7 @@ void NetworkManagerBackend::keepOrStart(Active& fresh, const std::vector<Active>
         fresh.reported = reported;
         return;
     }
-    if (fresh.counts != it->counts && fresh.ifindex != 0) {
+    if (fresh.counts != it->counts && fresh.ifindex != 0 && wasUp) {
         // Whether it counts changes now: what it carried until now goes by the old rule.
         LinkCounters raw;
         if (ReadInterfaceCounters(config_.sysClassNet, fresh.interfaceName, raw)) {
@@ -606,7 +609,9 @@ int NetworkManagerBackend::waitForActivation(const QString& activePath, const QS
             if (it == s->active.end() || it->state >= nm::ActiveDeactivating)
                 return activationFailure(activePath, devicePath, signalsBefore); // gone: it failed
             if (it->state == nm::ActiveActivated) {
-                update();
+                // With the kernel's routes: a second line's route out is only there (NetworkManager
+                // marks one default), and the id returned must be the connection's from now on.
+                update(true, true);
                 for (const Active& a : active_)
                     if (a.path == activePath)
                         id = a.id;
