@@ -24,8 +24,8 @@ packages=(
   qt6-gtk-platformtheme qt6-wayland weston
   # the package check's lintian
   lintian
-  # the lightness benchmark: system calls of a hidden poll
-  strace
+  # the benchmarks: system calls of a hidden poll, peak memory of a report
+  strace time
   # the fuzz targets: clang and its libFuzzer and sanitizer libraries
   clang-14 libclang-rt-14-dev
 )
