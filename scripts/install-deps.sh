@@ -28,6 +28,8 @@ packages=(
   strace time
   # the fuzz targets: clang and its libFuzzer and sanitizer libraries
   clang-14 libclang-rt-14-dev
+  # the README's status bar example, run by a test
+  jq
 )
 
 run_root() {

@@ -39,21 +39,28 @@ keep the totals across connections and runs, warn at limits, live in the tray.
   /?, /h, /help    show the list of switches in a message box
   /m, /min         hide the main window after start-up (Nettal stays in the tray)
   /r, /run         start monitoring after start-up
-      --report     print the totals per period of the settings file and exit:
+      --report     print the totals per period of the settings file and exit,
+                     the current period with its estimate at the rate since it began
+                     and, with a transfer limit, what is left and a daily budget:
         --period=day|week|month|year|billing  the periods (default month;
                      billing: the periodic reset&apos;s period, else calendar months)
-        --json     as JSON (version 1, bytes and milliseconds, ISO 8601 dates)
+        --json     as JSON (version 2, bytes and milliseconds, ISO 8601 dates)
         --csv      as CSV, like the history export
+        --from DATE, --to DATE  only the records of these days (2024-03-31)
+        --last N   only the N newest periods
+        --top N    only the N periods with the most transfer, largest first
+      --check      print which limit is exceeded and how far, and exit with 0
+                     under every limit that is on, 1 over one, 2 on an error
       --status     print the state of monitoring in one line and exit, asked
                      from the running Nettal over the session bus
         --json     as one JSON object
-      --file=PATH  with --report or --status: read this settings file
+      --file=PATH  with --report, --check or --status: read this settings file
       --help       display this help and exit
       --version    output version information and exit
 
---report and --status open no window, need no display and write nothing.
+--report, --check and --status open no window, need no display and write nothing.
 Exit status: 0 done, 1 a file could not be read or holds a damaged record,
-2 a wrong command line.
+2 a wrong command line (--check: see above).
 Switches are case-insensitive, except /?.
 Settings and records: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
 a portable copy keeps it beside the executable (see nettal(1)).
@@ -65,21 +72,28 @@ führt die Summen über Verbindungen und Programmläufe hinweg, warnt bei Grenzw
   /?, /h, /help    die Liste der Schalter in einem Meldungsfenster zeigen
   /m, /min         das Hauptfenster nach dem Start verbergen (Nettal bleibt im Systembereich)
   /r, /run         die Überwachung nach dem Start beginnen
-      --report     die Summen je Zeitraum aus der Einstellungsdatei ausgeben und beenden:
+      --report     die Summen je Zeitraum aus der Einstellungsdatei ausgeben und beenden,
+                     der laufende Zeitraum mit seiner Schätzung bei der Rate seit seinem Beginn
+                     und, mit einer Übertragungsgrenze, dem Rest und einem Tagesbudget:
         --period=day|week|month|year|billing  die Zeiträume (Vorgabe month;
                      billing: der Zeitraum des regelmäßigen Zurücksetzens, sonst Kalendermonate)
-        --json     als JSON (Version 1, Bytes und Millisekunden, Datumsangaben nach ISO 8601)
+        --json     als JSON (Version 2, Bytes und Millisekunden, Datumsangaben nach ISO 8601)
         --csv      als CSV, wie der Export des Verlaufs
+        --from DATE, --to DATE  nur die Aufzeichnungen dieser Tage (2024-03-31)
+        --last N   nur die N neuesten Zeiträume
+        --top N    nur die N Zeiträume mit der meisten Übertragung, die größten zuerst
+      --check      ausgeben, welche Grenze wie weit überschritten ist, und mit 0 beenden
+                     unter jeder eingeschalteten Grenze, 1 über einer, 2 bei einem Fehler
       --status     den Zustand der Überwachung in einer Zeile ausgeben und beenden, erfragt
                      beim laufenden Nettal über den Sitzungsbus
         --json     als ein JSON-Objekt
-      --file=PATH  mit --report oder --status: diese Einstellungsdatei lesen
+      --file=PATH  mit --report, --check oder --status: diese Einstellungsdatei lesen
       --help       diese Hilfe anzeigen und beenden
       --version    Versionsinformation ausgeben und beenden
 
---report und --status öffnen kein Fenster, brauchen keine Anzeige und schreiben nichts.
+--report, --check und --status öffnen kein Fenster, brauchen keine Anzeige und schreiben nichts.
 Rückgabewert: 0 erledigt, 1 eine Datei ist nicht lesbar oder enthält eine beschädigte Aufzeichnung,
-2 eine falsche Befehlszeile.
+2 eine falsche Befehlszeile (--check: siehe oben).
 Groß- und Kleinschreibung der Schalter ist gleichgültig, außer bei /?.
 Einstellungen und Aufzeichnungen: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
 eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
@@ -2179,10 +2193,6 @@ Dienst: %1</translation>
         <translation>aus den Dateien: %1</translation>
     </message>
     <message>
-        <source>transfer limit reached: %1 of %2 (%3)</source>
-        <translation>Übertragungsgrenze erreicht: %1 von %2 (%3)</translation>
-    </message>
-    <message>
         <source>under the transfer limit: %1 of %2 (%3 left)</source>
         <translation>unter der Übertragungsgrenze: %1 von %2 (%3 übrig)</translation>
     </message>
@@ -2213,6 +2223,10 @@ Dienst: %1</translation>
     <message>
         <source>estimated %1 by %2</source>
         <translation>geschätzt %1 bis %2</translation>
+    </message>
+    <message>
+        <source>transfer limit reached: %1 of %2</source>
+        <translation>Übertragungsgrenze erreicht: %1 von %2</translation>
     </message>
 </context>
 <context>

@@ -31,8 +31,11 @@ LimitCheck CheckStatus(const StatusSnapshot& s)
             share = Percent(used.toDouble() / s.transferLimit->toDouble());
         if (over) {
             check.code = CheckReached;
-            parts << StatusText::tr("transfer limit reached: %1 of %2 (%3)")
-                         .arg(StatusBytes(used), StatusBytes(*s.transferLimit), share);
+            QString text = StatusText::tr("transfer limit reached: %1 of %2")
+                               .arg(StatusBytes(used), StatusBytes(*s.transferLimit));
+            if (!share.isEmpty())
+                text += QStringLiteral(" (%1)").arg(share);
+            parts << text;
         } else {
             const QString left = StatusBytes(*s.transferLimit - used);
             parts << (share.isEmpty() ? StatusText::tr("under the transfer limit: %1 of %2 (%3 left)")
@@ -61,9 +64,12 @@ LimitCheck CheckStatus(const StatusSnapshot& s)
 
 int RunCheck(const QString& file)
 {
-    StatusSnapshot status;
+    // The running instance's totals are the newest; without its answer the files' are at most
+    // the journal's interval behind.
+    const InstanceAnswer answer = AskInstance(file);
+    StatusSnapshot status = answer.status;
     QString error;
-    if (!StatusFromFiles(file, status, error)) {
+    if (answer.kind != InstanceAnswer::Kind::Answered && !StatusFromFiles(file, status, error)) {
         std::fprintf(stderr, "nettal: %s\n", error.toLocal8Bit().constData());
         return CheckFailed;
     }

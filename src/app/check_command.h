@@ -22,7 +22,8 @@ struct LimitCheck {
 // Judged as the limit check of the running program judges it (strictly over the limit).
 LimitCheck CheckStatus(const StatusSnapshot& status);
 
-// Checks the totals of `file` (with its journal) and prints the line; the exit status.
+// Checks the totals of the instance running on `file`, or those of the file and its journal,
+// and prints the line; the exit status.
 int RunCheck(const QString& file);
 
 } // namespace nettal

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 #include <unistd.h>
 
 namespace nettal::test {
@@ -106,6 +107,16 @@ protected:
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
+    // "--check": its exit status and its line.
+    std::pair<int, QByteArray> check() const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(NETTAL_BINARY),
+                {QStringLiteral("--check"), QStringLiteral("--file"), dir.path() + QStringLiteral("/Nettal.ini")});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return {p.exitCode(), p.readAllStandardOutput()};
+    }
     static qint64 Figure(const QJsonObject& o, const char* part, const char* name)
     {
         return o.value(QLatin1String(part)).toObject().value(QLatin1String(name)).toInteger();
@@ -154,6 +165,13 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     EXPECT_EQ(first.value(QLatin1String("connection")).toString(), QStringLiteral("Simulated ISP"));
     EXPECT_EQ(Figure(first, "limit", "transferLimitBytes"), 3000000);
 
+    // Under the limit while the instance has counted less than 3 MB.
+    if (Figure(first, "total", "totalBytes") < 2000000) {
+        const auto [code, line] = check();
+        EXPECT_EQ(code, 0) << line.constData();
+        EXPECT_TRUE(line.startsWith("under the transfer limit: ")) << line.constData();
+    }
+
     QTest::qWait(1200);
     const QJsonObject second = status();
     EXPECT_GT(Figure(second, "current", "receivedBytes"), Figure(first, "current", "receivedBytes"));
@@ -164,6 +182,10 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     QTest::qWait(600);
     EXPECT_EQ(limit.count, 1);
     EXPECT_TRUE(status().value(QLatin1String("limit")).toObject().value(QLatin1String("reached")).toBool());
+    // --check of the running instance says so too.
+    const auto [code, line] = check();
+    EXPECT_EQ(code, 1) << line.constData();
+    EXPECT_TRUE(line.startsWith("transfer limit reached: ")) << line.constData();
 
     // Introspectable, read only.
     QDBusMessage introspect = QDBusMessage::createMethodCall(

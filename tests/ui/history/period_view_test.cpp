@@ -3,6 +3,7 @@
 
 #include "history_fixture.h"
 
+#include "format/value_format.h"
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/regional_format.h"
@@ -73,6 +74,14 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     EXPECT_TRUE(view->lvwPeriods->topLevelItem(0)->font(0).bold());
     EXPECT_TRUE(row(0).value(6).startsWith(platform().locale.toString(8.9, 'f', 1))) << qPrintable(row(0).value(6));
     EXPECT_FALSE(view->lblLimit->text().isEmpty());
+    // The estimate of March at the rate of its first 17 days and 10 hours, and what is left of
+    // the limit of 100,000 bytes with a daily budget over the 14 days to the 31st.
+    EXPECT_FALSE(row(0).value(7).isEmpty());
+    EXPECT_TRUE(row(1).value(7).isEmpty());
+    EXPECT_EQ(view->report().estimate->dailyBudgetBytes, Fixed64::fromInt((100000 - 8898) / 14));
+    EXPECT_TRUE(view->lblLimit->text().contains(
+        FormatTransfer(FinaliseTransfer(100000 - 8898, false), store().Settings.UnitTransferTotal, platform().locale)))
+        << qPrintable(view->lblLimit->text());
     EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02"));
     EXPECT_EQ(row(1).value(5), QStringLiteral("1"));
     EXPECT_EQ(row(2).value(0), QStringLiteral("(no date)"));
