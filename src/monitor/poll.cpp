@@ -269,8 +269,10 @@ void noteMissing()
 {
     std::vector<std::pair<std::int64_t, ras::HRASCONN>> missing;
     for (auto& [id, t] : poll().tracked) {
+        // Compared through a copy: clang 14 (the fuzz build) cannot capture a structured binding.
+        const auto handle = id;
         const auto position =
-            std::find_if(poll().pass.begin(), poll().pass.end(), [&](const Position& p) { return p.id == id; });
+            std::find_if(poll().pass.begin(), poll().pass.end(), [&](const Position& p) { return p.id == handle; });
         if (position == poll().pass.end() || position->state == PositionState::NotConnected)
             ++t.missedPolls;
         if (t.missedPolls > 0)

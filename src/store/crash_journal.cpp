@@ -67,7 +67,9 @@ struct Written {
 
 Written& written() { return store().internals.get<Written>(); }
 
-std::uint32_t Checksum(QByteArrayView text)
+} // namespace
+
+std::uint32_t JournalChecksum(QByteArrayView text)
 {
     std::uint32_t h = 2166136261u;
     for (const char c : text) {
@@ -76,6 +78,8 @@ std::uint32_t Checksum(QByteArrayView text)
     }
     return h;
 }
+
+namespace {
 
 void Complain(const QString& text)
 {
@@ -280,7 +284,7 @@ QByteArray JournalText(const JournalEntry& entry)
     body += QByteArray("Reset=") + (entry.resetSince ? '1' : '0') + '\n';
     if (entry.sequence > 0)
         body += "Sequence=" + QByteArray::number(entry.sequence) + '\n';
-    return body + "Check=" + QByteArray::number(Checksum(body), 16) + '\n';
+    return body + "Check=" + QByteArray::number(JournalChecksum(body), 16) + '\n';
 }
 
 QByteArray JournalFileText(const QByteArray& text, qsizetype slotBytes)
@@ -300,10 +304,18 @@ std::optional<JournalEntry> ParseSlot(QByteArrayView text)
     const QByteArrayView body = text.first(check);
     bool ok = false;
     const uint stored = text.sliced(check + 6).trimmed().toUInt(&ok, 16);
-    if (!ok || stored != Checksum(body))
+    if (!ok || stored != JournalChecksum(body))
         return std::nullopt;
     JournalEntry entry;
-    int found = 0;
+    // Each of the six figures once: a line twice is an edit, and must not stand in for a
+    // figure that is missing.
+    unsigned found = 0;
+    bool repeated = false;
+    const auto take = [&](unsigned bit, bool read) {
+        repeated = repeated || (found & bit) != 0;
+        if (read)
+            found |= bit;
+    };
     const QLocale c = QLocale::c();
     for (const QByteArray& line : body.toByteArray().split('\n')) {
         const qsizetype equals = line.indexOf('=');
@@ -312,28 +324,27 @@ std::optional<JournalEntry> ParseSlot(QByteArrayView text)
         const QByteArray key = line.first(equals);
         const QByteArray raw = line.sliced(equals + 1);
         const QString value = QString::fromUtf8(raw);
-        auto number = [&](Fixed64& field) {
+        auto number = [&](Fixed64& field, unsigned bit) {
             const std::optional<Fixed64> parsed = Fixed64::parse(value, c);
-            if (parsed) {
+            if (parsed)
                 field = *parsed;
-                ++found;
-            }
+            take(bit, parsed.has_value());
         };
         if (key == "Sent")
-            number(entry.sent);
+            number(entry.sent, 1);
         else if (key == "Rcvd")
-            number(entry.rcvd);
+            number(entry.rcvd, 2);
         else if (key == "Duration")
-            number(entry.duration);
+            number(entry.duration, 4);
         else if (key == "IPAddress") {
             entry.ipAddress = value;
-            ++found;
+            take(8, true);
         } else if (key == "Writer") {
             entry.writer = value.toLongLong(&ok);
-            found += ok ? 1 : 0;
+            take(16, ok);
         } else if (key == "Moment") {
             entry.moment = QDateTime::fromString(value, Qt::ISODate);
-            found += entry.moment.isValid() ? 1 : 0;
+            take(32, entry.moment.isValid());
         } else if (key == "File") {
             // Journals of earlier versions name no file; recovery keeps them aside.
             entry.file = QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
@@ -354,7 +365,7 @@ std::optional<JournalEntry> ParseSlot(QByteArrayView text)
             entry.sequence = value.toULongLong();
         }
     }
-    if (found != 6)
+    if (found != 63 || repeated)
         return std::nullopt;
     return entry;
 }

@@ -46,6 +46,8 @@ struct JournalEntry {
 QString JournalPath();
 
 QByteArray JournalText(const JournalEntry& entry);
+// The check of a journal's text up to its "Check=" line (no key: it tells damage, not forgery).
+std::uint32_t JournalChecksum(QByteArrayView body);
 // The journal a file holds: of its slots (each a journal text, filled up with line breaks),
 // the whole one written last; nullopt when none is whole (damaged, cut, edited).
 std::optional<JournalEntry> ParseJournal(QByteArrayView text);

@@ -179,8 +179,18 @@ TEST_F(CrashJournalTest, ADamagedJournalIsNotReadAndAWholeOneReadsBackAsWritten)
     EXPECT_EQ(ParseJournal(whole), odd);
     QByteArray flipped = whole;
     flipped[flipped.indexOf("Sent=1") + 5] = '7';
-    for (const QByteArray& damaged : {whole.left(whole.size() - 3), flipped, QByteArray(), QByteArray("[Journal]\n")})
+    // Edited with a right check: a figure's line twice, in place of a missing one or not.
+    const QByteArray body = whole.left(whole.indexOf("Check="));
+    const auto checked = [](const QByteArray& text) -> QByteArray {
+        return text + "Check=" + QByteArray::number(JournalChecksum(text), 16) + '\n';
+    };
+    const qsizetype moment = body.indexOf("Moment=");
+    QByteArray doubledInsteadOfMoment = body;
+    doubledInsteadOfMoment.replace(moment, body.indexOf('\n', moment) - moment, "Sent=1");
+    for (const QByteArray& damaged : {whole.left(whole.size() - 3), flipped, QByteArray(), QByteArray("[Journal]\n"),
+                                      checked(doubledInsteadOfMoment), checked(body + QByteArray("Rcvd=5\n"))})
         EXPECT_FALSE(ParseJournal(damaged)) << damaged.constData();
+    EXPECT_EQ(ParseJournal(checked(body)), odd);
 }
 
 // After the first write of a run the journal is written in place, its two slots in turn: the

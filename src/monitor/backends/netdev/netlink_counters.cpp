@@ -16,9 +16,12 @@ namespace nettal::netdev {
 namespace {
 
 // The kernel headers' NLMSG_DATA, NLMSG_NEXT and RTA_* helpers use C casts; these say the same in C++.
+// The message's fixed body, or null when the message is too short to hold one.
 template <typename T>
 const T* Payload(const nlmsghdr* header)
 {
+    if (header->nlmsg_len < NLMSG_LENGTH(sizeof(T)))
+        return nullptr;
     return reinterpret_cast<const T*>(reinterpret_cast<const char*>(header) + NLMSG_HDRLEN);
 }
 
@@ -48,17 +51,6 @@ KernelLinkCounters CountersOf(const rtattr* attribute)
     return KernelLinkCounters{s.rx_bytes,        s.tx_bytes,       s.rx_packets,       s.tx_packets,
                               s.rx_errors,       s.tx_errors,      s.rx_crc_errors,    s.tx_aborted_errors,
                               s.rx_frame_errors, s.rx_fifo_errors, s.rx_length_errors, s.rx_over_errors};
-}
-
-// The IFLA_STATS_LINK_64 block of an RTM_NEWSTATS answer, null without one.
-const rtattr* Link64Of(const nlmsghdr* header)
-{
-    const auto* message = Payload<if_stats_msg>(header);
-    int left = AttributesLength<if_stats_msg>(header);
-    for (const rtattr* a = FirstAttribute(message); RTA_OK(a, left); a = RTA_NEXT(a, left))
-        if (a->rta_type == IFLA_STATS_LINK_64)
-            return a;
-    return nullptr;
 }
 
 struct StatsRequest {
@@ -95,6 +87,61 @@ void KernelChanges::clear()
     lastCounters.clear();
 }
 
+std::optional<KernelLinkCounters> Link64Counters(const nlmsghdr* header)
+{
+    const auto* message = Payload<if_stats_msg>(header);
+    if (!message)
+        return std::nullopt;
+    int left = AttributesLength<if_stats_msg>(header);
+    for (const rtattr* a = FirstAttribute(message); RTA_OK(a, left); a = RTA_NEXT(a, left))
+        if (a->rta_type == IFLA_STATS_LINK_64)
+            return CountersOf(a);
+    return std::nullopt;
+}
+
+bool ReadAnnouncements(const char* data, int size, KernelChanges& changes)
+{
+    bool announcement = false;
+    int left = std::max(size, 0);
+    for (const auto* h = reinterpret_cast<const nlmsghdr*>(data); NLMSG_OK(h, left); h = Next(h, left)) {
+        // Only the subscribed groups send these; the answers are statistics, errors and ends.
+        switch (h->nlmsg_type) {
+        case RTM_NEWLINK:
+        case RTM_DELLINK: break;
+        case RTM_NEWADDR:
+        case RTM_DELADDR:
+        case RTM_NEWROUTE:
+        case RTM_DELROUTE: announcement = true; continue;
+        default: continue;
+        }
+        announcement = true;
+        const auto* info = Payload<ifinfomsg>(h);
+        if (!info)
+            continue;
+        int attributes = AttributesLength<ifinfomsg>(h);
+        for (const rtattr* a = FirstAttribute(info); RTA_OK(a, attributes); a = RTA_NEXT(a, attributes)) {
+            if (a->rta_type != IFLA_STATS64)
+                continue;
+            const KernelLinkCounters counters = CountersOf(a);
+            const bool known = std::any_of(changes.linkCounters.begin(), changes.linkCounters.end(),
+                                           [&](const auto& entry) { return entry.first == info->ifi_index; });
+            if (!known)
+                changes.linkCounters.emplace_back(info->ifi_index, counters);
+            auto last = std::find_if(changes.lastCounters.begin(), changes.lastCounters.end(),
+                                     [&](const auto& entry) { return entry.index == info->ifi_index; });
+            if (last == changes.lastCounters.end()) {
+                last = changes.lastCounters.emplace(last);
+                last->index = info->ifi_index;
+            }
+            last->counters = counters;
+            last->deleted = h->nlmsg_type == RTM_DELLINK;
+            break;
+        }
+    }
+    changes.any = changes.any || announcement;
+    return announcement;
+}
+
 KernelCounterReader::KernelCounterReader()
 {
     fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
@@ -123,42 +170,7 @@ KernelCounterReader::~KernelCounterReader()
 ssize_t KernelCounterReader::receive(int flags, bool& announcement, KernelChanges& changes)
 {
     const ssize_t received = ::recv(fd_, buffer_.data(), buffer_.size(), flags);
-    announcement = false;
-    int left = static_cast<int>(std::max<ssize_t>(received, 0));
-    for (const auto* h = reinterpret_cast<const nlmsghdr*>(buffer_.data()); NLMSG_OK(h, left); h = Next(h, left)) {
-        // Only the subscribed groups send these; the answers are statistics, errors and ends.
-        switch (h->nlmsg_type) {
-        case RTM_NEWLINK:
-        case RTM_DELLINK: break;
-        case RTM_NEWADDR:
-        case RTM_DELADDR:
-        case RTM_NEWROUTE:
-        case RTM_DELROUTE: announcement = true; continue;
-        default: continue;
-        }
-        announcement = true;
-        const auto* info = Payload<ifinfomsg>(h);
-        int attributes = AttributesLength<ifinfomsg>(h);
-        for (const rtattr* a = FirstAttribute(info); RTA_OK(a, attributes); a = RTA_NEXT(a, attributes)) {
-            if (a->rta_type != IFLA_STATS64)
-                continue;
-            const KernelLinkCounters counters = CountersOf(a);
-            const bool known = std::any_of(changes.linkCounters.begin(), changes.linkCounters.end(),
-                                           [&](const auto& entry) { return entry.first == info->ifi_index; });
-            if (!known)
-                changes.linkCounters.emplace_back(info->ifi_index, counters);
-            auto last = std::find_if(changes.lastCounters.begin(), changes.lastCounters.end(),
-                                     [&](const auto& entry) { return entry.index == info->ifi_index; });
-            if (last == changes.lastCounters.end()) {
-                last = changes.lastCounters.emplace(last);
-                last->index = info->ifi_index;
-            }
-            last->counters = counters;
-            last->deleted = h->nlmsg_type == RTM_DELLINK;
-            break;
-        }
-    }
-    changes.any = changes.any || announcement;
+    announcement = ReadAnnouncements(buffer_.data(), static_cast<int>(std::max<ssize_t>(received, 0)), changes);
     return received;
 }
 
@@ -243,7 +255,8 @@ bool KernelCounterReader::read(const std::vector<int>& indexes, std::vector<Kern
                 continue;
             }
             if (h->nlmsg_type == NLMSG_ERROR) {
-                const int code = -Payload<nlmsgerr>(h)->error;
+                const auto* answer = Payload<nlmsgerr>(h);
+                const int code = answer ? -answer->error : EBADMSG;
                 // A link gone since the last enumeration: not found; its going is announced.
                 if (dump || (code != ENODEV && code != 0)) {
                     error = std::strerror(code);
@@ -254,20 +267,23 @@ bool KernelCounterReader::read(const std::vector<int>& indexes, std::vector<Kern
             }
             if (h->nlmsg_type != RTM_NEWSTATS)
                 continue;
-            const rtattr* link64 = Link64Of(h);
+            const std::optional<KernelLinkCounters> link64 = Link64Counters(h);
             if (!dump) {
                 if (link64) {
-                    counters[position] = CountersOf(link64);
+                    counters[position] = *link64;
                     found[position] = 1;
                 }
                 ++answered;
                 continue;
             }
+            if (!link64)
+                continue;
+            // Link64Counters found the body, so the message holds one.
             const int index = static_cast<int>(Payload<if_stats_msg>(h)->ifindex);
-            for (std::size_t step = 0; link64 && step < indexes.size(); ++step) {
+            for (std::size_t step = 0; step < indexes.size(); ++step) {
                 const std::size_t at = (cursor + step) % indexes.size();
                 if (indexes[at] == index) {
-                    counters[at] = CountersOf(link64);
+                    counters[at] = *link64;
                     found[at] = 1;
                     cursor = at + 1;
                     break;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,13 @@ struct KernelChanges {
     const LastAnnounced* lastOf(int index) const;
     void clear();
 };
+
+// The counters of an RTM_NEWSTATS message's IFLA_STATS_LINK_64 block, nullopt without one.
+std::optional<KernelLinkCounters> Link64Counters(const nlmsghdr* header);
+
+// The link, address and route announcements among the messages of one datagram of `size`
+// bytes, added to changes; true when there was one.
+bool ReadAnnouncements(const char* data, int size, KernelChanges& changes);
 
 // One socket both asks for counters and hears the announcements: the kernel queues an
 // announcement before the answer to any request that follows it, so a poll learns of every

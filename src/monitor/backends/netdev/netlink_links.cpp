@@ -47,9 +47,13 @@ const rtattr* FirstLinkAttribute(const ifinfomsg* info)
     return reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(info) + NLMSG_ALIGN(sizeof(ifinfomsg)));
 }
 
+// The message's fixed body, or null when the message is too short to hold one: its length
+// may be anything from the sizes of a header up to what was received.
 template <typename T>
 const T* MessageData(const nlmsghdr* header)
 {
+    if (header->nlmsg_len < NLMSG_LENGTH(sizeof(T)))
+        return nullptr;
     return reinterpret_cast<const T*>(reinterpret_cast<const char*>(header) + NLMSG_HDRLEN);
 }
 
@@ -85,9 +89,13 @@ void ReadCounters(const rtattr* attribute, KernelLink& link)
                            stats.rx_frame_errors, stats.rx_fifo_errors, stats.rx_length_errors, stats.rx_over_errors};
 }
 
-KernelLink ReadLink(const nlmsghdr* header)
+} // namespace
+
+std::optional<KernelLink> ParseLinkMessage(const nlmsghdr* header)
 {
     const auto* info = MessageData<ifinfomsg>(header);
+    if (!info)
+        return std::nullopt;
     KernelLink link;
     link.index = info->ifi_index;
     link.flags = info->ifi_flags;
@@ -106,6 +114,8 @@ KernelLink ReadLink(const nlmsghdr* header)
     }
     return link;
 }
+
+namespace {
 
 template <typename Body>
 bool SendDumpRequest(int fd, std::uint16_t type, std::uint32_t sequence, const Body& body)
@@ -160,7 +170,8 @@ bool RunDump(std::uint16_t request, const Body& body, std::uint16_t answer,
             if (header->nlmsg_type == NLMSG_DONE)
                 return true;
             if (header->nlmsg_type == NLMSG_ERROR) {
-                error = std::strerror(-MessageData<nlmsgerr>(header)->error);
+                const auto* failure = MessageData<nlmsgerr>(header);
+                error = std::strerror(failure ? -failure->error : EBADMSG);
                 return false;
             }
             if (header->nlmsg_type == answer)
@@ -186,7 +197,12 @@ std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)
     ifinfomsg all{};
     all.ifi_family = AF_UNSPEC;
     if (!RunDump(
-            RTM_GETLINK, all, RTM_NEWLINK, [&](const nlmsghdr* header) { links.push_back(ReadLink(header)); }, error))
+            RTM_GETLINK, all, RTM_NEWLINK,
+            [&](const nlmsghdr* header) {
+                if (std::optional<KernelLink> link = ParseLinkMessage(header))
+                    links.push_back(std::move(*link));
+            },
+            error))
         return std::nullopt;
     return links;
 }
@@ -201,6 +217,8 @@ bool DumpKernelLinkCounters(std::vector<std::pair<int, KernelLinkCounters>>& cou
         RTM_GETSTATS, wanted, RTM_NEWSTATS,
         [&](const nlmsghdr* header) {
             const auto* message = MessageData<if_stats_msg>(header);
+            if (!message)
+                return;
             const auto* attribute = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(message)
                                                                     + NLMSG_ALIGN(sizeof(if_stats_msg)));
             int left = static_cast<int>(header->nlmsg_len) - static_cast<int>(NLMSG_LENGTH(sizeof(if_stats_msg)));

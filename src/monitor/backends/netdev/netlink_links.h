@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+struct nlmsghdr;
+
 namespace nettal::netdev {
 
 struct KernelLinkCounters {
@@ -44,6 +46,10 @@ struct KernelLink {
 // carries into packets sent over another link: tun and tap, WireGuard, VXLAN, GRE and their kin.
 // Its traffic also crosses that carrier, so counting both would count it twice.
 bool IsEncapsulationKind(std::string_view kind);
+
+// One RTM_NEWLINK message of a dump or an announcement, its length within what was received;
+// nullopt when it is too short to name a link.
+std::optional<KernelLink> ParseLinkMessage(const nlmsghdr* header);
 
 // All links, in the kernel's order (by index), or nullopt with errno-style text in error.
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <limits>
 #include <string_view>
 #include <unistd.h>
 
@@ -65,7 +66,11 @@ std::optional<std::int64_t> ReadNumberFile(const std::string& path, int base)
     const std::optional<std::string> text = ReadSmallFile(path, 64);
     if (!text)
         return std::nullopt;
-    std::string_view view = *text;
+    return ParseNumber(*text, base);
+}
+
+std::optional<std::int64_t> ParseNumber(std::string_view view, int base)
+{
     bool negative = false;
     if (!view.empty() && view.front() == '-') {
         negative = true;
@@ -74,8 +79,13 @@ std::optional<std::int64_t> ReadNumberFile(const std::string& path, int base)
     const std::optional<std::uint64_t> value = ParseUnsigned(view, base);
     if (!value)
         return std::nullopt;
-    const auto magnitude = static_cast<std::int64_t>(*value);
-    return negative ? -magnitude : magnitude;
+    // Beyond the range of the result it is no number, not one of the other sign.
+    constexpr auto Largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (*value > Largest + (negative ? 1 : 0))
+        return std::nullopt;
+    if (negative)
+        return *value == Largest + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(*value);
+    return static_cast<std::int64_t>(*value);
 }
 
 } // namespace nettal::netdev

@@ -21,6 +21,9 @@ std::optional<std::string> ReadTrimmedFile(const std::string& path);
 // The decimal (or, with base 16, "0x"-prefixed hex) number that the file holds.
 std::optional<std::int64_t> ReadNumberFile(const std::string& path, int base = 10);
 
+// The number ReadNumberFile reads from a file's text: an optional '-', then as ParseUnsigned.
+std::optional<std::int64_t> ParseNumber(std::string_view text, int base = 10);
+
 // A leading unsigned decimal number of text, or nullopt when it does not start with one.
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text, int base = 10);
 

@@ -27,16 +27,11 @@ bool ReadPidFile(const std::string& path, PidFile& file)
     const std::optional<std::string> text = netdev::ReadSmallFile(path, 512);
     if (!text)
         return false;
-    const std::size_t lineEnd = text->find('\n');
-    const std::string first = text->substr(0, lineEnd);
-    const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), file.pid);
-    if (ec != std::errc() || file.pid <= 0)
+    std::optional<PidFileText> parsed = ParsePidFile(*text);
+    if (!parsed)
         return false;
-    if (lineEnd != std::string::npos) {
-        const std::size_t secondEnd = text->find('\n', lineEnd + 1);
-        file.secondLine =
-            text->substr(lineEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - lineEnd - 1);
-    }
+    file.pid = parsed->pid;
+    file.secondLine = std::move(parsed->secondLine);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         file.mtimeMs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -51,22 +46,41 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 } // namespace
 
-std::vector<std::string> ProcessArguments(const std::string& proc, int pid)
+std::optional<PidFileText> ParsePidFile(std::string_view text)
+{
+    PidFileText file;
+    const std::size_t lineEnd = text.find('\n');
+    const std::string_view first = text.substr(0, lineEnd);
+    const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), file.pid);
+    if (ec != std::errc() || file.pid <= 0)
+        return std::nullopt;
+    if (lineEnd != std::string_view::npos) {
+        const std::size_t secondEnd = text.find('\n', lineEnd + 1);
+        file.secondLine = text.substr(
+            lineEnd + 1, secondEnd == std::string_view::npos ? std::string_view::npos : secondEnd - lineEnd - 1);
+    }
+    return file;
+}
+
+std::vector<std::string> SplitArguments(std::string_view cmdline)
 {
     std::vector<std::string> arguments;
-    const std::optional<std::string> text =
-        netdev::ReadSmallFile(proc + '/' + std::to_string(pid) + "/cmdline", MaxArguments);
-    if (!text)
-        return arguments;
     std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\0', start);
-        if (end == std::string::npos)
-            end = text->size();
-        arguments.push_back(text->substr(start, end - start));
+    while (start < cmdline.size()) {
+        std::size_t end = cmdline.find('\0', start);
+        if (end == std::string_view::npos)
+            end = cmdline.size();
+        arguments.emplace_back(cmdline.substr(start, end - start));
         start = end + 1;
     }
     return arguments;
+}
+
+std::vector<std::string> ProcessArguments(const std::string& proc, int pid)
+{
+    const std::optional<std::string> text =
+        netdev::ReadSmallFile(proc + '/' + std::to_string(pid) + "/cmdline", MaxArguments);
+    return text ? SplitArguments(*text) : std::vector<std::string>();
 }
 
 std::string CalledPeer(const std::vector<std::string>& arguments)

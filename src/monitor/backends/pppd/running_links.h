@@ -10,7 +10,9 @@
 // else the link name, else the interface.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nettal::pppd {
@@ -26,6 +28,17 @@ struct RunningLink {
 // are in pid order, each once however many folders and files name it.
 std::vector<RunningLink> FindRunningLinks(const std::vector<std::string>& pidFolders, const std::string& proc,
                                           const std::string& programName);
+
+// A pid file's text: the pid on its first line, and the line after it (the interface, in a
+// link name's file). nullopt when the first line is no positive pid.
+struct PidFileText {
+    int pid = 0;
+    std::string secondLine;
+};
+std::optional<PidFileText> ParsePidFile(std::string_view text);
+
+// The NUL-separated arguments of a /proc/PID/cmdline text.
+std::vector<std::string> SplitArguments(std::string_view cmdline);
 
 // The arguments of a process (empty when it is gone or cannot be read).
 std::vector<std::string> ProcessArguments(const std::string& proc, int pid);

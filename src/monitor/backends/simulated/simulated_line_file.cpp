@@ -54,6 +54,23 @@ QByteArray FormatValue(SimLineState state, std::int64_t sinceMs)
 
 } // namespace
 
+std::vector<SimLine> ParseSimLines(QByteArrayView text)
+{
+    const IniDocument document = IniDocument::parse(text);
+    std::vector<SimLine> result;
+    if (const IniSection* section = document.section(LinesSection)) {
+        for (std::size_t i = 0; i < section->lines.size(); ++i) {
+            const IniLine& key = section->lines[i];
+            // The first of duplicate keys wins, even when its value is not a state.
+            if (key.kind != IniLine::Kind::Key || section->find(key.name()) != static_cast<int>(i))
+                continue;
+            if (const std::optional<SimLine> line = ParseLine(key))
+                result.push_back(*line);
+        }
+    }
+    return result;
+}
+
 SimLineFile::SimLineFile(QString path) : path_(std::move(path)) {}
 
 QByteArray SimLineFile::load() const
@@ -80,18 +97,7 @@ std::vector<SimLine> SimLineFile::read() const
         return parsed_.lines;
     // Taken before the read: a write after it carries a later time than this.
     const std::int64_t readAtNs = WallClockNs();
-    const IniDocument document = IniDocument::parse(files.readAll(path_).value_or(QByteArray()));
-    std::vector<SimLine> result;
-    if (const IniSection* section = document.section(LinesSection)) {
-        for (std::size_t i = 0; i < section->lines.size(); ++i) {
-            const IniLine& key = section->lines[i];
-            // The first of duplicate keys wins, even when its value is not a state.
-            if (key.kind != IniLine::Kind::Key || section->find(key.name()) != static_cast<int>(i))
-                continue;
-            if (const std::optional<SimLine> line = ParseLine(key))
-                result.push_back(*line);
-        }
-    }
+    std::vector<SimLine> result = ParseSimLines(files.readAll(path_).value_or(QByteArray()));
     parsed_ = {true, *stamp, readAtNs, result};
     return result;
 }

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct SimLine {
     SimLineState state = SimLineState::Connected;
     std::int64_t sinceMs = 0;
 };
+
+// The lines of a file's text that are not idle, in file order (what SimLineFile::read gives).
+std::vector<SimLine> ParseSimLines(QByteArrayView text);
 
 class SimLineFile {
 public:
