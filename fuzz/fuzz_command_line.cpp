@@ -2,6 +2,7 @@
 // parses back to them, the switch parser and the tool's parser take anything, and a tool
 // request they accept asks for what the tool can do.
 
+#include "fuzz_require.h"
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 class SilentBoxes final : public nettal::MessageBoxes {
 public:
     nettal::MsgAnswer show(const QStringList&, nettal::MsgButtons, nettal::MsgIcon) override
@@ -35,6 +30,8 @@ public:
 };
 
 } // namespace
+
+using nettal::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

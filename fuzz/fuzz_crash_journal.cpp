@@ -2,6 +2,7 @@
 // (else nearly every input would end at the check): it never fails, and a journal it reads,
 // written again, reads back to the same totals and names.
 
+#include "fuzz_require.h"
 #include "store/crash_journal.h"
 
 #include <QByteArray>
@@ -10,15 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using nettal::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,6 +2,7 @@
 // sysfs attributes and the route tables of /proc/net. They never fail; a number read is the
 // number written, and a stat line read gives the fields it was made of.
 
+#include "fuzz_require.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
 #include "platform/proc_stat.h"
@@ -14,15 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using nettal::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,6 +3,7 @@
 // the file; a key found through the section's index is the first of its name; the text check
 // and the number reader take any value.
 
+#include "fuzz_require.h"
 #include "platform/platform.h"
 #include "store/ini_document.h"
 #include "store/profile_text.h"
@@ -20,12 +21,6 @@ namespace {
 using nettal::IniDocument;
 using nettal::IniLine;
 using nettal::IniSection;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The first key line of the name, as a plain scan finds it.
 int FirstKey(const IniSection& section, QByteArrayView key)
@@ -53,6 +48,8 @@ QByteArray PlainValue(QByteArrayView bytes)
 }
 
 } // namespace
+
+using nettal::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
