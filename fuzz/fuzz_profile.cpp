@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,12 @@ int FirstKey(const IniSection& section, QByteArrayView key)
     return -1;
 }
 
-// A value a write keeps as it is: one line, no blanks around it, not in quotes.
+// A value a write keeps as it is: text as the program writes it (UTF-8, which a UTF-16 file
+// holds too), one line, no blanks around it, not in quotes.
 QByteArray PlainValue(QByteArrayView bytes)
 {
     QByteArray value;
-    for (const char c : bytes)
+    for (const char c : QString::fromUtf8(bytes).toUtf8())
         if (c != '\r' && c != '\n')
             value += c;
     while (value.startsWith(' ') || value.startsWith('\t'))
