@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     nettal::platform().locale = locales[size % std::size(locales)];
 
-    (void)nettal::ProfileTextProblem(text);
+    const bool readable = nettal::ProfileTextProblem(text).isEmpty();
     IniDocument document = IniDocument::parse(text);
     Require(document.serialize() == text);
 
@@ -98,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Writes: to keys the file has, and to a new section and key; each reads back as written,
-    // in the document and after writing and reading the file.
+    // in the document and after writing and reading the file. The program writes only to a
+    // file that reads as text (a damaged UTF-16 one could read as UTF-16 after a write).
+    if (!readable)
+        return 0;
     if (sections.isEmpty())
         sections << QByteArrayLiteral("Settings");
     keys << QByteArrayLiteral("NewKey");
