@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again->writer == entry->writer && again->file == entry->file);
     Require(again->baseRecord == entry->baseRecord && again->baseName == entry->baseName);
     Require(again->resetSince == entry->resetSince && again->writerStart == entry->writerStart);
+    Require(again->sequence == entry->sequence);
     return 0;
 }
