@@ -17,6 +17,9 @@ if [ "$#" -gt 0 ]; then
 else
   mapfile -t targets < <(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
 fi
+# Freed memory goes back to the system and the quarantine of freed blocks stays small: else
+# AddressSanitizer's caches grow a ten-minute run past the memory limit with no leak at all.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_release_to_os_interval_ms=500:quarantine_size_mb=64}
 logs=build-fuzz/fuzz-logs
 mkdir -p "$logs"
 
