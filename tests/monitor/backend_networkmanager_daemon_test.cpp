@@ -40,7 +40,7 @@ namespace {
 
 // Set for the child run: the name of the "internet" namespace.
 constexpr char ChildVariable[] = "NETTAL_NM_DAEMON_CHILD";
-constexpr int ChildCases = 5;
+constexpr int ChildCases = 6;
 constexpr int ChildLimitMs = 240000;
 constexpr int WaitLimitMs = 20000;
 constexpr char Outside[] = "198.51.100.7"; // beyond every default route
@@ -571,6 +571,31 @@ TEST_F(NetworkManagerDaemonChild, AnUnpluggedLineEndsAndKeepsWhatItCarried)
     expectCountedLikeTheKernel(start, plusLine2(before), plusLine2(after), "an unplugged line beside another");
     EXPECT_TRUE(store().MonitorState.ConnectionActive);
     EXPECT_EQ(shown(), QStringLiteral("Line 1"));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
+}
+
+// A line whose link is deleted right after a transfer, between two polls: what the kernel
+// counted on it until then (its final counters), as far as the back end can still read them.
+TEST_F(NetworkManagerDaemonChild, ALineDeletedRightAfterATransfer)
+{
+    const Bytes start = KernelBytes({1, 2});
+    DialIn(QStringLiteral("Line 1"));
+    DialIn(QStringLiteral("Line 2"));
+    pollWhileSending(1000, {PeerOf(1), PeerOf(2)});
+    QThread::msleep(250);
+    const Bytes polled = KernelBytes({1, 2});
+    poll();
+    Ping(PeerOf(2), 200);
+    QThread::msleep(100);
+    const Bytes carried = KernelBytes({1, 2});
+    ip({QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("l2")});
+    poll();
+    EXPECT_EQ(listedConnections(), QStringList{QStringLiteral("Line 1")});
+    const Bytes c = counted();
+    EXPECT_GE(c.sent, polled.sent - start.sent);
+    EXPECT_LE(c.sent, carried.sent - start.sent);
+    std::cout << "[ figures ] a line deleted 100 ms after a transfer: Nettal " << c.sent - (polled.sent - start.sent)
+              << " of the " << carried.sent - polled.sent << " bytes sent since the last poll" << std::endl;
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
 }
 
