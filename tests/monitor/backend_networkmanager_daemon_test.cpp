@@ -40,7 +40,7 @@ namespace {
 
 // Set for the child run: the name of the "internet" namespace.
 constexpr char ChildVariable[] = "NETTAL_NM_DAEMON_CHILD";
-constexpr int ChildCases = 6;
+constexpr int ChildCases = 7;
 constexpr int ChildLimitMs = 240000;
 constexpr int WaitLimitMs = 20000;
 constexpr char Outside[] = "198.51.100.7"; // beyond every default route
@@ -596,6 +596,36 @@ TEST_F(NetworkManagerDaemonChild, ALineDeletedRightAfterATransfer)
     EXPECT_LE(c.sent, carried.sent - start.sent);
     std::cout << "[ figures ] a line deleted 100 ms after a transfer: Nettal " << c.sent - (polled.sent - start.sent)
               << " of the " << carried.sent - polled.sent << " bytes sent since the last poll" << std::endl;
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
+}
+
+// The system bus stopped (every call waits) and then killed: the polls go on without waiting
+// for it, and the line is counted to its last byte from the kernel's counters.
+TEST_F(NetworkManagerDaemonChild, AStoppedOrKilledBusLosesNoByte)
+{
+    const Bytes start = KernelBytes({1, 2});
+    DialIn(QStringLiteral("Line 1"));
+    pollWhileSending(1000, {PeerOf(1)});
+    daemon_->signalBus(SIGSTOP);
+    std::int64_t longest = 0;
+    for (int i = 0; i < 8; ++i) {
+        Ping(PeerOf(1), 50);
+        QThread::msleep(250);
+        const std::int64_t before = NowMs();
+        poll();
+        longest = std::max(longest, NowMs() - before);
+    }
+    EXPECT_TRUE(store().MonitorState.ConnectionActive);
+    std::cout << "[ figures ] the bus stopped: the longest poll took " << longest << " ms" << std::endl;
+    daemon_->signalBus(SIGCONT);
+    pollWhileSending(500, {PeerOf(1)});
+    daemon_->signalBus(SIGKILL);
+    pollWhileSending(2000, {PeerOf(1)});
+    EXPECT_EQ(listedConnections(), QStringList{QStringLiteral("Line 1")});
+    QThread::msleep(250);
+    const Bytes before = KernelBytes({1, 2});
+    poll();
+    expectCountedLikeTheKernel(start, before, KernelBytes({1, 2}), "the bus stopped, then killed");
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
 }
 

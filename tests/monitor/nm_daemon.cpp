@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
 
@@ -178,6 +179,12 @@ void NmDaemon::kill()
         return;
     daemon_->kill();
     daemon_->waitForFinished(5000);
+}
+
+void NmDaemon::signalBus(int signal) const
+{
+    if (bus_ && bus_->processId() > 0)
+        ::kill(static_cast<pid_t>(bus_->processId()), signal);
 }
 
 bool NmDaemon::nmcli(const QStringList& arguments, QString* output) const

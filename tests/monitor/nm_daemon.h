@@ -35,6 +35,9 @@ public:
     // same files, as systemd restarts it.
     void kill();
     bool start();
+    // The bus stopped (SIGSTOP: it takes calls, nobody answers), going on again (SIGCONT), or
+    // killed (SIGKILL).
+    void signalBus(int signal) const;
     // The last lines the bus and NetworkManager logged, for a failure message.
     QString logTail() const;
 
