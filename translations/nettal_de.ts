@@ -2228,6 +2228,26 @@ Dienst: %1</translation>
         <source>transfer limit reached: %1 of %2</source>
         <translation>Übertragungsgrenze erreicht: %1 von %2</translation>
     </message>
+    <message>
+        <source>Not on the session bus: it does not answer; &apos;nettal --status&apos; answers for this instance from its files.</source>
+        <translation>Nicht auf dem Sitzungsbus: er antwortet nicht; &apos;nettal --status&apos; antwortet für diese Instanz aus ihren Dateien.</translation>
+    </message>
+    <message>
+        <source>there is no session bus; &apos;nettal --status&apos; answers from the files.</source>
+        <translation>es gibt keinen Sitzungsbus; &apos;nettal --status&apos; antwortet aus den Dateien.</translation>
+    </message>
+    <message>
+        <source>Not on the session bus: %1; &apos;nettal --status&apos; answers for this instance from its files.</source>
+        <translation>Nicht auf dem Sitzungsbus: %1; &apos;nettal --status&apos; antwortet für diese Instanz aus ihren Dateien.</translation>
+    </message>
+    <message>
+        <source>Not on the session bus: another Nettal holds the name %1; &apos;nettal --status&apos; answers for this instance from its files.</source>
+        <translation>Nicht auf dem Sitzungsbus: ein anderes Nettal hat den Namen %1; &apos;nettal --status&apos; antwortet für diese Instanz aus ihren Dateien.</translation>
+    </message>
+    <message>
+        <source>on the session bus now as %1.</source>
+        <translation>jetzt auf dem Sitzungsbus als %1.</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>

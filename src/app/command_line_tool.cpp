@@ -2,7 +2,7 @@
 
 #include "app/check_command.h"
 #include "app/report_output.h"
-#include "app/session_bus_connect.h"
+#include "platform/session_bus_connect.h"
 #include "app/status_command.h"
 #include "core/texts.h"
 #include "platform/clock.h"

@@ -8,6 +8,7 @@
 #include "app/lifecycle.h"
 #include "app/platform_start.h"
 #include "app/qt_message_boxes.h"
+#include "platform/session_bus_connect.h"
 #include "app/single_instance.h"
 #include "app/status_service.h"
 #include "app/system_quit.h"
@@ -26,7 +27,6 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QTimer>
 #include <QEvent>
 
@@ -45,9 +45,11 @@ public:
 // changes it between polls.
 void OfferStatusOnTheBus(StatusService& status)
 {
-    if (!status.registerOn(QDBusConnection::sessionBus()))
-        return;
     InstallStatusService(&status);
+    QObject::connect(&status, &StatusService::notice, forms().main, [](const QString& text) {
+        forms().main->ShowBusNotice(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    });
+    status.offer();
     auto later = [&status] { QTimer::singleShot(0, &status, [&status] { status.refresh(); }); };
     QObject::connect(forms().main, &frmMain::monitoringToggled, &status, later);
     if (forms().sysTray)
@@ -121,6 +123,8 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes, const QString
     platform().messageBoxes = nullptr;
     platform().fileDialogs = nullptr;
     RemoveTranslations();
+    // Everything is saved: a connect to a stopped bus must not keep the program from ending.
+    EndNowIfBusHangs(code);
     return code;
 }
 

@@ -1,8 +1,8 @@
 #include "app/status_command.h"
 
 #include "app/command_line_tool.h"
-#include "app/session_bus_connect.h"
 #include "app/status_estimate.h"
+#include "platform/session_bus_connect.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -86,7 +86,7 @@ BusReply AskBus()
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(AskLimitMs);
     static int questions = 0;
     const QString name = QStringLiteral("nettal-status-question-%1").arg(++questions);
-    SessionBusConnect connect(name);
+    SessionBusConnect connect(name, SessionBusConnect::Patience::Once);
     const std::optional<QDBusConnection> bus = connect.wait(BusCallLimitMs);
     if (!bus)
         return {BusOutcome::BusSilent, {}};

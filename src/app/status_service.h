@@ -8,14 +8,17 @@
 // listens on costs next to nothing; Get and GetAll always answer the figures of the last
 // poll. LimitReached is sent when a limit that is on comes to be exceeded.
 
+#include "platform/session_bus_connect.h"
 #include "app/status_changes.h"
 #include "app/status_snapshot.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace nettal {
@@ -67,25 +70,45 @@ private:
 // The counters (bytes and durations) are signalled at most this often.
 inline constexpr std::int64_t CounterSignalIntervalMs = 10000;
 
+// A bus that has not taken the name by then is told as not answering; its answer is still taken.
+inline constexpr int BusStartLimitMs = 2000;
+
 class StatusService final : public QObject {
     Q_OBJECT
 public:
     explicit StatusService(QObject* parent = nullptr);
     ~StatusService() override;
 
-    // Takes the name and exports the object; false when the bus is not there or the name
-    // belongs to someone else already.
-    bool registerOn(QDBusConnection bus);
+    // Connects to the session bus, exports the object and asks for the name, waiting for none
+    // of it: a stopped bus must not stop the program. What comes of it is told by notice().
+    void offer();
+    bool registered() const { return registered_; }
     StatusSnapshot snapshot() const;
     // The entry name of the connection the poll counts.
     void setConnectionName(const QString& name) { connectionName_ = name; }
     // After a poll or a switch of monitoring: says what changed.
     void refresh();
 
+Q_SIGNALS:
+    // Why this instance is not on the bus (`--status` then answers from its files, saying that
+    // it runs but does not answer); empty once it holds the name after such a notice.
+    void notice(const QString& text);
+
 private:
+    void connected(const QDBusConnection& bus);
+    void nameAnswered(const QDBusMessage& reply);
+    void tell(const QString& text);
+
     QString connectionName_;
     StatusAdaptor* adaptor_;
-    QDBusConnection bus_;
+    QString busName_; // of the connection of its own
+    std::unique_ptr<SessionBusConnect> connect_;
+    QTimer* startLimit_;
+    // None until connected (a connection made by name would wait for a connect that hangs).
+    std::optional<QDBusConnection> bus_;
+    bool exported_ = false;
+    bool settled_ = false; // the name was granted or refused
+    bool told_ = false; // a notice went out
     bool registered_ = false;
     // What listeners were told, from the registration on.
     std::optional<StatusChanges> changes_;

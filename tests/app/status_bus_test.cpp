@@ -1,5 +1,6 @@
 // The running program on a simulated line answers "nettal --status --json" over a session bus
-// of its own (a private dbus-daemon), with figures that move, and announces the limit.
+// of its own (a private dbus-daemon), with figures that move, and announces the limit; a stopped
+// bus, a stopped instance and a second instance without the bus name are said as such.
 
 #include "app/single_instance.h"
 #include "app/status_command.h"
@@ -10,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -36,6 +38,34 @@ public Q_SLOTS:
 
 namespace {
 
+// "--status" answers within 2 s; only a call that hangs (the bus library waits 25 s, or without
+// end) takes this long.
+constexpr qint64 HangMs = 10000;
+
+// A program run with its standard error kept.
+struct Program {
+    QProcess process;
+    QByteArray err;
+    bool waitFor(const char* text, int ms = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                err += process.readAllStandardError();
+                return err.contains(text);
+            },
+            ms);
+    }
+    void signal(int number) const { ::kill(static_cast<pid_t>(process.processId()), number); }
+};
+
+struct Asked {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 ms = 0;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
 class StatusBus : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,34 +88,45 @@ protected:
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--address=") + busAddress});
         ASSERT_TRUE(daemon.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(busAddress.mid(10)); }, 10000));
-
-        binary = dir.path() + QStringLiteral("/nettal");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NETTAL_ANSWERING_BINARY), binary));
-        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        write(QStringLiteral("Nettal.ini"),
-              "[RemoteAccess]\r\nBackend=simulated\r\nSimRcvdPerSecond=1000000\r\n"
-              "SimSentPerSecond=100000\r\n[Settings]\r\nRefreshInterval=200\r\n"
-              "TransferLimit=1\r\nTransferLimitValue=3000000\r\n");
-        const QDateTime dialled = QDateTime::currentDateTime();
-        write(QStringLiteral("NettalSim.ini"),
-              "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(dialled.toMSecsSinceEpoch()) + "\r\n");
+        binary = programFolder(dir.path(), 3000000);
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            if (!program.waitForFinished(20000))
-                program.kill();
-        }
+        // A stopped process takes its end only once it runs on.
+        for (Program* p : {&first, &second})
+            if (p->process.state() != QProcess::NotRunning) {
+                p->signal(SIGCONT);
+                p->signal(SIGTERM);
+                if (!p->process.waitForFinished(20000))
+                    p->process.kill();
+            }
         if (daemon.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
             daemon.terminate();
             daemon.waitForFinished(5000);
         }
     }
 
-    void write(const QString& name, const QByteArray& text) const
+    // A portable program in `folder` on a simulated line that is up, with its transfer limit;
+    // the program's path.
+    QString programFolder(const QString& folder, qint64 transferLimit) const
     {
-        QFile f(dir.path() + QLatin1Char('/') + name);
+        const QString program = folder + QStringLiteral("/nettal");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(NETTAL_ANSWERING_BINARY), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        write(folder + QStringLiteral("/Nettal.ini"),
+              "[RemoteAccess]\r\nBackend=simulated\r\nSimRcvdPerSecond=1000000\r\n"
+              "SimSentPerSecond=100000\r\n[Settings]\r\nRefreshInterval=200\r\n"
+              "TransferLimit=1\r\nTransferLimitValue="
+                  + QByteArray::number(transferLimit) + "\r\n");
+        const QDateTime dialled = QDateTime::currentDateTime();
+        write(folder + QStringLiteral("/NettalSim.ini"),
+              "[Lines]\r\nSimulated ISP=connected " + QByteArray::number(dialled.toMSecsSinceEpoch()) + "\r\n");
+        return program;
+    }
+    static void write(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
@@ -96,16 +137,64 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return env;
     }
-    QJsonObject status() const
+    // In a network namespace of its own where there is one, else with a guard of its own.
+    void start(Program& p, const QString& program, bool ownNamespace = true) const
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("NETTAL_ANSWERING_GUARD"), dir.path());
+        p.process.setProcessEnvironment(env);
+        if (unshare.isEmpty() || !ownNamespace)
+            p.process.start(program, {QStringLiteral("/r")});
+        else
+            p.process.start(unshare, {QStringLiteral("-rn"), program, QStringLiteral("/r")});
+        ASSERT_TRUE(p.process.waitForStarted(10000));
+    }
+    Asked ask(const QString& file, bool json = true) const
     {
         QProcess p;
         p.setProcessEnvironment(environment());
-        p.start(QStringLiteral(NETTAL_BINARY),
-                {QStringLiteral("--status"), QStringLiteral("--json"), QStringLiteral("--file"),
-                 dir.path() + QStringLiteral("/Nettal.ini")});
-        EXPECT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QStringList arguments{QStringLiteral("--status"), QStringLiteral("--file"), file};
+        if (json)
+            arguments << QStringLiteral("--json");
+        QElapsedTimer clock;
+        clock.start();
+        p.start(QStringLiteral(NETTAL_BINARY), arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        Asked asked{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError(), clock.elapsed()};
+        EXPECT_LT(asked.ms, HangMs) << "--status hangs";
+        return asked;
+    }
+    QJsonObject status() const
+    {
+        const Asked asked = ask(iniPath());
+        EXPECT_EQ(asked.code, 0) << asked.err.constData();
+        return asked.json();
+    }
+    QString iniPath() const { return dir.path() + QStringLiteral("/Nettal.ini"); }
+    void daemonSignal(int number) const { ::kill(static_cast<pid_t>(daemon.processId()), number); }
+    static QString SchemaViolation(const QJsonObject& o)
+    {
+        QFile f(QStringLiteral(NETTAL_SOURCE_DIR "/docs/schema/nettal-status-2.schema.json"));
+        f.open(QIODevice::ReadOnly);
+        const QJsonObject schema = QJsonDocument::fromJson(f.readAll()).object();
+        return JsonSchemaViolation(o, schema, schema);
+    }
+    // What "--status" says of an instance that runs on `file` but does not answer.
+    void expectNotAnswering(const QString& file, qint64 transferLimit) const
+    {
+        const Asked json = ask(file);
+        EXPECT_EQ(json.code, StatusNotAnswering) << json.err.constData();
+        const QJsonObject o = json.json();
+        EXPECT_EQ(SchemaViolation(o), QString());
+        EXPECT_EQ(o.value(QLatin1String("source")).toString(), QStringLiteral("files"));
+        EXPECT_TRUE(o.value(QLatin1String("instanceRuns")).toBool());
+        EXPECT_EQ(o.value(QLatin1String("file")).toString(), file);
+        EXPECT_EQ(Figure(o, "limit", "transferLimitBytes"), transferLimit);
+        EXPECT_TRUE(json.err.contains("but does not answer")) << json.err.constData();
+        const Asked line = ask(file, false);
+        EXPECT_EQ(line.code, StatusNotAnswering);
+        EXPECT_TRUE(line.out.startsWith("an instance runs but does not answer; from the files: total "))
+            << line.out.constData();
     }
     // "--check": its exit status and its line.
     std::pair<int, QByteArray> check() const
@@ -121,13 +210,19 @@ protected:
     {
         return o.value(QLatin1String(part)).toObject().value(QLatin1String(name)).toInteger();
     }
+    bool answeredByTheInstance(const QString& file) const
+    {
+        const Asked asked = ask(file);
+        return asked.code == 0 && asked.json().value(QLatin1String("source")).toString() == QLatin1String("instance");
+    }
 
     QTemporaryDir dir;
     QString busAddress;
     QString binary;
     QString unshare; // empty: the program runs in the test's own namespaces
     QProcess daemon;
-    QProcess program;
+    Program first;
+    Program second;
 };
 
 TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
@@ -138,32 +233,23 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     ASSERT_TRUE(bus.connect(QString(), QLatin1String(StatusObjectPath), QLatin1String(StatusInterfaceName),
                             QStringLiteral("LimitReached"), &limit, SLOT(seen())));
 
-    program.setProcessEnvironment(environment());
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (unshare.isEmpty())
-        program.start(binary, {QStringLiteral("/r")});
-    else
-        program.start(unshare, {QStringLiteral("-rn"), binary, QStringLiteral("/r")});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    start(first, binary);
 
-    QJsonObject first;
+    QJsonObject answer;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            first = status();
-            return first.value(QLatin1String("source")).toString() == QLatin1String("instance")
-                && first.value(QLatin1String("connectionActive")).toBool();
+            // Until it holds the name it runs without answering.
+            answer = ask(iniPath()).json();
+            return answer.value(QLatin1String("source")).toString() == QLatin1String("instance")
+                && answer.value(QLatin1String("connectionActive")).toBool();
         },
         20000))
-        << QJsonDocument(first).toJson().constData();
-    const QJsonObject schema = [] {
-        QFile f(QStringLiteral(NETTAL_SOURCE_DIR "/docs/schema/nettal-status-2.schema.json"));
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object();
-    }();
-    EXPECT_EQ(JsonSchemaViolation(first, schema, schema), QString());
-    EXPECT_TRUE(first.value(QLatin1String("monitoring")).toBool());
-    EXPECT_EQ(first.value(QLatin1String("connection")).toString(), QStringLiteral("Simulated ISP"));
-    EXPECT_EQ(Figure(first, "limit", "transferLimitBytes"), 3000000);
+        << QJsonDocument(answer).toJson().constData();
+    EXPECT_EQ(SchemaViolation(answer), QString());
+    EXPECT_TRUE(answer.value(QLatin1String("instanceRuns")).toBool());
+    EXPECT_TRUE(answer.value(QLatin1String("monitoring")).toBool());
+    EXPECT_EQ(answer.value(QLatin1String("connection")).toString(), QStringLiteral("Simulated ISP"));
+    EXPECT_EQ(Figure(answer, "limit", "transferLimitBytes"), 3000000);
 
     // Under the limit while the instance has counted less than 3 MB.
     if (Figure(first, "total", "totalBytes") < 2000000) {
@@ -173,9 +259,9 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     }
 
     QTest::qWait(1200);
-    const QJsonObject second = status();
-    EXPECT_GT(Figure(second, "current", "receivedBytes"), Figure(first, "current", "receivedBytes"));
-    EXPECT_GT(Figure(second, "total", "durationMs"), Figure(first, "total", "durationMs"));
+    const QJsonObject later = status();
+    EXPECT_GT(Figure(later, "current", "receivedBytes"), Figure(answer, "current", "receivedBytes"));
+    EXPECT_GT(Figure(later, "total", "durationMs"), Figure(answer, "total", "durationMs"));
 
     // The limit of 3 MB is passed within seconds at 1.1 MB/s: one signal, and the state says so.
     EXPECT_TRUE(QTest::qWaitFor([&] { return limit.count > 0; }, 15000));
@@ -207,6 +293,68 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
         << QVariant::fromValue(QDBusVariant(qlonglong{0}));
     EXPECT_EQ(bus.call(set, QDBus::Block, 5000).type(), QDBusMessage::ErrorMessage);
     QDBusConnection::disconnectFromBus(bus.name());
+}
+
+TEST_F(StatusBus, AStoppedBusHoldsNeitherTheStartNorTheStatusNorTheEnd)
+{
+    daemonSignal(SIGSTOP);
+    // No instance: the files, as when none runs.
+    const Asked none = ask(iniPath());
+    EXPECT_EQ(none.code, 0) << none.err.constData();
+    EXPECT_EQ(none.json().value(QLatin1String("source")).toString(), QStringLiteral("files"));
+    EXPECT_FALSE(none.json().value(QLatin1String("instanceRuns")).toBool());
+
+    // The program starts all the same (its connects once waited for the bus without end) and
+    // says why it is not on the bus.
+    start(first, binary);
+    ASSERT_TRUE(first.waitFor("NETTAL-RUNNING")) << first.err.constData();
+    ASSERT_TRUE(first.waitFor("Not on the session bus: it does not answer")) << first.err.constData();
+    expectNotAnswering(iniPath(), 3000000);
+
+    // The bus comes back: the name the program asked for is granted then.
+    daemonSignal(SIGCONT);
+    EXPECT_TRUE(first.waitFor("on the session bus now as org.nettal.Nettal1")) << first.err.constData();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answeredByTheInstance(iniPath()); }, 20000));
+
+    // Stopped again: the program still ends at once, and so does the question.
+    daemonSignal(SIGSTOP);
+    expectNotAnswering(iniPath(), 3000000);
+    QElapsedTimer clock;
+    clock.start();
+    first.signal(SIGTERM);
+    EXPECT_TRUE(first.process.waitForFinished(30000));
+    EXPECT_LT(clock.elapsed(), HangMs) << "the end hangs";
+    EXPECT_EQ(first.process.exitCode(), 0);
+}
+
+TEST_F(StatusBus, AStoppedInstanceIsSaidToRunWithoutAnswering)
+{
+    start(first, binary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answeredByTheInstance(iniPath()); }, 20000)) << first.err.constData();
+    first.signal(SIGSTOP);
+    expectNotAnswering(iniPath(), 3000000);
+    first.signal(SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answeredByTheInstance(iniPath()); }, 20000));
+}
+
+TEST_F(StatusBus, ASecondInstanceWithoutTheBusNameSaysSoAndIsAnsweredFromItsOwnFiles)
+{
+    start(first, binary, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answeredByTheInstance(iniPath()); }, 20000)) << first.err.constData();
+
+    // A copy in a folder of its own, started after the question (its boxes answer Yes).
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    start(second, programFolder(copy.path(), 5000000), false);
+    ASSERT_TRUE(second.waitFor("Another instance of Plaskit Nettal seems to be running")) << second.err.constData();
+    ASSERT_TRUE(second.waitFor("Not on the session bus: another Nettal holds the name org.nettal.Nettal1"))
+        << second.err.constData();
+
+    expectNotAnswering(copy.path() + QStringLiteral("/Nettal.ini"), 5000000);
+    // The first still answers for its own file.
+    const QJsonObject o = status();
+    EXPECT_EQ(o.value(QLatin1String("source")).toString(), QStringLiteral("instance"));
+    EXPECT_EQ(Figure(o, "limit", "transferLimitBytes"), 3000000);
 }
 
 } // namespace

@@ -141,6 +141,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblWriteTrouble->setWordWrap(true);
     SetLabelColour(lblWriteTrouble, ColourDarkRed);
     lblWriteTrouble->hide();
+    lblBusNotice = new QLabel(frameStatus);
+    lblBusNotice->setWordWrap(true);
+    lblBusNotice->hide();
 
     auto* status = new QGridLayout(frameStatus);
     status->addWidget(lblAvailableConnections, 0, 0);
@@ -152,6 +155,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     status->addWidget(cmdStatistics, 3, 1);
     status->addWidget(lblMonitoring, 4, 0, 1, 2);
     status->addWidget(lblWriteTrouble, 5, 0, 1, 2);
+    status->addWidget(lblBusNotice, 6, 0, 1, 2);
     status->setColumnStretch(0, 1);
 
     cmdMonitor = Button(this, MainText::tr("Start &Monitoring"), MainText::tr("This toggles the monitoring on or off"));
@@ -209,6 +213,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
                   {txtActiveConnection, "txtActiveConnection"},
                   {lblMonitoring, "lblMonitoring"},
                   {lblWriteTrouble, "lblWriteTrouble"},
+                  {lblBusNotice, "lblBusNotice"},
                   {cmdMonitor, "cmdMonitor"},
                   {cmdOptions, "cmdOptions"},
                   {cmdHistory, "cmdHistory"},

@@ -95,6 +95,8 @@ public:
 
     // The notice of a write that fails; none hides it.
     void ShowWriteTrouble(const std::optional<QString>& notice);
+    // Why the program is not on the session bus; none hides it.
+    void ShowBusNotice(const std::optional<QString>& notice);
 
     // While the window is hidden in the tray its value fields are not written (laying out a
     // text costs more than the rest of a poll); showing the window writes what was held back.
@@ -161,6 +163,7 @@ private:
     QLabel* lblMonitoring = nullptr;
     // Shown while a write fails (the crash journal on a full disk); hidden otherwise.
     QLabel* lblWriteTrouble = nullptr;
+    QLabel* lblBusNotice = nullptr;
 
     QPushButton* cmdMonitor = nullptr;
     QPushButton* cmdOptions = nullptr;

@@ -161,4 +161,10 @@ void frmMain::ShowWriteTrouble(const std::optional<QString>& notice)
     lblWriteTrouble->setVisible(notice.has_value());
 }
 
+void frmMain::ShowBusNotice(const std::optional<QString>& notice)
+{
+    lblBusNotice->setText(notice.value_or(QString()));
+    lblBusNotice->setVisible(notice.has_value());
+}
+
 } // namespace nettal

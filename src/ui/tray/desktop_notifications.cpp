@@ -1,6 +1,5 @@
 #include "ui/tray/desktop_notifications.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -15,16 +14,49 @@ const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 // The launcher id; the service finds the icon and the program's name through it.
 const QString DesktopEntry = QStringLiteral("org.nettal.Nettal");
+constexpr int AvailableLimitMs = 1000;
 
 } // namespace
 
 DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
 
+DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent)
+{
+    if (!SessionBusAvailable())
+        return;
+    static int connections = 0;
+    connectionName_ = QStringLiteral("nettal-notifications-%1").arg(++connections);
+    connect_ = std::make_unique<SessionBusConnect>(connectionName_, SessionBusConnect::Patience::UntilAnswered);
+}
+
+DesktopNotifications::~DesktopNotifications()
+{
+    if (connect_) {
+        connect_->cancel();
+        if (connect_->wait(0))
+            QDBusConnection::disconnectFromBus(connectionName_);
+    }
+}
+
+std::optional<QDBusConnection> DesktopNotifications::bus() const
+{
+    if (connect_)
+        return connect_->wait(0);
+    return bus_;
+}
+
 bool DesktopNotifications::available() const
 {
-    if (!bus_.isConnected() || !bus_.interface())
+    const std::optional<QDBusConnection> bus = this->bus();
+    if (!bus || !bus->isConnected())
         return false;
-    return bus_.interface()->isServiceRegistered(Service).value();
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    question << Service;
+    // A bus that does not answer has no service to show the balloon.
+    const QDBusMessage answer = bus->call(question, QDBus::Block, AvailableLimitMs);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
 }
 
 void DesktopNotifications::show(const QString& title, const QString& text, int timeoutMs)
@@ -34,7 +66,10 @@ void DesktopNotifications::show(const QString& title, const QString& text, int t
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry);
     call << QStringLiteral("Nettal") << lastId_ << DesktopEntry << title << text << QStringList() << hints
          << static_cast<qint32>(timeoutMs);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    const std::optional<QDBusConnection> bus = this->bus();
+    if (!bus)
+        return;
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<quint32> reply = *finished;
         if (!reply.isError())

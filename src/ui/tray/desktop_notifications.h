@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/session_bus_connect.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace nettal::shell {
 
@@ -12,8 +17,11 @@ class DesktopNotifications final : public QObject {
     Q_OBJECT
 public:
     explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
+    // On the session bus, connected in the background; unavailable until connected.
+    explicit DesktopNotifications(QObject* parent = nullptr);
+    ~DesktopNotifications() override;
 
-    // True while a notification service runs on the bus.
+    // True while a notification service runs on the bus (asked with a time limit).
     bool available() const;
     // Sends without waiting: the service's answer (the id to replace next time) arrives later.
     void show(const QString& title, const QString& text, int timeoutMs);
@@ -24,7 +32,11 @@ Q_SIGNALS:
     void answered();
 
 private:
-    QDBusConnection bus_;
+    std::optional<QDBusConnection> bus() const;
+
+    std::optional<QDBusConnection> bus_;
+    QString connectionName_;
+    std::unique_ptr<SessionBusConnect> connect_;
     quint32 lastId_ = 0;
 };
 

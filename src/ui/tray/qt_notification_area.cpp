@@ -29,6 +29,8 @@ InstalledArea& area() { return UiState::current().internals.get<InstalledArea>()
 
 } // namespace
 
+QtNotificationArea::QtNotificationArea() : notifications_(std::make_unique<DesktopNotifications>()) {}
+
 QtNotificationArea::QtNotificationArea(const QDBusConnection& bus)
     : notifications_(std::make_unique<DesktopNotifications>(bus))
 {

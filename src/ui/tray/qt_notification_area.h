@@ -21,7 +21,9 @@ class DesktopNotifications;
 class QtNotificationArea final : public QObject, public NotificationArea {
     Q_OBJECT
 public:
-    explicit QtNotificationArea(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // On the session bus, connected in the background: a stopped bus must not stop the start.
+    QtNotificationArea();
+    explicit QtNotificationArea(const QDBusConnection& bus);
     ~QtNotificationArea() override;
 
     BOOL Shell_NotifyIconA(DWORD message, const NOTIFYICONDATAA& data) override;

@@ -19,20 +19,32 @@ namespace nettal {
 // own, and a question would leave a daemon behind.)
 bool SessionBusAvailable();
 
+// The daemon is asked first whether it answers at all (the library's connect is not begun on
+// one that is stopped), each time waiting at most this long; and asked again after a pause
+// when the connect waits until it answers.
+inline constexpr int ProbeLimitMs = 1000;
+inline constexpr int ProbePauseMs = 2000;
+
 class SessionBusConnect {
 public:
+    enum class Patience {
+        Once, // a daemon that does not answer gives no connection
+        UntilAnswered, // asked again until it answers (or cancel())
+    };
     // Starts connecting under `connectionName` (a private connection, unique in the process).
     // `connected`, when given, runs on the connecting thread once the connect has ended (the
     // connection may be unconnected) unless cancel() came first.
-    explicit SessionBusConnect(const QString& connectionName, std::function<void(QDBusConnection)> connected = nullptr);
+    SessionBusConnect(const QString& connectionName, Patience patience,
+                      std::function<void(QDBusConnection)> connected = nullptr);
     // Does not wait: a connect still hanging is left to its thread.
     ~SessionBusConnect();
     SessionBusConnect(const SessionBusConnect&) = delete;
     SessionBusConnect& operator=(const SessionBusConnect&) = delete;
 
-    // The connection once the connect has ended, waiting at most `limitMs`; none while it hangs.
+    // The connection once the connect has ended, waiting at most `limitMs`; none while it hangs
+    // or when the daemon did not answer.
     std::optional<QDBusConnection> wait(int limitMs);
-    // `connected` is not called after this returns.
+    // `connected` is not called after this returns, and a daemon is not asked again.
     void cancel();
 
     struct Shared;
