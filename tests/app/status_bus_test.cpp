@@ -252,7 +252,7 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     EXPECT_EQ(Figure(answer, "limit", "transferLimitBytes"), 3000000);
 
     // Under the limit while the instance has counted less than 3 MB.
-    if (Figure(first, "total", "totalBytes") < 2000000) {
+    if (Figure(answer, "total", "totalBytes") < 2000000) {
         const auto [code, line] = check();
         EXPECT_EQ(code, 0) << line.constData();
         EXPECT_TRUE(line.startsWith("under the transfer limit: ")) << line.constData();
