@@ -55,8 +55,10 @@ QByteArray PeriodReportText(const PeriodReport& report)
                     .arg(Plain(*report.transferLimit));
     else
         text += ReportText::tr("* current period\n");
-    text += ReportText::tr("Estimated: what the current period comes to at its end at the rate since it began\n");
-    if (const std::optional<PeriodEstimate>& e = report.estimate; e && e->remainingBytes)
+    const std::optional<PeriodEstimate>& e = report.estimate;
+    if (e && e->bytes)
+        text += ReportText::tr("Estimated: what the current period comes to at its end at the rate since it began\n");
+    if (e && e->remainingBytes)
         text += ReportText::tr("Left of the transfer limit in the current period: %1 bytes, %2 bytes a day until %3\n")
                     .arg(Plain(*e->remainingBytes), Plain(*e->dailyBudgetBytes), e->last.toString(Qt::ISODate));
     return text.toLocal8Bit();

@@ -254,6 +254,40 @@ TEST_F(ToolProcess, AUtf16FileWithAByteOrderMarkReportsAsItsText)
     }
 }
 
+// Version 2 of the report keeps every member of version 1 with its type: a script written for
+// version 1 reads version 2 once it accepts the version number.
+TEST(ReportSchema, VersionTwoKeepsEveryMemberOfVersionOne)
+{
+    const QJsonObject one = Schema("nettal-report-1.schema.json"), two = Schema("nettal-report-2.schema.json");
+    auto members = [](const QJsonObject& schema) {
+        const QJsonObject top = schema.value(QLatin1String("properties")).toObject();
+        return std::pair{top,
+                         top.value(QLatin1String("periods"))
+                             .toObject()
+                             .value(QLatin1String("items"))
+                             .toObject()
+                             .value(QLatin1String("properties"))
+                             .toObject()};
+    };
+    const auto [oneTop, onePeriod] = members(one);
+    const auto [twoTop, twoPeriod] = members(two);
+    for (const auto& [old, now] : {std::pair{oneTop, twoTop}, std::pair{onePeriod, twoPeriod}})
+        for (auto it = old.begin(); it != old.end(); ++it) {
+            SCOPED_TRACE(qPrintable(it.key()));
+            ASSERT_TRUE(now.contains(it.key()));
+            if (it.key() != QLatin1String("version")) {
+                EXPECT_EQ(now.value(it.key()).toObject().value(QLatin1String("type")),
+                          it.value().toObject().value(QLatin1String("type")));
+            }
+        }
+    EXPECT_EQ(two.value(QLatin1String("properties"))
+                  .toObject()
+                  .value(QLatin1String("version"))
+                  .toObject()
+                  .value(QLatin1String("const")),
+              QJsonValue(2));
+}
+
 // Files saved under en_US, de_DE and C reported as cron runs it (an empty environment), and
 // under C and de_DE: the same months and sums.
 TEST_F(ToolProcess, ReportDatesEveryRecordWhateverTheLocaleOfSavingAndOfTheRun)
@@ -387,6 +421,17 @@ TEST_F(ToolProcess, MistakesGiveOneLineOnStandardErrorAndAFailingStatus)
     const Case cases[] = {
         {{QStringLiteral("--report"), QStringLiteral("--weekly")}, ToolUsage, "unknown switch '--weekly'"},
         {{QStringLiteral("--status"), QStringLiteral("--csv")}, ToolUsage, "takes only"},
+        {{QStringLiteral("--report"), QStringLiteral("--from"), QStringLiteral("2024-13-01")},
+         ToolUsage,
+         "option '--from' needs a date as 2024-03-31, not '2024-13-01'"},
+        {{QStringLiteral("--report"), QStringLiteral("--from=2024-04-01"), QStringLiteral("--to=2024-03-01")},
+         ToolUsage,
+         "is after"},
+        {{QStringLiteral("--report"), QStringLiteral("--top"), QStringLiteral("0")}, ToolUsage, "whole number"},
+        {{QStringLiteral("--report"), QStringLiteral("--last=x")}, ToolUsage, "whole number"},
+        {{QStringLiteral("--report"), QStringLiteral("--last=2"), QStringLiteral("--top=2")},
+         ToolUsage,
+         "cannot be combined"},
         {{QStringLiteral("--report"), QStringLiteral("--file"), dir.path() + QStringLiteral("/none.ini")},
          ToolFailed,
          "none.ini"},
