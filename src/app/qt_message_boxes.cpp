@@ -3,7 +3,9 @@
 #include "core/texts.h"
 #include "ui/window_placement.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QEventLoop>
 
 namespace nettal {
 
@@ -44,6 +46,56 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons)
     return QMessageBox::Ok;
 }
 
+// While a box waits without being modal, the user's input to the program's other windows goes
+// nowhere, as with a modal box: nothing else the program does runs inside the question.
+class InputOnlyTo final : public QObject {
+public:
+    explicit InputOnlyTo(const QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~InputOnlyTo() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() == box_)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin: return true;
+        case QEvent::Close: return event->spontaneous();
+        default: return false;
+        }
+    }
+
+private:
+    const QWidget* box_;
+};
+
+// Shows a box the program raised on its own (a poll, a timer) while the user works in
+// another program: it appears in front and asks for attention, and a key typed there never
+// answers it. Qt's X11 platform activates every modal window it maps, so the box is not modal
+// and keeps the input to itself instead. Answers as exec() does.
+int WaitUnactivated(QMessageBox& box)
+{
+    box.setWindowModality(Qt::NonModal);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    const InputOnlyTo onlyTheBox(&box);
+    QEventLoop waiting;
+    int answer = QMessageBox::Cancel;
+    QObject::connect(&box, &QDialog::finished, &waiting, [&](int result) {
+        answer = result;
+        waiting.quit();
+    });
+    box.show();
+    box.raise();
+    QApplication::alert(&box);
+    waiting.exec();
+    return answer;
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
@@ -61,7 +113,7 @@ MsgAnswer QtMessageBoxes::show(const QStringList& lines, MsgButtons buttons, Msg
         return escapeAnswer(buttons);
     const std::unique_ptr<QMessageBox> box = CreateMessageBox(lines, buttons, icon);
     open_.append(box.get());
-    const int result = box->exec();
+    const int result = OwnWindowActive() ? box->exec() : WaitUnactivated(*box);
     open_.removeAll(box.get());
     if (dismissing_)
         return escapeAnswer(buttons);

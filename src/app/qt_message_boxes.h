@@ -10,13 +10,14 @@ class QMessageBox;
 
 namespace nettal {
 
-// The box QtMessageBoxes shows, not yet shown: a child of the program's active window, or of
-// none when no window of the program is active.
+// The box QtMessageBoxes shows, not yet shown: a child of the window that asked
+// (AskingWindow), or of none.
 std::unique_ptr<QMessageBox> CreateMessageBox(const QStringList& lines, MsgButtons buttons, MsgIcon icon);
 
 // Message boxes as QMessageBox titled "Nettal", lines joined by line breaks. A system quit
 // request dismisses the open box and answers every later box at once with its escape answer,
-// so the orderly shutdown is never held up by a question.
+// so the orderly shutdown is never held up by a question. A box asked while no window of the
+// program is active shows without taking the keyboard and asks for attention.
 class QtMessageBoxes final : public MessageBoxes {
 public:
     MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon icon) override;

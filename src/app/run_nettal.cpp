@@ -89,6 +89,7 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes, const QString
     // The program lives on in the tray when its windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallScreenFit(&app);
+    InstallAskingWindowMemory(&app);
     InstallToolTipWrap(&app);
 
     installCorePlatform();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -84,12 +85,60 @@ QSize FirstSizeOnScreen(const QWidget* window, const QSize& content)
 
 void CentreOver(QWidget* window, const QWidget* owner) { Centre(window, owner); }
 
+namespace {
+
+// The program's windows in the order they were last active, the latest last: when a box or a
+// dialog closes, the window it came from is the next one still shown.
+QList<QPointer<QWidget>>& ActiveWindowHistory()
+{
+    static QList<QPointer<QWidget>> history;
+    return history;
+}
+
+// Notes each top-level window of the program as it becomes active.
+class ActivationMemory final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
+                QList<QPointer<QWidget>>& history = ActiveWindowHistory();
+                history.removeIf([widget](const QPointer<QWidget>& w) { return !w || w == widget; });
+                history.append(widget);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallAskingWindowMemory(QCoreApplication* application)
+{
+    static ActivationMemory* installed = nullptr;
+    if (installed)
+        return;
+    installed = new ActivationMemory(application);
+    application->installEventFilter(installed);
+}
+
+bool OwnWindowActive() { return QApplication::activeWindow() != nullptr; }
+
 QWidget* AskingWindow()
 {
     QWidget* active = QApplication::activeModalWidget();
     if (!active)
         active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    if (active && active->isVisible())
+        return active;
+    const QList<QPointer<QWidget>>& history = ActiveWindowHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (QWidget* window = *it; window && window->isVisible() && !window->isMinimized())
+            return window;
+    return nullptr;
 }
 
 namespace {
@@ -137,8 +186,7 @@ void ShowDialogOver(QWidget* dialog, QWidget* owner)
 
 void ShowUnasked(QWidget* window, QWidget* owner)
 {
-    const bool ownWindowActive = QApplication::activeWindow() != nullptr;
-    if (ownWindowActive) {
+    if (OwnWindowActive()) {
         window->setAttribute(Qt::WA_ShowWithoutActivating, false);
         ShowDialogOver(window, owner);
         return;
@@ -153,6 +201,7 @@ void ShowUnasked(QWidget* window, QWidget* owner)
     else
         window->show();
     window->raise();
+    QApplication::alert(window);
 }
 
 } // namespace nettal

@@ -27,13 +27,25 @@ QSize FirstSizeOnScreen(const QWidget* window, const QSize& content);
 // (the primary screen without an owner), kept within the screen.
 void CentreOver(QWidget* window, const QWidget* owner);
 
-// The window a message box or file dialog belongs to: the program's active window, else
-// none (a box from the tray with no window shown opens centred on the screen).
+// Remembers the order in which the program's windows were active, for AskingWindow. Installed once; the
+// filter belongs to the application.
+void InstallAskingWindowMemory(QCoreApplication* application);
+
+// The window a message box or file dialog belongs to: the program's active window; else the
+// latest of its windows that were active and are still shown, not minimised (on Wayland the
+// activation comes back some time after a dialog closes, and a box asked by a poll belongs
+// over the window the user left); else none (a box from the tray with no window shown opens
+// centred on the screen).
 QWidget* AskingWindow();
+
+// Whether one of the program's windows has the keyboard: a window or box raised while none
+// has it is raised on the program's own initiative and must not take the keyboard.
+bool OwnWindowActive();
 
 // Shows a window the program opens on its own, not at the user's request: like
 // ShowDialogOver while one of the program's windows is active, otherwise in front without
-// taking the keyboard focus from the program the user works in.
+// taking the keyboard focus from the program the user works in, asking for attention (the
+// urgency hint) instead.
 void ShowUnasked(QWidget* window, QWidget* owner);
 
 } // namespace nettal

@@ -18,6 +18,7 @@
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
 #include "ui/warning/warning_window.h"
+#include "ui/window_placement.h"
 #include "ui/tray/notification_area.h"
 
 #include <QAccessible>
@@ -25,6 +26,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 #include <QProcess>
@@ -196,6 +199,7 @@ TEST_F(DesktopStartUpTest, EveryWindowIsAnnouncedAsAFrameOrADialog)
 // active (a box from the tray) it has no owner and opens at the centre of the screen.
 TEST(MessageBoxOwner, ABoxOpensOverTheWindowThatAskedOrAtTheScreenCentre)
 {
+    InstallAskingWindowMemory(qApp);
     QWidget asking;
     asking.resize(500, 300);
     asking.move(40, 30);
@@ -213,6 +217,15 @@ TEST(MessageBoxOwner, ABoxOpensOverTheWindowThatAskedOrAtTheScreenCentre)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         EXPECT_LE(centreOffset(*box, asking.frameGeometry().center()), 4);
     }
+    // The user went to another program (or, on Wayland, the activation has not come back yet
+    // after a dialog closed): the box still belongs over the window that was active last.
+    QApplication::setActiveWindow(nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+    {
+        const std::unique_ptr<QMessageBox> box =
+            CreateMessageBox({QStringLiteral("From a poll")}, MsgButtons::YesNo, MsgIcon::Question);
+        EXPECT_EQ(box->parentWidget(), &asking);
+    }
     asking.hide();
     QTRY_COMPARE(QApplication::activeWindow(), nullptr);
     const std::unique_ptr<QMessageBox> box =
@@ -221,6 +234,46 @@ TEST(MessageBoxOwner, ABoxOpensOverTheWindowThatAskedOrAtTheScreenCentre)
     box->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
     EXPECT_LE(centreOffset(*box, box->screen()->availableGeometry().center()), 4);
+}
+
+// A box asked while no window of the program is active (a poll, a timer) shows without taking
+// the keyboard and without being modal, as X11 activates every modal window; the program's
+// other windows take no input until it is answered, and its own buttons answer it.
+TEST(UnaskedMessageBox, WaitsWithoutTheKeyboardAndKeepsTheInputToItself)
+{
+    QWidget other;
+    auto* stop = new QPushButton(QStringLiteral("Stop"), &other);
+    int stops = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+
+    QtMessageBoxes boxes;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QMessageBox*>(window); found && found->isVisible())
+                box = found;
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        stop->setFocus();
+        QTest::keyClick(stop, Qt::Key_Space);
+        EXPECT_EQ(stops, 0) << "the other window took input while the box waited";
+        EXPECT_TRUE(box->isVisible());
+        checked = true;
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.show({QStringLiteral("Record this session?")}, MsgButtons::YesNo, MsgIcon::Question),
+              MsgAnswer::No);
+    EXPECT_TRUE(checked);
+    // Answered, the other window takes input again.
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(stops, 1);
 }
 
 } // namespace

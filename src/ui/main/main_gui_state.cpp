@@ -124,9 +124,13 @@ void ToggleFormVisibility(QWidget* window, bool visible)
         if (!visible) {
             // Without a tray host a hidden main window could never be brought back: the
             // task bar keeps a minimised one within reach.
-            if (window == forms().main && !shell::notificationArea().SystemTrayAvailable())
+            if (window == forms().main && !shell::notificationArea().SystemTrayAvailable()) {
+                // Sized before it is first mapped: Qt's X11 platform maps a window whose
+                // layout resizes it on the way in in its normal state, minimised or not.
+                if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+                    window->adjustSize();
                 window->showMinimized();
-            else
+            } else
                 window->hide();
             return;
         }
