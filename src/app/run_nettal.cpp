@@ -21,6 +21,7 @@
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
+#include "ui/check_box_contrast.h"
 #include "ui/tool_tip_wrap.h"
 #include "ui/tray/sys_tray.h"
 #include "ui/ui_state.h"
@@ -91,6 +92,7 @@ int RunNettal(int argc, char** argv, MessageBoxes* answeringBoxes, const QString
     InstallScreenFit(&app);
     InstallAskingWindowMemory(&app);
     InstallToolTipWrap(&app);
+    InstallCheckBoxContrast(&app);
 
     installCorePlatform();
     QtMessageBoxes boxes;

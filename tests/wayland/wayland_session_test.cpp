@@ -2,6 +2,7 @@
 // weston, with a StatusNotifierItem watcher on a private session bus).
 
 #include "app/qt_message_boxes.h"
+#include "ui/dialogs/qt/qt_file_dialogs.h"
 #include "support/store/store_fixture.h"
 #include "ui/history/history_window.h"
 #include "ui/main/main_window.h"
@@ -16,6 +17,8 @@
 #include <QDBusInterface>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QFileDialog>
+#include <QTimer>
 #include <QIcon>
 #include <QPixmap>
 #include <QGuiApplication>
@@ -89,6 +92,53 @@ TEST_F(WaylandSessionTest, EveryWindowOpensAndDialogsBelongToTheirWindow)
     } else {
         std::cout << "the compositor activated no window: the box's owner is not checked here\n";
     }
+}
+
+// A box or a file dialog asked from the history window is transient for it, so the compositor
+// keeps it over that window: while the window is active, and just after a dialog closed, when
+// the compositor has not given the activation back yet.
+TEST_F(WaylandSessionTest, BoxesAndFileDialogsAreTransientForTheWindowThatAsked)
+{
+    InstallAskingWindowMemory(qApp);
+    auto main = std::make_unique<frmMain>();
+    auto history = std::make_unique<frmHistory>();
+    main->show();
+    history->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history.get(), 10000));
+    // The user works in the history window (a headless compositor activates nothing itself).
+    QApplication::setActiveWindow(history.get());
+    ASSERT_EQ(QApplication::activeWindow(), history.get());
+    const auto transientFor = [](QWidget* dialog) {
+        return dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+    };
+    {
+        const std::unique_ptr<QMessageBox> box =
+            CreateMessageBox({QStringLiteral("Ok to import?")}, MsgButtons::YesNo, MsgIcon::Question);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), 10000));
+        EXPECT_EQ(transientFor(box.get()), history->windowHandle());
+    }
+    QtFileDialogs dialogs;
+    QWindow* dialogParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                dialogParent = transientFor(dialog);
+                dialog->reject();
+            }
+    });
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import");
+    EXPECT_EQ(dialogs.show(request).outcome, FileDialogAnswer::Outcome::Cancelled);
+    EXPECT_EQ(dialogParent, history->windowHandle());
+    // The file dialog has closed and the activation has not come back: the next box still
+    // belongs over the history window.
+    QApplication::setActiveWindow(nullptr);
+    const std::unique_ptr<QMessageBox> box =
+        CreateMessageBox({QStringLiteral("Imported.")}, MsgButtons::Ok, MsgIcon::Information);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), 10000));
+    EXPECT_EQ(transientFor(box.get()), history->windowHandle());
 }
 
 // The tray icon is a StatusNotifierItem: it registers with the watcher and offers its menu.

@@ -8,8 +8,8 @@ class QWidget;
 namespace nettal {
 
 // The open and save dialogs as QFileDialog, children of the window that asked (the request's
-// owner, else the program's active window), centred over it, or on the screen without one. Outside tests the
-// desktop's own dialog is used where Qt offers one.
+// owner, else AskingWindow()), centred over it, or on the screen without one. Outside tests
+// the desktop's own dialog is used where Qt offers one.
 class QtFileDialogs final : public FileDialogs {
 public:
     FileDialogAnswer show(const FileDialogRequest& request) override;
