@@ -49,7 +49,11 @@ protected:
         QScrollArea::showEvent(event);
         // Qt opens a window it sizes itself at no more than two thirds of its screen; this one
         // gets its whole content as far as the screen has room.
+        // A minimised window is sized when it is shown again: Qt's X11 platform restores a
+        // minimised window that is resized.
         QWidget* top = window();
+        if (top->isMinimized())
+            return;
         if (top != this && !top->testAttribute(Qt::WA_Resized)) {
             top->resize(top->sizeHint());
             FitToScreen(top);
@@ -93,7 +97,7 @@ private:
         const int missing = widget()->minimumSizeHint().width() - viewport()->width();
         QWidget* top = window();
         QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
-        if (missing <= 0 || !screen)
+        if (missing <= 0 || !screen || top->isMinimized())
             return;
         const QRect area = screen->availableGeometry();
         const QRect frame = top->frameGeometry();

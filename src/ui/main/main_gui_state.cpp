@@ -125,10 +125,13 @@ void ToggleFormVisibility(QWidget* window, bool visible)
             // Without a tray host a hidden main window could never be brought back: the
             // task bar keeps a minimised one within reach.
             if (window == forms().main && !shell::notificationArea().SystemTrayAvailable()) {
-                // Sized before it is first mapped: Qt's X11 platform maps a window whose
-                // layout resizes it on the way in in its normal state, minimised or not.
-                if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+                // Sized before it is first mapped: Qt's X11 platform maps a window that is
+                // resized on the way in in its normal state, minimised or not. Its first size
+                // proper comes when it is shown again.
+                if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
                     window->adjustSize();
+                    window->setAttribute(Qt::WA_Resized, false);
+                }
                 window->showMinimized();
             } else
                 window->hide();
