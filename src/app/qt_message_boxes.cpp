@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QEventLoop>
 
 namespace nettal {
@@ -74,6 +75,10 @@ private:
     const QWidget* box_;
 };
 
+// A box the user has asked for takes the keyboard: one asked from the program's active window,
+// or one of the start, before the program's event loop runs (the user has just started it).
+bool TakesTheKeyboard() { return OwnWindowActive() || QThread::currentThread()->loopLevel() == 0; }
+
 // Shows a box the program raised on its own (a poll, a timer) while the user works in
 // another program: it appears in front and asks for attention, and a key typed there never
 // answers it. Qt's X11 platform activates every modal window it maps, so the box is not modal
@@ -113,7 +118,7 @@ MsgAnswer QtMessageBoxes::show(const QStringList& lines, MsgButtons buttons, Msg
         return escapeAnswer(buttons);
     const std::unique_ptr<QMessageBox> box = CreateMessageBox(lines, buttons, icon);
     open_.append(box.get());
-    const int result = OwnWindowActive() ? box->exec() : WaitUnactivated(*box);
+    const int result = TakesTheKeyboard() ? box->exec() : WaitUnactivated(*box);
     open_.removeAll(box.get());
     if (dismissing_)
         return escapeAnswer(buttons);

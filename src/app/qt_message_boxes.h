@@ -16,8 +16,9 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QStringList& lines, MsgButto
 
 // Message boxes as QMessageBox titled "Nettal", lines joined by line breaks. A system quit
 // request dismisses the open box and answers every later box at once with its escape answer,
-// so the orderly shutdown is never held up by a question. A box asked while no window of the
-// program is active shows without taking the keyboard and asks for attention.
+// so the orderly shutdown is never held up by a question. A box asked while the program runs
+// and none of its windows is active (a poll, a timer) shows without taking the keyboard and
+// asks for attention; the boxes of the start take it as before.
 class QtMessageBoxes final : public MessageBoxes {
 public:
     MsgAnswer show(const QStringList& lines, MsgButtons buttons, MsgIcon icon) override;

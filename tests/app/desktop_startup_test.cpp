@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
@@ -236,9 +237,10 @@ TEST(MessageBoxOwner, ABoxOpensOverTheWindowThatAskedOrAtTheScreenCentre)
     EXPECT_LE(centreOffset(*box, box->screen()->availableGeometry().center()), 4);
 }
 
-// A box asked while no window of the program is active (a poll, a timer) shows without taking
-// the keyboard and without being modal, as X11 activates every modal window; the program's
-// other windows take no input until it is answered, and its own buttons answer it.
+// A box asked while the program runs and no window of it is active (a poll, a timer) shows
+// without taking the keyboard and without being modal, as X11 activates every modal window; the
+// program's other windows take no input until it is answered, and its own buttons answer it. A
+// box of the start, before the event loop runs, is modal and takes the keyboard as before.
 TEST(UnaskedMessageBox, WaitsWithoutTheKeyboardAndKeepsTheInputToItself)
 {
     QWidget other;
@@ -250,30 +252,51 @@ TEST(UnaskedMessageBox, WaitsWithoutTheKeyboardAndKeepsTheInputToItself)
     QApplication::setActiveWindow(nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), nullptr);
 
-    QtMessageBoxes boxes;
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
+    const auto shownBox = [] {
         QMessageBox* box = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<QMessageBox*>(window); found && found->isVisible())
                 box = found;
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
-        EXPECT_EQ(box->windowModality(), Qt::NonModal);
-        QTest::mouseClick(stop, Qt::LeftButton);
-        stop->setFocus();
-        QTest::keyClick(stop, Qt::Key_Space);
-        EXPECT_EQ(stops, 0) << "the other window took input while the box waited";
-        EXPECT_TRUE(box->isVisible());
-        checked = true;
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        return box;
+    };
+    QtMessageBoxes boxes;
+    bool checked = false;
+    MsgAnswer answer = MsgAnswer::Ok;
+    QEventLoop running;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+            EXPECT_EQ(box->windowModality(), Qt::NonModal);
+            QTest::mouseClick(stop, Qt::LeftButton);
+            stop->setFocus();
+            QTest::keyClick(stop, Qt::Key_Space);
+            EXPECT_EQ(stops, 0) << "the other window took input while the box waited";
+            EXPECT_TRUE(box->isVisible());
+            checked = true;
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        answer = boxes.show({QStringLiteral("Record this session?")}, MsgButtons::YesNo, MsgIcon::Question);
+        running.quit();
     });
-    EXPECT_EQ(boxes.show({QStringLiteral("Record this session?")}, MsgButtons::YesNo, MsgIcon::Question),
-              MsgAnswer::No);
+    running.exec();
+    EXPECT_EQ(answer, MsgAnswer::No);
     EXPECT_TRUE(checked);
     // Answered, the other window takes input again.
     QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_EQ(stops, 1);
+
+    // At the start the box is modal, as the user has just asked for the program.
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QMessageBox* box = shownBox()) {
+            modal = box->windowModality() == Qt::ApplicationModal;
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    EXPECT_EQ(boxes.show({QStringLiteral("Start anyway?")}, MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::Yes);
+    EXPECT_TRUE(modal);
 }
 
 } // namespace
