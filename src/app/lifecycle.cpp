@@ -96,7 +96,7 @@ SettingsProblem FindSettingsProblem()
 {
     const QString path = OwnIniFilePath();
     FileSystem& fs = *platform().fileSystem;
-    if (!fs.exists(path) || fs.isDirectory(path))
+    if (!fs.exists(path))
         return {};
     SettingsProblem problem;
     const std::optional<QByteArray> data = fs.readAll(path, &problem.reason);

@@ -93,12 +93,17 @@ bool BackupINIFile(const std::optional<QDateTime>& resetLast)
         const QString target = BackupPath(store().IniFileName, platform().clock->today());
         FileSystem& fs = *platform().fileSystem;
         QString reason;
+        // The kept section comes from the file the copy is made of, as it was read: the backup is
+        // not read back, since in a folder others may write to it could be theirs by then.
+        const std::optional<QByteArray> source = fs.readAll(store().IniFileName, &reason);
+        if (!source)
+            RaiseFileError(reason);
         // Both files change behind the profile functions: forget what was cached of them.
         const bool copied = fs.copy(store().IniFileName, target, &reason);
         ForgetProfileFile(target);
         if (!copied)
             RaiseFileError(reason);
-        const QByteArray kept = KeptConfiguration(fs.readAll(target).value_or(QByteArray()));
+        const QByteArray kept = KeptConfiguration(*source);
         // The journal's totals are in the backup now (the save above); one of the old period
         // must not outlive the old file.
         RemoveCrashJournal();

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/proc_stat.h"
+#include "platform/small_file.h"
 #include "store/kept_aside.h"
 #include "store/monitor_state.h"
 #include "store/profile_file.h"
@@ -19,7 +20,6 @@
 #include "store/write_trouble.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -97,8 +97,7 @@ QDateTime WholeSeconds(const QDateTime& moment)
 
 QByteArray ReadSmallFile(const char* path)
 {
-    QFile f(QString::fromLatin1(path));
-    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    return QByteArray::fromStdString(ReadSmallSystemFile(path, 4096).value_or(std::string()));
 }
 
 QByteArray BootId() { return ReadSmallFile("/proc/sys/kernel/random/boot_id").trimmed(); }

@@ -1,40 +1,16 @@
 #include "monitor/backends/netdev/sysfs_reader.h"
 
-#include <cerrno>
+#include "platform/small_file.h"
+
 #include <charconv>
-#include <fcntl.h>
 #include <limits>
 #include <string_view>
-#include <unistd.h>
 
 namespace nettal::netdev {
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    bool failed = false;
-    while (text.size() < maxBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (failed)
-        return std::nullopt;
-    if (text.size() > maxBytes)
-        text.resize(maxBytes);
-    return text;
+    return ReadSmallSystemFile(path, maxBytes);
 }
 
 std::optional<std::string> ReadTrimmedFile(const std::string& path)

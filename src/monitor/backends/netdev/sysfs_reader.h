@@ -12,7 +12,7 @@
 namespace nettal::netdev {
 
 // The whole file, or nullopt when it cannot be opened or read (absent, EINVAL of a link that
-// is down). At most maxBytes are returned.
+// is down) or is no regular file (sysfs and /proc files are). At most maxBytes are returned.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes = 4096);
 
 // The file's text without its trailing newline and blanks.

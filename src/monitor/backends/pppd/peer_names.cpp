@@ -1,10 +1,12 @@
 #include "monitor/backends/pppd/peer_names.h"
 
+#include "platform/small_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace nettal::pppd {
@@ -53,9 +55,10 @@ std::vector<std::string> ListPeers(const std::string& peersFolder, std::string& 
 
 bool IsUnconfiguredSample(const std::string& peerFile)
 {
-    std::ifstream in(peerFile);
+    // Option files are small; a few hundred lines are plenty to find the placeholder. Read
+    // without waiting on what stands there: a FIFO is no option file.
+    std::istringstream in(ReadSmallSystemFile(peerFile, 256 * 1024).value_or(std::string()));
     std::string line;
-    // Option files are small; a few hundred lines are plenty to find the placeholder.
     for (int n = 0; n < 1000 && std::getline(in, line); ++n) {
         const auto first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line[first] != '#' && line.find("********") != std::string::npos)

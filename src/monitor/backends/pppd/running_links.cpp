@@ -1,6 +1,7 @@
 #include "monitor/backends/pppd/running_links.h"
 
 #include "monitor/backends/netdev/sysfs_reader.h"
+#include "platform/small_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,7 +25,8 @@ struct PidFile {
 
 bool ReadPidFile(const std::string& path, PidFile& file)
 {
-    const std::optional<std::string> text = netdev::ReadSmallFile(path, 512);
+    // A pid file is written by pppd itself: a link in its place is not followed.
+    const std::optional<std::string> text = ReadSmallSystemFile(path, 512, LinkRule::Refuse);
     if (!text)
         return false;
     std::optional<PidFileText> parsed = ParsePidFile(*text);
