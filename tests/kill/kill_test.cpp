@@ -1,7 +1,8 @@
 // The real program on a file of 50,000 records, killed again and again at random moments of
 // monitoring and of its shutdown, with the simulated line carrying a known amount. Every next
 // start must load, keep every record and recover the totals to within the journal's interval
-// of what the line carried.
+// of what the line carried. Each test prints the loss per kill as p50/p90/max
+// (scripts/kill-figures.sh runs them with more kills for the figures).
 
 #include "kill_kit.h"
 
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <sys/wait.h>
@@ -26,14 +29,21 @@ using namespace nettal::killkit;
 
 constexpr int Records = 50000;
 constexpr int Workers = 6;
-constexpr int KillsWanted = 320;
 constexpr std::int64_t RcvdPerSecond = 1000000;
 constexpr std::int64_t SentPerSecond = 100000;
-constexpr std::int64_t RefreshMs = 500;
 constexpr std::int64_t JournalMs = 10000;
-// What a kill may lose of what the line carried: the journal's interval of counted traffic,
-// the poll that had not run yet, and the scheduling of several programs on a shared machine.
-constexpr std::int64_t AllowedLossMs = JournalMs + RefreshMs + 1000;
+
+// How the runs of one test go: the poll, how many kills, how long a run monitors.
+struct Plan {
+    std::int64_t refreshMs = 500;
+    int killsWanted = 320;
+    // Runs that monitor far longer than the journal's interval, drawn evenly up to this.
+    double longestRunSeconds = 0;
+    // What a kill may lose of what the line carried: the journal's interval of counted
+    // traffic, the poll that had not run yet (or the start, before the first poll) and the
+    // scheduling of several programs on a shared machine.
+    std::int64_t allowedLossMs() const { return JournalMs + refreshMs + 1000; }
+};
 
 struct Totals {
     std::int64_t sent = 0;
@@ -41,12 +51,12 @@ struct Totals {
     std::int64_t duration = 0;
 };
 
-QByteArray StartFile()
+QByteArray StartFile(std::int64_t refreshMs)
 {
     return nettal::test::SettingsFileBuilder()
         .records(Records, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), {10, 100, 1000})
         .setting("StartUpRunMonitoring", 1)
-        .setting("RefreshInterval", RefreshMs)
+        .setting("RefreshInterval", refreshMs)
         .setting("IsLocked", 0)
         .simulatedLine(RcvdPerSecond, SentPerSecond)
         .build();
@@ -101,12 +111,33 @@ struct Figures : WorkerFigures {
     std::int64_t worstLossMs = 0;
     std::int64_t lossSumMs = 0;
     int checked = 0;
+    std::vector<std::int64_t> lossesMs; // one per start after a run
 };
+
+// The value below which the share q of the sorted values lies (nearest rank).
+double Percentile(std::vector<std::int64_t> values, double q)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
+    return static_cast<double>(values[std::clamp<std::size_t>(rank, 1, values.size()) - 1]);
+}
+
+void PrintLosses(const char* what, const Figures& figures)
+{
+    std::printf("%s: %d kills, loss of counted traffic p50/p90/max %.2f/%.2f/%.2f s over %d starts\n", what,
+                figures.kills.load(), Percentile(figures.lossesMs, 0.5) / 1000,
+                Percentile(figures.lossesMs, 0.9) / 1000, static_cast<double>(figures.worstLossMs) / 1000,
+                figures.checked);
+    std::fflush(stdout);
+}
 
 class Worker {
 public:
-    Worker(int index, const QString& folder, const QString& binary, Figures& figures)
-        : index_(index), folder_(folder), binary_(binary), figures_(figures), random_(20241218u + index)
+    Worker(int index, const QString& folder, const QString& binary, const Plan& plan, Figures& figures)
+        : index_(index), folder_(folder), binary_(binary), plan_(plan), figures_(figures),
+          random_(20241218u + static_cast<unsigned>(index) + static_cast<unsigned>(plan.refreshMs))
     {
     }
 
@@ -114,7 +145,7 @@ public:
     {
         std::optional<Totals> expected;
         std::vector<QByteArray> names;
-        while (figures_.kills.load() < KillsWanted && figures_.failures.empty()) {
+        while (figures_.kills.load() < plan_.killsWanted && figures_.failures.empty()) {
             if (!round(expected, names))
                 return;
         }
@@ -169,10 +200,11 @@ private:
             std::lock_guard<std::mutex> hold(figures_.lock);
             figures_.worstLossMs = std::max(figures_.worstLossMs, lossMs);
             figures_.lossSumMs += std::max<std::int64_t>(lossMs, 0);
+            figures_.lossesMs.push_back(std::max<std::int64_t>(lossMs, 0));
             ++figures_.checked;
             if (said.contains("ended without saving"))
                 ++figures_.recoveries;
-            if (lossMs > AllowedLossMs || gainMs > 50) {
+            if (lossMs > plan_.allowedLossMs() || gainMs > 50) {
                 figures_.failures.push_back(where() + ": recovered totals " + std::to_string(lossMs)
                                             + " ms of traffic short, " + std::to_string(gainMs)
                                             + " ms over what the line carried");
@@ -202,9 +234,10 @@ private:
         // Most runs end within a few polls; a few outlast the journal's interval.
         const bool inShutdown = kind < 30;
         const bool longRun = kind >= 97;
-        const double monitorSeconds = longRun
-            ? std::uniform_real_distribution<double>(10.3, 11.5)(random_)
-            : std::uniform_real_distribution<double>(inShutdown ? 0.8 : 0.2, 1.3)(random_);
+        const double monitorSeconds = plan_.longestRunSeconds > 0
+            ? std::uniform_real_distribution<double>(0.2, plan_.longestRunSeconds)(random_)
+            : longRun ? std::uniform_real_distribution<double>(10.3, 11.5)(random_)
+                      : std::uniform_real_distribution<double>(inShutdown ? 0.8 : 0.2, 1.3)(random_);
         ::usleep(static_cast<useconds_t>(monitorSeconds * 1e6));
         std::int64_t endMs = NowMs();
         if (inShutdown) {
@@ -233,8 +266,11 @@ private:
         if (inShutdown) {
             // The shutdown's one rewrite: the old file with its lock, or the new record without.
             const FileState after = ReadState(ini());
-            const bool saved = after.names.size() == recordsAtStart + 1;
-            if (!after.whole || after.locked == saved || (!saved && after.names.size() != recordsAtStart)) {
+            // A run ended before its first poll counted nothing: its save only clears the lock.
+            const bool unchanged = after.newest.sent == current_.sent && after.newest.rcvd == current_.rcvd
+                && after.newest.duration == current_.duration;
+            const bool saved = after.names.size() == recordsAtStart + (unchanged ? 0 : 1) && !after.locked;
+            if (!after.whole || (!saved && (!after.locked || after.names.size() != recordsAtStart))) {
                 figures_.fail(where() + ": after a kill in the shutdown the lock flag is " + (after.locked ? "1" : "0")
                               + " with " + std::to_string(after.names.size() - recordsAtStart) + " new records");
                 return false;
@@ -258,32 +294,66 @@ private:
     int index_;
     QString folder_;
     QString binary_;
+    const Plan& plan_;
     Figures& figures_;
     std::mt19937 random_;
     int round_ = 0;
     Totals current_;
 };
 
-TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
+void RunKills(const Plan& plan, Figures& figures)
 {
-    const QByteArray file = StartFile();
+    const QByteArray file = StartFile(plan.refreshMs);
     std::vector<ProgramFolder> folders;
     const std::string notInstalled = InstallPrograms(Workers, folders);
-    ASSERT_TRUE(notInstalled.empty()) << notInstalled;
+    EXPECT_TRUE(notInstalled.empty()) << notInstalled;
+    if (!notInstalled.empty())
+        return;
     for (const ProgramFolder& folder : folders)
-        ASSERT_TRUE(WriteFile(folder.dir->filePath(QStringLiteral("Nettal.ini")), file));
-    Figures figures;
-    RunWorkers(folders,
-               [&](int i, const ProgramFolder& folder) { Worker(i, folder.path(), folder.binary, figures).run(); });
-
+        EXPECT_TRUE(WriteFile(folder.dir->filePath(QStringLiteral("Nettal.ini")), file));
+    RunWorkers(folders, [&](int i, const ProgramFolder& folder) {
+        Worker(i, folder.path(), folder.binary, plan, figures).run();
+    });
     for (const std::string& failure : figures.failures)
         ADD_FAILURE() << failure;
+}
+
+TEST(KillTest, EveryStartAfterAKillLoadsKeepsEveryRecordAndRecoversTheTotals)
+{
+    Figures figures;
+    RunKills(Plan{}, figures);
     EXPECT_GE(figures.kills.load(), 300);
     std::printf("kills: %d (%d in the shutdown), orderly ends: %d, rounds: %d, recoveries shown: %d\n",
                 figures.kills.load(), figures.shutdownKills, figures.orderly, figures.rounds, figures.recoveries);
     std::printf("loss per kill in ms of traffic: worst %lld, mean %lld over %d starts\n",
                 static_cast<long long>(figures.worstLossMs),
                 static_cast<long long>(figures.checked ? figures.lossSumMs / figures.checked : 0), figures.checked);
+    PrintLosses("poll 0.5 s", figures);
 }
+
+// Monitoring at the polls users choose, runs drawn evenly up to 2.5 journal intervals (or polls),
+// so that kills fall at every moment of the journal's cycle. NETTAL_KILLS_PER_POLL sets how
+// many kills (the suite makes a few; the figures come from some hundred).
+class KillAtPolls : public testing::TestWithParam<std::int64_t> {};
+
+TEST_P(KillAtPolls, EveryStartRecoversTheTotalsToWithinTheJournalsInterval)
+{
+    Plan plan;
+    plan.refreshMs = GetParam();
+    plan.killsWanted = 12;
+    if (const char* wanted = std::getenv("NETTAL_KILLS_PER_POLL"))
+        plan.killsWanted = std::max(1, std::atoi(wanted));
+    plan.longestRunSeconds = 2.5 * static_cast<double>(std::max(plan.refreshMs, JournalMs)) / 1000;
+    Figures figures;
+    RunKills(plan, figures);
+    EXPECT_GE(figures.kills.load(), plan.killsWanted);
+    const std::string what = "poll " + std::to_string(plan.refreshMs / 1000) + " s";
+    PrintLosses(what.c_str(), figures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, KillAtPolls, testing::Values(1000, 5000, 10000),
+                         [](const testing::TestParamInfo<std::int64_t>& poll) {
+                             return std::to_string(poll.param / 1000) + "s";
+                         });
 
 } // namespace
