@@ -65,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nettal::ParseToolRequest(arguments, request, error) && error.isEmpty()) {
         Require(nettal::PeriodKindFromName(request.period).has_value());
         Require(!(request.json && request.csv));
+        const nettal::ReportSelection& chosen = request.selection;
+        Require(chosen.last >= 0 && chosen.top >= 0 && !(chosen.last > 0 && chosen.top > 0));
+        Require(!chosen.from || !chosen.to || (chosen.from->isValid() && *chosen.from <= *chosen.to));
     }
 
     // The same bytes as the text of a command line, quotes honoured or not.

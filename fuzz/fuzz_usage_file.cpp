@@ -68,8 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
+    // What --from, --to, --last and --top choose, after the file's bytes.
+    nettal::ReportSelection selection;
+    const std::uint8_t choice = size > 0 ? data[size - 1] : 0;
+    if (choice % 4 == 1)
+        selection.last = 1 + choice / 4 % 5;
+    else if (choice % 4 == 2)
+        selection.top = 1 + choice / 4 % 5;
+    else if (choice % 4 == 3) {
+        selection.from = QDate(2024, 3, 1).addDays(choice / 4 % 8);
+        selection.to = selection.from->addDays(choice / 32);
+    }
     for (const nettal::PeriodKind kind : nettal::AllPeriodKinds) {
-        const nettal::PeriodReport report = nettal::BuildPeriodReport(usage, kind, now, nettal::platform().locale);
+        const nettal::PeriodReport report =
+            nettal::BuildPeriodReport(usage, kind, now, nettal::platform().locale, selection);
         Require(report.error.isEmpty() || report.rows.isEmpty());
         Require(report.labels.size() == report.rows.size());
         (void)nettal::PeriodReportJson(report);
