@@ -10,7 +10,7 @@ seconds=${1:-600}
 shift || true
 jobs=${JOBS:-4}
 cmake -S . -B build-fuzz -DNETTAL_FUZZ=ON -DNETTAL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build-fuzz -j"${BUILD_JOBS:-$(nproc)}" --target fuzz >/dev/null
 if [ "$#" -gt 0 ]; then
   targets=("$@")

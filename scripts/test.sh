@@ -13,6 +13,6 @@ cd ..
 # The fuzz targets: a clang build of their own (only they and the libraries they link), each
 # run for 20,000 inputs from its seed corpus. Longer: `bash scripts/fuzz.sh 600`.
 cmake -S . -B build-fuzz -DNETTAL_FUZZ=ON -DNETTAL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz
 (cd build-fuzz && ctest -L fuzz --output-on-failure --no-tests=error -j"$(nproc)")
