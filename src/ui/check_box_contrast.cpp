@@ -1,6 +1,7 @@
 #include "ui/check_box_contrast.h"
 
 #include "ui/main/widget_setters.h"
+#include "ui/shared_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,9 +9,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace nettal {
@@ -42,24 +41,6 @@ public:
     }
 };
 
-// One style for all check boxes while the application's style stays; none when it cannot be
-// made.
-QStyle* SharedCheckBoxStyle()
-{
-    static QPointer<QStyle> shared;
-    static QString madeFor;
-    const QString name = QApplication::style()->name();
-    if (!shared || madeFor != name) {
-        QStyle* base = QStyleFactory::create(name);
-        if (!base)
-            return nullptr;
-        shared = new CheckBoxStyle(base);
-        shared->setParent(qApp);
-        madeFor = name;
-    }
-    return shared;
-}
-
 // Hands each check box the style as it is polished, before it is first drawn.
 class CheckBoxContrast final : public QObject {
 public:
@@ -68,7 +49,7 @@ public:
     {
         if (event->type() == QEvent::Polish)
             if (auto* box = qobject_cast<QCheckBox*>(watched))
-                if (QStyle* style = SharedCheckBoxStyle(); style && box->style() != style)
+                if (QStyle* style = SharedProxyOfApplicationStyle<CheckBoxStyle>(); style && box->style() != style)
                     box->setStyle(style);
         return false;
     }

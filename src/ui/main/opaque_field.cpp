@@ -1,12 +1,12 @@
 #include "ui/main/opaque_field.h"
 
+#include "ui/shared_style.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
@@ -33,28 +33,11 @@ public:
     }
 };
 
-// One for all fields while the application's style stays; none when it cannot be made.
-QStyle* SharedFaceStyle()
-{
-    static QPointer<QStyle> shared;
-    static QString madeFor;
-    const QString name = QApplication::style()->name();
-    if (!shared || madeFor != name) {
-        QStyle* base = QStyleFactory::create(name);
-        if (!base)
-            return nullptr;
-        shared = new FaceStyle(base);
-        shared->setParent(qApp);
-        madeFor = name;
-    }
-    return shared;
-}
-
 } // namespace
 
 OpaqueField::OpaqueField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
 {
-    if (QStyle* style = SharedFaceStyle())
+    if (QStyle* style = SharedProxyOfApplicationStyle<FaceStyle>())
         setStyle(style);
 }
 
