@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -98,7 +104,10 @@ TEST(NetworkManagerKernel, CountsARealInterfaceInsideANetworkNamespace)
         EXPECT_TRUE(child.waitForFinished(90000)) << "the run inside the namespace did not end";
         const std::string output = child.readAll().toStdString();
         EXPECT_EQ(child.exitCode(), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 2 tests."), std::string::npos) << output;
+        for (const QString& line : QString::fromStdString(output).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("[ deleted ]")))
+                std::cout << line.toStdString() << std::endl;
     }
     RunIp(ip, {QStringLiteral("netns"), QStringLiteral("delete"), a});
     RunIp(ip, {QStringLiteral("netns"), QStringLiteral("delete"), b});
@@ -140,6 +149,66 @@ TEST(NetworkManagerKernelChild, InsideTheNamespace)
     EXPECT_GE(after.bytesSent, c.bytesSent + burst);
     EXPECT_LT(after.bytesSent, 2 * burst);
     EXPECT_GE(after.framesSent, c.framesSent + datagrams);
+}
+
+// The line's interface deleted 50 ms after a transfer, before the next poll: it is handed on
+// with its final counters, those of the kernel's announcement of the deletion.
+TEST(NetworkManagerKernelChild, ALineDeletedBetweenPollsIsHandedOnToItsLastByte)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "runs inside the namespace that NetworkManagerKernel makes";
+    ASSERT_EQ(std::system("ip link add ntnz0 type veth peer name ntnz1 && ip link set ntnz0 addrgenmode none"
+                          " && ip link set ntnz1 addrgenmode none && ip addr add 10.213.49.1/30 dev ntnz0"
+                          " && ip link set ntnz1 up && ip link set ntnz0 up"
+                          " && ip neigh replace 10.213.49.2 lladdr 02:00:5e:10:00:08 dev ntnz0"),
+              0);
+    NmMock mock;
+    ASSERT_TRUE(mock.failure().isEmpty()) << mock.failure().toStdString();
+    const QString device = mock.addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("ntnz0"));
+    const QString profile =
+        mock.addProfile(QStringLiteral("Second"), QStringLiteral("u-second"), QStringLiteral("802-3-ethernet"));
+    mock.setProperty(device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                     QStringLiteral("AvailableConnections"),
+                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
+    NetworkManagerConfig config;
+    config.busAddress = mock.address().toStdString();
+    NetworkManagerBackend backend(config);
+    std::uint32_t id = 0;
+    ASSERT_EQ(backend.dial("Second", {}, id), 0);
+    std::vector<BackendConnection> active;
+    ASSERT_EQ(backend.connections(active), 0);
+    LinkCounters polled;
+    ASSERT_EQ(backend.statistics(id, polled), 0);
+    const auto sent = [] {
+        std::uint64_t value = 0;
+        std::ifstream("/sys/class/net/ntnz0/statistics/tx_bytes") >> value;
+        return value;
+    };
+    const std::uint64_t before = sent();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);
+    ::inet_pton(AF_INET, "10.213.49.2", &to.sin_addr);
+    const std::string payload(1250, 'n');
+    for (int i = 0; i < 800; ++i) // 1 MB
+        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+    for (int i = 0; i < 200 && sent() < before + 800 * 1250; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::uint64_t carried = sent() - before;
+    ASSERT_GE(carried, 800u * 1250u);
+    ASSERT_EQ(std::system("ip link del ntnz0"), 0);
+    ASSERT_EQ(backend.connections(active), 0);
+    EXPECT_TRUE(std::none_of(active.begin(), active.end(), [&](const BackendConnection& c) { return c.id == id; }));
+    const std::vector<EndedConnection> ended = backend.takeEndedConnections();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].id, id);
+    EXPECT_EQ(ended[0].counters.bytesSent, polled.bytesSent + carried);
+    std::cout << "[ deleted ] NetworkManager line: the kernel sent " << carried
+              << " bytes after the last poll, handed on "
+              << (ended.empty() ? 0 : ended[0].counters.bytesSent - polled.bytesSent) << std::endl;
 }
 
 } // namespace

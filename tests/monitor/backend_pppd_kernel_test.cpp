@@ -1,9 +1,12 @@
 // A real PPP link: pppd in one network namespace of our own dials pppd in another over a pty
 // pair, and the back end, run inside the first (the test binary re-run there), dials, counts
 // and hangs up. Needs a kernel with PPP (/dev/ppp); skipped with the reason where it has none.
+// Where the kernel has none, a veth named as a PPP unit stands in for the link of a stand-in
+// pppd, so the kernel's announcement of its deletion is real.
 
 #include "monitor/backends/pppd/pppd_backend.h"
 #include "support/monitor/backend_probes.h"
+#include "support/monitor/pppd_stand_in.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +17,15 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -116,6 +128,89 @@ TEST(PppdKernelChild, DialCountAndHangUp)
         const std::vector<BackendConnection> active = ConnectionsOf(backend);
         return std::none_of(active.begin(), active.end(), [&](const BackendConnection& c) { return c.id == id; });
     }));
+}
+
+// Runs in a child of its own: a network namespace with its own sysfs, where a veth named ppp7
+// stands in for the PPP unit of a stand-in pppd.
+void ALinkKilledAfterATransfer()
+{
+    const auto shell = [](const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(::umount2("/sys", MNT_DETACH), 0);
+    ASSERT_EQ(::mount("sysfs", "/sys", "sysfs", 0, nullptr), 0);
+    ASSERT_TRUE(shell("ip link add ppp7 type veth peer name ntp1 && ip link set ppp7 addrgenmode none"
+                      " && ip link set ntp1 addrgenmode none && ip addr add 10.214.7.1/30 dev ppp7"
+                      " && ip link set ntp1 up && ip link set ppp7 up"
+                      " && ip neigh replace 10.214.7.2 lladdr 02:00:5e:10:00:07 dev ppp7"));
+    PppdStandIn standIn;
+    ASSERT_TRUE(standIn.ready());
+    standIn.plan("up ppp7");
+    ASSERT_TRUE(shell("cd '" + standIn.dir.path().toStdString() + "' && ./pppd call isp"));
+    PppdPaths paths = standIn.paths();
+    paths.sysClassNet = "/sys/class/net";
+    PppdBackend backend(paths);
+    const std::vector<BackendConnection> active = ConnectionsOf(backend);
+    ASSERT_EQ(active.size(), 1u);
+    const std::uint32_t id = active[0].id;
+    const std::uint64_t polled = StatisticsOf(backend, id).bytesSent;
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);
+    ::inet_pton(AF_INET, "10.214.7.2", &to.sin_addr);
+    const std::string payload(1250, 'p');
+    for (int i = 0; i < 800; ++i) // 1 MB
+        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+    const auto sent = [] {
+        std::uint64_t value = 0;
+        std::ifstream("/sys/class/net/ppp7/statistics/tx_bytes") >> value;
+        return value;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sent() >= polled + 800 * 1250; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::uint64_t final = sent();
+    int pid = 0;
+    std::ifstream(standIn.path("run/ppp7.pid").toStdString()) >> pid;
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(shell("ip link del ppp7"));
+    EXPECT_TRUE(WaitFor([&] { return ConnectionsOf(backend).empty(); }));
+    const std::vector<EndedConnection> ended = backend.takeEndedConnections();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].id, id);
+    EXPECT_EQ(ended[0].counters.bytesSent, final);
+    std::cout << "[ killed ] the kernel sent " << final - polled << " bytes after the last poll, handed on "
+              << (ended.empty() ? 0 : ended[0].counters.bytesSent - polled) << std::endl;
+}
+
+// pppd killed right after a transfer, its unit deleted before the next poll: the kernel's
+// announcement of the deletion gives the last bytes.
+TEST(PppdKernel, ALinkKilledBetweenPollsIsHandedOnWithItsFinalCounters)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a network namespace with its own sysfs needs root";
+    if (std::system("ip -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the ip program (iproute2) is not installed";
+    std::cout.flush();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0)
+            ::_exit(77);
+        ALinkKilledAfterATransfer();
+        std::cout.flush();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
 }
 
 } // namespace

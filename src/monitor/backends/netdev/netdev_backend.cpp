@@ -71,22 +71,6 @@ bool IsTunnelType(unsigned type)
     }
 }
 
-LinkCounters RawCounters(const netdev::KernelLinkCounters& c)
-{
-    LinkCounters raw;
-    raw.bytesRcvd = c.rxBytes;
-    raw.bytesSent = c.txBytes;
-    raw.framesRcvd = c.rxPackets;
-    raw.framesSent = c.txPackets;
-    raw.crcErrors = c.rxCrcErrors;
-    raw.timeoutErrors = c.txAbortedErrors;
-    raw.alignmentErrors = c.rxFrameErrors;
-    raw.hardwareOverrunErrors = c.rxFifoErrors;
-    raw.framingErrors = c.rxLengthErrors;
-    raw.bufferOverrunErrors = c.rxOverErrors;
-    return raw;
-}
-
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
 {
     // Positive as a signed 32-bit number too: callers take a handle above 0 as a real one.
@@ -170,7 +154,7 @@ bool NetdevBackend::readCountedCounters()
         const auto memory = memory_.find(countedIndexes_[i]);
         if (!countedFound_[i] || memory == memory_.end())
             return false;
-        memory->second.lastRead = RawCounters(countedCounters_[i]);
+        memory->second.lastRead = netdev::RawLinkCounters(countedCounters_[i]);
         memory->second.haveLastRead = true;
         memory->second.lastReadNumber = readNumber_;
     }
@@ -187,14 +171,14 @@ void NetdevBackend::startFromAnnouncedCounters()
         const auto announced = std::find_if(changes_.linkCounters.begin(), changes_.linkCounters.end(),
                                             [&, index = index](const auto& entry) { return entry.first == index; });
         if (announced != changes_.linkCounters.end()) {
-            memory.lastRead = RawCounters(announced->second);
+            memory.lastRead = netdev::RawLinkCounters(announced->second);
             memory.haveLastRead = true;
         } else if (memory.lastReadNumber != readNumber_) {
             memory.haveLastRead = false;
         }
         const netdev::KernelChanges::LastAnnounced* last = changes_.lastOf(index);
         memory.announcedLast =
-            last && memory.connectionId != 0 ? std::optional(RawCounters(last->counters)) : std::nullopt;
+            last && memory.connectionId != 0 ? std::optional(netdev::RawLinkCounters(last->counters)) : std::nullopt;
     }
     changes_.clear();
 }
@@ -276,7 +260,7 @@ bool NetdevBackend::readRawCounters(const std::string& name, LinkCounters& raw) 
         const netdev::KernelLink* link = kernelLink(name);
         if (!link || !link->hasCounters)
             return false;
-        raw = RawCounters(link->counters);
+        raw = netdev::RawLinkCounters(link->counters);
         return true;
     }
     return ReadInterfaceCounters(config_.sysClassNet, name, raw);

@@ -73,6 +73,22 @@ StatsRequest MakeRequest(int ifindex, bool dump, std::uint32_t sequence)
 
 } // namespace
 
+LinkCounters RawLinkCounters(const KernelLinkCounters& c)
+{
+    LinkCounters raw;
+    raw.bytesRcvd = c.rxBytes;
+    raw.bytesSent = c.txBytes;
+    raw.framesRcvd = c.rxPackets;
+    raw.framesSent = c.txPackets;
+    raw.crcErrors = c.rxCrcErrors;
+    raw.timeoutErrors = c.txAbortedErrors;
+    raw.alignmentErrors = c.rxFrameErrors;
+    raw.hardwareOverrunErrors = c.rxFifoErrors;
+    raw.framingErrors = c.rxLengthErrors;
+    raw.bufferOverrunErrors = c.rxOverErrors;
+    return raw;
+}
+
 const KernelChanges::LastAnnounced* KernelChanges::lastOf(int index) const
 {
     const auto found = std::find_if(lastCounters.begin(), lastCounters.end(),

@@ -5,6 +5,7 @@
 // the kernel's link, address and route announcements, which say when the rest (states, routes,
 // the link list) must be read again. The buffers are kept, so a poll allocates nothing.
 
+#include "monitor/backends/backend.h"
 #include "monitor/backends/netdev/netlink_links.h"
 
 #include <array>
@@ -43,6 +44,9 @@ std::optional<KernelLinkCounters> Link64Counters(const nlmsghdr* header);
 // The link, address and route announcements among the messages of one datagram of `size`
 // bytes, added to changes; true when there was one.
 bool ReadAnnouncements(const char* data, int size, KernelChanges& changes);
+
+// The kernel's counters as a back end's raw counters (speed, compression and duration 0).
+LinkCounters RawLinkCounters(const KernelLinkCounters& counters);
 
 // One socket both asks for counters and hears the announcements: the kernel queues an
 // announcement before the answer to any request that follows it, so a poll learns of every

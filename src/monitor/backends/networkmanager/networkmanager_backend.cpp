@@ -87,7 +87,7 @@ QVariant Path(const QString& path) { return QVariant::fromValue(QDBusObjectPath(
 
 NetworkManagerBackend::NetworkManagerBackend(NetworkManagerConfig config)
     : config_(std::move(config)), address_(SystemBusAddress(config_.busAddress)), callBus_(QString()),
-      alive_(std::make_shared<int>(0))
+      alive_(std::make_shared<int>(0)), endWatch_(config_.sysClassNet)
 {
     reader_ = std::make_unique<nm::Reader>(address_, config_.callTimeLimitMs);
     callName_ = NewConnectionName();
@@ -134,6 +134,7 @@ std::shared_ptr<const nm::Snapshot> NetworkManagerBackend::snapshot() { return c
 void NetworkManagerBackend::update(bool dropVanished, bool readRoutes)
 {
     const std::shared_ptr<const nm::Snapshot> s = current();
+    endWatch_.hear();
     // The kernel's routes change without a word from NetworkManager too (a route removed by
     // hand): read at every enumeration, as netdev does.
     bool routesChanged = false;
@@ -163,8 +164,10 @@ void NetworkManagerBackend::update(bool dropVanished, bool readRoutes)
         std::erase_if(active_, [&](const Active& a) {
             const bool gone = a.vanished
                 || (a.ifindex != 0 && InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0) != a.ifindex);
-            if (gone)
+            if (gone) {
                 ended_.insert(a.path + QLatin1Char('#') + QString::number(a.endings));
+                noteEnded(a);
+            }
             return gone;
         });
     }
@@ -274,10 +277,13 @@ void NetworkManagerBackend::recompute(const nm::Snapshot& s)
     decideCounting(fresh);
     for (Active& a : fresh)
         keepOrStart(a, active_, restarted);
-    if (restarted)
-        for (const Active& old : active_)
-            if (std::none_of(fresh.begin(), fresh.end(), [&](const Active& a) { return a.id == old.id; }))
+    for (const Active& old : active_)
+        if (std::none_of(fresh.begin(), fresh.end(), [&](const Active& a) { return a.id == old.id; })) {
+            if (restarted)
                 fresh.insert(fresh.begin(), old);
+            else
+                noteEnded(old);
+        }
     active_ = std::move(fresh);
     owner_ = s.owner;
     ownerLost_ = false;
@@ -390,6 +396,24 @@ void NetworkManagerBackend::advance(Active& a, const LinkCounters& raw)
         a.reported = Plus(a.reported, CountersSince(raw, a.lastRaw));
     a.lastRaw = raw;
     lastRead_[a.ifindex] = raw;
+}
+
+void NetworkManagerBackend::noteEnded(Active a)
+{
+    if (!a.counts || !a.online || a.ifindex == 0)
+        return;
+    LinkCounters raw;
+    const bool stillThere = !a.vanished && InterfaceIndex(config_.sysClassNet, a.interfaceName).value_or(0) == a.ifindex
+        && ReadInterfaceCounters(config_.sysClassNet, a.interfaceName, raw);
+    const std::optional<LinkCounters> final = stillThere ? std::optional(raw) : endWatch_.lastCounters(a.ifindex);
+    if (!final)
+        return;
+    advance(a, *final);
+    // A poll that never comes (monitoring off) must not let them pile up.
+    constexpr std::size_t KeptAtMost = 64;
+    if (endedLines_.size() >= KeptAtMost)
+        endedLines_.erase(endedLines_.begin());
+    endedLines_.push_back({a.id, a.reported});
 }
 
 std::uint32_t NetworkManagerBackend::newId(const Active& a, const std::vector<Active>& taken) const

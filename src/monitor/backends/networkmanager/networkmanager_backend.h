@@ -30,7 +30,10 @@
 // Counters: from the sysfs statistics of the interface, from the values read when this back end
 // first saw the connection (or, for a dial, just before it), advancing only while it counts.
 // The duration runs on the monotonic clock from then. A read of an interface that has just gone
-// answers with the last figures.
+// answers with the last figures. A counted connection that ends between two polls (its
+// interface deleted, the profile deactivated) is handed to the next poll with its final
+// counters: read from sysfs while the interface is there, else those of the kernel's
+// announcement of its deletion.
 // Hang-up: deactivates the connection (and a VPN merged with it) when it counts and carries a
 // route out; a LAN-only or carried connection is left up, and the call succeeds.
 // NetworkManager leaving the bus or restarting: the connections stay as they were (while their
@@ -38,6 +41,7 @@
 // profile on the same interface, keeps its identity and counters.
 
 #include "monitor/backends/backend.h"
+#include "monitor/backends/netdev/link_end_watch.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -50,6 +54,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nettal {
@@ -93,6 +98,7 @@ public:
     int hangUp(std::uint32_t id) override;
     std::string connectionDetails(std::uint32_t id) override;
     InternetConnectedState* internetState() override;
+    std::vector<EndedConnection> takeEndedConnections() override { return std::exchange(endedLines_, {}); }
 
     // For the Internet state: the reader's last snapshot, and whether a modem connection is
     // being activated.
@@ -136,6 +142,8 @@ private:
     void keepOrStart(Active& fresh, const std::vector<Active>& before, bool restarted);
     void startCounting(Active& a);
     void advance(Active& a, const LinkCounters& raw);
+    // The counted connection has ended: its last bytes go to the next poll.
+    void noteEnded(Active a);
     std::uint32_t newId(const Active& a, const std::vector<Active>& taken) const;
     Active* find(std::uint32_t id, bool dropVanished = true);
     std::optional<nm::ProfileInfo> resolve(const std::string& entry);
@@ -164,6 +172,8 @@ private:
     std::vector<std::string> listed_; // the entries as last listed
     std::map<std::string, QString> listedUuids_; // every name listed in this run -> its profile
     std::map<int, LinkCounters> lastRead_; // raw counters by ifindex
+    netdev::LinkEndWatch endWatch_;
+    std::vector<EndedConnection> endedLines_; // since the poll last took them
 };
 
 } // namespace nettal

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <optional>
 
 namespace nettal {
 
@@ -66,7 +67,7 @@ bool Passed(SteadyClock::time_point deadline) { return SteadyClock::now() >= dea
 } // namespace
 
 PppdBackend::PppdBackend(PppdPaths paths, int dialTimeLimitMs)
-    : paths_(std::move(paths)), dialTimeLimitMs_(dialTimeLimitMs)
+    : paths_(std::move(paths)), dialTimeLimitMs_(dialTimeLimitMs), endWatch_(paths_.sysClassNet)
 {
 }
 
@@ -112,6 +113,7 @@ std::vector<PppdBackend::Link> PppdBackend::scan()
         link.startMs = running.startMs;
         const std::optional<int> ifindex =
             link.interfaceName.empty() ? std::nullopt : InterfaceIndex(paths_.sysClassNet, link.interfaceName);
+        link.ifindex = ifindex.value_or(0);
         link.connected = ifindex && InterfaceIsUp(paths_.sysClassNet, link.interfaceName);
         // The interface, not its up flag, names the connection: one briefly down stays the same.
         link.id = MakeId(link.peer, link.pid, ifindex ? *ifindex : 0);
@@ -150,10 +152,33 @@ int PppdBackend::entries(std::vector<std::string>& names)
     return 0;
 }
 
+void PppdBackend::noteEnded(const std::vector<Link>& now)
+{
+    for (const Link& before : polled_) {
+        if (!before.connected || before.ifindex == 0
+            || std::any_of(now.begin(), now.end(), [&](const Link& l) { return l.id == before.id; }))
+            continue;
+        std::optional<LinkCounters> final = endWatch_.lastCounters(before.ifindex);
+        LinkCounters raw;
+        if (!final && InterfaceIndex(paths_.sysClassNet, before.interfaceName).value_or(0) == before.ifindex
+            && ReadInterfaceCounters(paths_.sysClassNet, before.interfaceName, raw))
+            final = raw; // pppd gone, its interface not yet
+        if (final)
+            ended_.push_back({before.id, *final});
+    }
+    // A poll that never comes (monitoring off) must not let them pile up.
+    constexpr std::size_t KeptAtMost = 64;
+    if (ended_.size() > KeptAtMost)
+        ended_.erase(ended_.begin(), ended_.end() - KeptAtMost);
+}
+
 int PppdBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
+    endWatch_.hear(); // before the scan: what the kernel said up to it
     links_ = scan();
+    noteEnded(links_);
+    polled_ = links_;
     for (const Link& link : links_)
         active.push_back({link.id, link.peer, "modem", link.interfaceName.empty() ? link.peer : link.interfaceName});
     return 0;

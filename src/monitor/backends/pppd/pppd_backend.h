@@ -17,14 +17,18 @@
 // the same after a restart of the program and new for every link.
 // Counters: the interface is made for the link, so it counts from its creation. The connect
 // duration runs from the time pppd wrote its pid file (when the unit was set up).
+// A link that ends between two polls (pppd killed, the interface deleted) is handed to the
+// next poll with its final counters, from the kernel's announcement of its deletion.
 // Hang-up: SIGTERM to that pppd.
 
 #include "monitor/backends/backend.h"
+#include "monitor/backends/netdev/link_end_watch.h"
 #include "monitor/backends/pppd/child_process.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nettal {
@@ -59,6 +63,7 @@ public:
     std::string dialFailureText() const override { return dialFailureText_; }
     // The link's interface was made for it (see Counters above).
     bool countsFromConnectionStart(std::uint32_t) override { return true; }
+    std::vector<EndedConnection> takeEndedConnections() override { return std::exchange(ended_, {}); }
 
 private:
     struct Link {
@@ -66,6 +71,7 @@ private:
         std::string peer;
         int pid = 0;
         std::string interfaceName; // empty while dialling
+        int ifindex = 0; // 0 while the interface does not exist
         std::int64_t startMs = 0;
         bool connected = false;
     };
@@ -75,10 +81,15 @@ private:
     int runDial(const std::string& entry, std::uint32_t& id);
     bool connectedLink(const std::string& peer, int pid, Link& link);
     void reapChildren();
+    // The connected links of the last poll that are gone now, with their final counters.
+    void noteEnded(const std::vector<Link>& now);
 
     PppdPaths paths_;
     int dialTimeLimitMs_;
     std::vector<Link> links_; // as last scanned
+    std::vector<Link> polled_; // as the last poll found them
+    netdev::LinkEndWatch endWatch_;
+    std::vector<EndedConnection> ended_; // since the poll last took them
     bool dialling_ = false;
     std::string dialFailureText_;
     // pppds started here that have not ended yet (in the foreground, or a dial given up).
