@@ -971,6 +971,10 @@ Dienst: %1</translation>
         <source>total </source>
         <translation>gesamt </translation>
     </message>
+    <message>
+        <source>Nothing is online: there is no connection to disconnect.</source>
+        <translation>Nichts ist online: Es gibt keine Verbindung zum Trennen.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>

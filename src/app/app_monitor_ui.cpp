@@ -5,6 +5,7 @@
 #include "monitor/remote_access_state.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
+#include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_model.h"
 #include "ui/tray/sys_tray.h"
@@ -49,6 +50,12 @@ void AppMonitorUi::ShowBalloonTip(const QString& message, const QString& title, 
 }
 
 void AppMonitorUi::ShowLimitWarning() { WarningWindow().ShowWarning(); }
+
+void AppMonitorUi::ShowNothingOnline()
+{
+    if (forms().main)
+        forms().main->ShowNothingToDisconnect();
+}
 
 QString AppMonitorUi::TransferTickerFieldText()
 {

@@ -14,6 +14,7 @@ public:
     void SetStatistics(const ras::RAS_STATS64& stats) override;
     void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs) override;
     void ShowLimitWarning() override;
+    void ShowNothingOnline() override;
     QString TransferTickerFieldText() override;
 };
 

@@ -31,6 +31,9 @@ public:
         (void)icon;
         (void)timeoutMs;
     }
+    // Disconnect found no connection online (none, or only LAN-only lines, which are not
+    // connections): the status says so, rather than the click passing as a success.
+    virtual void ShowNothingOnline() {}
     // The limit warning dialog: show modeless, bring to front, give focus.
     virtual void ShowLimitWarning() {}
     // The current text of the options dialog's ticker field.

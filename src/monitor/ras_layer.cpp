@@ -208,12 +208,15 @@ void HangUp()
             monitorUi().ToggleMonitoringActive(false);
             return;
         }
-        if (count < 1)
+        if (count < 1) {
+            monitorUi().ShowNothingOnline();
             return;
+        }
         // Copy the handles first: the calls below may refresh the table.
         std::vector<ras::HRASCONN> handles;
         for (std::int32_t i = 0; i < count; ++i)
             handles.push_back(remoteAccess().RasConnections.at(static_cast<std::size_t>(i)).hrasconn);
+        bool anyOnline = false;
         for (const ras::HRASCONN handle : handles) {
             ras::RASCONNSTATUSA status{};
             status.dwSize = sizeof status;
@@ -227,6 +230,7 @@ void HangUp()
             }
             if (status.rasconnstate != ras::RASCS_Connected)
                 continue;
+            anyOnline = true;
             result = ras::RasHangUpA(handle);
             if (result == ras::ERROR_NO_LINK_CONTROL) {
                 // Not a failure of the service: this back end is not to end links. Monitoring
@@ -240,6 +244,8 @@ void HangUp()
                 store().MonitorState.ConnectionActive = false;
             }
         }
+        if (!anyOnline)
+            monitorUi().ShowNothingOnline();
     });
 }
 

@@ -143,13 +143,15 @@ void ALinkKilledAfterATransfer()
     ASSERT_TRUE(shell("ip link add ppp7 type veth peer name ntp1 && ip link set ppp7 addrgenmode none"
                       " && ip link set ntp1 addrgenmode none && ip addr add 10.214.7.1/30 dev ppp7"
                       " && ip link set ntp1 up && ip link set ppp7 up"
-                      " && ip neigh replace 10.214.7.2 lladdr 02:00:5e:10:00:07 dev ppp7"));
+                      " && ip neigh replace 10.214.7.2 lladdr 02:00:5e:10:00:07 dev ppp7"
+                      " && ip route add default dev ppp7"));
     PppdStandIn standIn;
     ASSERT_TRUE(standIn.ready());
     standIn.plan("up ppp7");
     ASSERT_TRUE(shell("cd '" + standIn.dir.path().toStdString() + "' && ./pppd call isp"));
     PppdPaths paths = standIn.paths();
     paths.sysClassNet = "/sys/class/net";
+    paths.procNet = "/proc/net";
     PppdBackend backend(paths);
     const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 1u);

@@ -22,6 +22,10 @@
 #include <map>
 #include <csignal>
 #include <grp.h>
+#include <optional>
+#include <sys/prctl.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -296,6 +300,98 @@ TEST_F(PppdBackendTest, ALinkStillDiallingIsListedButNotConnected)
     EXPECT_EQ(state, LinkState::Dialling);
     ASSERT_EQ(backend.hangUp(active[0].id), 0);
     EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
+// A link up without a default route over it (to a private network only) is no connection: its
+// peer stays an entry, the link is neither listed nor counted. A default route over a tunnel
+// makes it the line the tunnel rides on.
+TEST_F(PppdBackendTest, ALinkWithoutARouteOutIsNoConnection)
+{
+    addPppInterface("ppp8", 32, 5000, 700, false);
+    plan("up ppp8");
+    PppdBackend backend(paths());
+    std::uint32_t id = 0;
+    ASSERT_EQ(backend.dial("isp", {}, id), 0);
+    EXPECT_TRUE(connectionsOf(backend).empty());
+    std::vector<std::string> names;
+    ASSERT_EQ(backend.entries(names), 0);
+    EXPECT_NE(std::find(names.begin(), names.end(), "isp"), names.end());
+    LinkCounters counters;
+    EXPECT_EQ(backend.statistics(id, counters), static_cast<int>(ras::ERROR_INVALID_PORT_HANDLE));
+
+    QDir().mkpath(path("sys/class/net/tun0"));
+    write("sys/class/net/tun0/ifindex", "40\n");
+    write("sys/class/net/tun0/type", "65534\n");
+    write("sys/class/net/tun0/tun_flags", "0x1001\n");
+    write("proc/net/route",
+          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+          "tun0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n");
+    const std::vector<BackendConnection> active = connectionsOf(backend);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].id, id);
+    EXPECT_EQ(StatisticsOf(backend, id).bytesRcvd, 5000u);
+    ASSERT_EQ(backend.hangUp(id), 0);
+    EXPECT_TRUE(WaitFor([&] { return connectionsOf(backend).empty(); }));
+}
+
+// Only a process that runs pppd and wrote its pid file is a link: one that merely renamed
+// itself pppd (prctl), with a fresh pid file, is none; nor is the stand-in pppd behind a pid
+// file older than its process (a stale file whose pid was given again).
+TEST_F(PppdBackendTest, OnlyAPppdThatWroteItsPidFileIsALink)
+{
+    addPppInterface("ppp9", 33, 1000, 1000);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t renamed = ::fork();
+    ASSERT_GE(renamed, 0);
+    if (renamed == 0) {
+        ::prctl(PR_SET_NAME, "pppd");
+        const char go = 'x';
+        (void)!::write(ready[1], &go, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    write("run/ppp9.pid", QByteArray::number(renamed) + '\n');
+    PppdBackend backend(paths());
+    EXPECT_TRUE(connectionsOf(backend).empty()) << "a process named pppd by prctl is a link";
+    ::kill(renamed, SIGKILL);
+    ::waitpid(renamed, nullptr, 0);
+    QFile::remove(path("run/ppp9.pid"));
+
+    plan("up ppp9");
+    QProcess pon;
+    pon.setStandardOutputFile(QProcess::nullDevice());
+    pon.start(path("pppd"), {QStringLiteral("call"), QStringLiteral("isp")});
+    ASSERT_TRUE(pon.waitForFinished(10000));
+    ASSERT_EQ(connectionsOf(backend).size(), 1u);
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(path("run/ppp9.pid").toLocal8Bit().constData(), hourAgo), 0);
+    EXPECT_TRUE(connectionsOf(backend).empty()) << "a pid file older than its process is a link";
+}
+
+TEST(PppdRunningLinks, TheStartOfAProcessFromItsStatLine)
+{
+    // Field 22 counts clock ticks after boot; the name may hold spaces and parentheses.
+    const std::string fields = " S 1 2 3 0 -1 4194560 100 0 0 0 5 6 0 0 20 0 1 0 12345 1000 50";
+    struct Case {
+        std::string text;
+        std::optional<std::int64_t> startMs;
+    } cases[] = {
+        {"4321 (pppd)" + fields, 1000000 * 1000LL + 123450},
+        {"4321 (pp) d (x))" + fields, 1000000 * 1000LL + 123450},
+        {"4321 (pppd) S 1 2 3", std::nullopt},
+        {"4321 pppd S", std::nullopt},
+        {"4321 (pppd) S 1 2 3 0 -1 4194560 100 0 0 0 5 6 0 0 20 0 1 0 -5 1000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pppd::ProcessStartMs(c.text, 1000000, 100), c.startMs);
+    }
 }
 
 // A link whose interface goes down for a moment (IFF_UP cleared, the same pppd, interface and

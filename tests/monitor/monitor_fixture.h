@@ -29,6 +29,7 @@ public:
     void SetStatistics(const ras::RAS_STATS64& stats) override;
     void ShowBalloonTip(const QString& message, const QString& title, BalloonIcon icon, int timeoutMs) override;
     void ShowLimitWarning() override { calls << QStringLiteral("ShowLimitWarning"); }
+    void ShowNothingOnline() override { calls << QStringLiteral("ShowNothingOnline"); }
     QString TransferTickerFieldText() override { return tickerFieldText; }
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }

@@ -180,11 +180,25 @@ TEST_F(RasLayer, HangUpEndsEveryConnectedConnectionInTableOrder)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(RasLayer, HangUpWithoutConnectionsDoesNothing)
+// Nothing online (no connection, or one still dialling): nothing is ended, and the status
+// says so; no box, as the tray and the warning window ask too.
+TEST_F(RasLayer, HangUpWithNothingOnlineEndsNothingAndSaysSo)
 {
     HangUp();
     EXPECT_TRUE(backend->hungUp.empty());
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ui.calls, QStringList{QStringLiteral("ShowNothingOnline")});
+
+    ui.calls.clear();
+    backend->addLink(1, "a", LinkState::Dialling);
+    HangUp();
+    EXPECT_TRUE(backend->hungUp.empty());
+    EXPECT_EQ(ui.calls, QStringList{QStringLiteral("ShowNothingOnline")});
+
+    ui.calls.clear();
+    backend->addLink(2, "b");
+    HangUp();
+    EXPECT_EQ(backend->hungUp, std::vector<std::uint32_t>{2});
     EXPECT_TRUE(ui.calls.isEmpty());
 }
 

@@ -83,6 +83,28 @@ bool InterfaceIsUp(const std::string& sysClassNet, const std::string& name)
     return flags && (*flags & InterfaceUpFlag);
 }
 
+bool IsTunnelDeviceType(unsigned type)
+{
+    switch (type) {
+    case 768: // ipip
+    case 769: // ip6tnl
+    case 776: // sit
+    case 778: // ipgre
+    case 823: // ip6gre
+    case 65534: return true; // tun, wireguard
+    default: return false;
+    }
+}
+
+bool InterfaceIsTunnel(const std::string& sysClassNet, const std::string& name)
+{
+    if (!InterfaceIndex(sysClassNet, name))
+        return false;
+    const std::int64_t type = netdev::ReadNumberFile(Attribute(sysClassNet, name, "type")).value_or(1);
+    return IsTunnelDeviceType(static_cast<unsigned>(type))
+        || netdev::ReadSmallFile(Attribute(sysClassNet, name, "tun_flags")).has_value();
+}
+
 std::uint64_t InterfaceBitsPerSecond(const std::string& sysClassNet, const std::string& name)
 {
     // A link that is down (or a virtual one) answers EINVAL or -1: speed unknown.

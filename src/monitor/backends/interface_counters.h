@@ -24,6 +24,12 @@ std::optional<int> InterfaceIndex(const std::string& sysClassNet, const std::str
 // Whether the interface is administratively up (IFF_UP).
 bool InterfaceIsUp(const std::string& sysClassNet, const std::string& name);
 
+// ARPHRD_* types of tunnels (ipip, ip6tnl, sit, gre, ip6gre) and of tun and WireGuard (none).
+bool IsTunnelDeviceType(unsigned type);
+
+// A tunnel by its device type, or a tun/tap device (it has tun_flags).
+bool InterfaceIsTunnel(const std::string& sysClassNet, const std::string& name);
+
 // `speed` (Mbit/s) x 1e6; 0 when the kernel does not know it.
 std::uint64_t InterfaceBitsPerSecond(const std::string& sysClassNet, const std::string& name);
 

@@ -77,6 +77,9 @@ public:
     // The active-connection label coloured as a connection is up or not; with none up its
     // field is emptied.
     void ShowConnectionActive(bool active);
+    // Disconnect found nothing online: the empty active-connection field says so until a
+    // connection is active again.
+    void ShowNothingToDisconnect();
     // The active connection's field; details (from the back end) follow its tool tip's text.
     void ShowActiveConnection(const QString& text, const QString& details);
     // Selects the connection's entry in the list once it is listed, and then only for a

@@ -81,6 +81,7 @@ void frmMain::ShowConnectionActive(bool active)
 {
     if (active) {
         SetLabelColour(lblActiveConnection, ColourDarkRed);
+        txtActiveConnection->setPlaceholderText(QString());
         return;
     }
     SetLabelColour(lblActiveConnection, ColourBlack);
@@ -88,6 +89,11 @@ void frmMain::ShowConnectionActive(bool active)
     const QString tip = activeConnectionToolTip();
     if (txtActiveConnection->toolTip() != tip)
         txtActiveConnection->setToolTip(tip);
+}
+
+void frmMain::ShowNothingToDisconnect()
+{
+    txtActiveConnection->setPlaceholderText(MainText::tr("Nothing is online: there is no connection to disconnect."));
 }
 
 void frmMain::ShowActiveConnection(const QString& text, const QString& details)

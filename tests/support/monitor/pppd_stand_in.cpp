@@ -47,7 +47,7 @@ PppdStandIn::PppdStandIn()
 {
     if (!dir.isValid())
         return;
-    for (const char* sub : {"peers", "run", "sys/class/net"})
+    for (const char* sub : {"peers", "run", "sys/class/net", "proc/net"})
         QDir().mkpath(path(sub));
     write("pppd", StandIn);
     QFile::setPermissions(path("pppd"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -87,11 +87,21 @@ PppdPaths PppdStandIn::paths() const
     p.peersFolder = path("peers").toStdString();
     p.pidFolders = {path("run").toStdString()};
     p.sysClassNet = path("sys/class/net").toStdString();
+    p.procNet = path("proc/net").toStdString();
     return p;
 }
 
-void PppdStandIn::addPppInterface(const char* name, int ifindex, std::uint64_t rx, std::uint64_t tx) const
+void PppdStandIn::addPppInterface(const char* name, int ifindex, std::uint64_t rx, std::uint64_t tx, bool routed) const
 {
+    if (routed) {
+        QFile routes(path("proc/net/route"));
+        const bool fresh = !routes.exists();
+        if (routes.open(QIODevice::Append)) {
+            if (fresh)
+                routes.write("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
+            routes.write(QByteArray(name) + "\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n");
+        }
+    }
     const QByteArray base = QByteArray("sys/class/net/") + name + '/';
     const auto at = [&](const char* attribute) { return QByteArray(base + attribute); };
     QDir().mkpath(path(at("statistics").constData()));

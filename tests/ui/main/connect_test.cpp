@@ -5,7 +5,10 @@
 #include "ui/main/main_gui.h"
 #include "support/ui/window_controls.h"
 
+#include "monitor/monitor_ui.h"
+
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -93,11 +96,22 @@ TEST_F(ConnectTest, TheListFollowsTheBackEndAndKeepsTheChosenEntry)
     EXPECT_EQ(connectionList()->itemText(0), QStringLiteral("Office VPN"));
 }
 
-TEST_F(ConnectTest, DisconnectWithNoConnectionUpDoesNothingVisible)
+// Disconnect with nothing online ends nothing and is no silent success: the status says so
+// (not a box: the tray and the warning window disconnect too), until a connection is active.
+TEST_F(ConnectTest, DisconnectWithNothingOnlineSaysSoInTheStatus)
 {
+    struct ToTheWindow final : MonitorUi {
+        void ShowNothingOnline() override { forms().main->ShowNothingToDisconnect(); }
+    } windows;
+    SetMonitorUi(&windows);
     ControlOf<QPushButton>(main, "cmdDisconnect")->click();
+    SetMonitorUi(nullptr);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(backend->hungUp.empty());
+    QLineEdit* active = ControlOf<QLineEdit>(main, "txtActiveConnection");
+    EXPECT_EQ(active->placeholderText(), QStringLiteral("Nothing is online: there is no connection to disconnect."));
+    main->ShowConnectionActive(true);
+    EXPECT_TRUE(active->placeholderText().isEmpty());
 }
 
 TEST_F(ConnectTest, DisconnectHangsUpTheConnectionThatIsUp)

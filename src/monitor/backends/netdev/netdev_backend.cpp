@@ -30,12 +30,6 @@ constexpr int ErrorNoAnswer = ras::ERROR_NO_ANSWER; // the link did not come up 
 constexpr int ErrorNoLinkControl = ras::ERROR_NO_LINK_CONTROL; // dial and hang-up not enabled
 
 constexpr unsigned ArphrdPpp = 512;
-constexpr unsigned ArphrdTunnel = 768; // ipip
-constexpr unsigned ArphrdTunnel6 = 769; // ip6tnl
-constexpr unsigned ArphrdSit = 776;
-constexpr unsigned ArphrdIpGre = 778;
-constexpr unsigned ArphrdIp6Gre = 823;
-constexpr unsigned ArphrdNone = 65534; // tun, wireguard
 constexpr unsigned InterfaceUpFlag = 0x1; // IFF_UP
 
 constexpr int DialPollMs = 20;
@@ -56,19 +50,6 @@ std::int64_t MonotonicMs()
         return clock->monotonicMs();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-bool IsTunnelType(unsigned type)
-{
-    switch (type) {
-    case ArphrdTunnel:
-    case ArphrdTunnel6:
-    case ArphrdSit:
-    case ArphrdIpGre:
-    case ArphrdIp6Gre:
-    case ArphrdNone: return true;
-    default: return false;
-    }
 }
 
 std::uint32_t MakeId(int ifindex, std::uint64_t generation)
@@ -284,8 +265,8 @@ bool NetdevBackend::isTunnel(const std::string& name) const
 {
     // The link's kind says what it is; the device type catches tunnels of a kind not known here.
     if (const netdev::KernelLink* link = kernelLink(name))
-        return netdev::IsEncapsulationKind(link->kind) || IsTunnelType(link->type);
-    if (IsTunnelType(static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1))))
+        return netdev::IsEncapsulationKind(link->kind) || IsTunnelDeviceType(link->type);
+    if (IsTunnelDeviceType(static_cast<unsigned>(netdev::ReadNumberFile(path(name, "type")).value_or(1))))
         return true;
     // Without netlink: tun and tap have tun_flags; other drivers name their kind in uevent.
     if (netdev::ReadSmallFile(path(name, "tun_flags")))

@@ -2,6 +2,7 @@
 
 #include "monitor/backends/event_loop_wait.h"
 #include "monitor/backends/interface_counters.h"
+#include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/pppd/peer_names.h"
 #include "monitor/backends/pppd/pppd_exit_status.h"
 #include "monitor/backends/pppd/running_links.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <optional>
 
 namespace nettal {
@@ -104,6 +106,10 @@ std::vector<PppdBackend::Link> PppdBackend::scan()
 {
     reapChildren();
     std::vector<Link> found;
+    const std::map<std::string, std::uint32_t> routes = netdev::ReadDefaultRouteMetrics(paths_.procNet);
+    const bool tunnelRoutes = std::any_of(routes.begin(), routes.end(), [&](const auto& route) {
+        return InterfaceIsTunnel(paths_.sysClassNet, route.first);
+    });
     for (pppd::RunningLink& running :
          pppd::FindRunningLinks(paths_.pidFolders, paths_.proc, BaseName(paths_.program))) {
         Link link;
@@ -115,6 +121,7 @@ std::vector<PppdBackend::Link> PppdBackend::scan()
             link.interfaceName.empty() ? std::nullopt : InterfaceIndex(paths_.sysClassNet, link.interfaceName);
         link.ifindex = ifindex.value_or(0);
         link.connected = ifindex && InterfaceIsUp(paths_.sysClassNet, link.interfaceName);
+        link.online = link.connected && (routes.count(link.interfaceName) > 0 || tunnelRoutes);
         // The interface, not its up flag, names the connection: one briefly down stays the same.
         link.id = MakeId(link.peer, link.pid, ifindex ? *ifindex : 0);
         found.push_back(std::move(link));
@@ -155,7 +162,7 @@ int PppdBackend::entries(std::vector<std::string>& names)
 void PppdBackend::noteEnded(const std::vector<Link>& now)
 {
     for (const Link& before : polled_) {
-        if (!before.connected || before.ifindex == 0
+        if (!before.online || before.ifindex == 0
             || std::any_of(now.begin(), now.end(), [&](const Link& l) { return l.id == before.id; }))
             continue;
         std::optional<LinkCounters> final = endWatch_.lastCounters(before.ifindex);
@@ -180,7 +187,9 @@ int PppdBackend::connections(std::vector<BackendConnection>& active)
     noteEnded(links_);
     polled_ = links_;
     for (const Link& link : links_)
-        active.push_back({link.id, link.peer, "modem", link.interfaceName.empty() ? link.peer : link.interfaceName});
+        if (link.online || !link.connected)
+            active.push_back(
+                {link.id, link.peer, "modem", link.interfaceName.empty() ? link.peer : link.interfaceName});
     return 0;
 }
 
@@ -190,7 +199,10 @@ int PppdBackend::state(std::uint32_t id, LinkState& state)
     // The links as they are now: pppd may have ended or the interface gone since the last scan.
     for (const Link& now : scan()) {
         if (now.id == id) {
-            state = now.connected ? LinkState::Connected : LinkState::Dialling;
+            if (now.online)
+                state = LinkState::Connected;
+            else if (!now.connected)
+                state = LinkState::Dialling;
             break;
         }
     }
@@ -201,7 +213,7 @@ int PppdBackend::statistics(std::uint32_t id, LinkCounters& counters)
 {
     const Link* link = find(id);
     LinkCounters raw;
-    if (!link || !link->connected || !ReadInterfaceCounters(paths_.sysClassNet, link->interfaceName, raw))
+    if (!link || !link->online || !ReadInterfaceCounters(paths_.sysClassNet, link->interfaceName, raw))
         return ErrorInvalidHandle;
     counters = raw;
     counters.bitsPerSecond = InterfaceBitsPerSecond(paths_.sysClassNet, link->interfaceName);

@@ -12,7 +12,10 @@
 // pppd that stays in the foreground (`nodetach` in the peer) has dialled once its link is up.
 // Links: every pppd running on the machine (see running_links.h), so links started with
 // `pon NAME` or at boot are listed and counted as well.
-// State: connected when the link's interface is up, dialling before it has one.
+// State: connected when the link's interface is up and is a way out: a default route (IPv4 or
+// IPv6) runs over it, or over a tunnel, which then rides on it. A link up without one (a link
+// to a private network only) is no connection: not listed, not counted; dialling before it
+// has an interface.
 // Identity: a hash of the peer, pppd's pid and the interface's index, below 2^31, so it is
 // the same after a restart of the program and new for every link.
 // Counters: the interface is made for the link, so it counts from its creation. The connect
@@ -38,6 +41,7 @@ struct PppdPaths {
     std::string peersFolder = "/etc/ppp/peers";
     std::vector<std::string> pidFolders = {"/run", "/var/run"};
     std::string sysClassNet = "/sys/class/net";
+    std::string procNet = "/proc/net"; // the default routes
     std::string proc = "/proc";
 };
 
@@ -73,7 +77,8 @@ private:
         std::string interfaceName; // empty while dialling
         int ifindex = 0; // 0 while the interface does not exist
         std::int64_t startMs = 0;
-        bool connected = false;
+        bool connected = false; // its interface is up
+        bool online = false; // and a way out
     };
 
     std::vector<Link> scan();

@@ -6,7 +6,8 @@
 // pppd writes IFNAME.pid (pppN.pid) with its pid once the unit exists, and with `linkname
 // NAME` also ppp-NAME.pid: its pid, then the interface. Both stand in /run (also reached as
 // /var/run). A file whose process is gone or is not pppd (a stale file, a reused pid) is no
-// link. The peer is the NAME after `call` in the process's arguments (/proc/PID/cmdline),
+// link: the process must run a pppd program (see IsPppdProcess) and be older than its pid
+// file, which it wrote. The peer is the NAME after `call` in the process's arguments (/proc/PID/cmdline),
 // else the link name, else the interface.
 
 #include <cstdint>
@@ -39,6 +40,17 @@ std::optional<PidFileText> ParsePidFile(std::string_view text);
 
 // The NUL-separated arguments of a /proc/PID/cmdline text.
 std::vector<std::string> SplitArguments(std::string_view cmdline);
+
+// True when the process runs the program named programName: /proc/PID/exe names it, or
+// exe names an interpreter whose script (the first argument after it) is named so, or exe
+// cannot be read (another user's process) and the first argument names it. A process that
+// only renamed itself (prctl PR_SET_NAME, which sets /proc/PID/comm) is none.
+bool IsPppdProcess(const std::string& proc, int pid, const std::string& programName);
+
+// When the process started, in ms since the epoch, from field 22 of statText (/proc/PID/stat:
+// clock ticks after boot), bootSeconds (btime of /proc/stat) and ticksPerSecond; nullopt when
+// the text is no stat line.
+std::optional<std::int64_t> ProcessStartMs(std::string_view statText, std::int64_t bootSeconds, long ticksPerSecond);
 
 // The arguments of a process (empty when it is gone or cannot be read).
 std::vector<std::string> ProcessArguments(const std::string& proc, int pid);
