@@ -153,7 +153,7 @@ TEST(NetdevKernel, CountersAndLinkStateInsideANetworkNamespace)
             && !line.startsWith(QLatin1String("[ RUN")))
             std::cout << line.toStdString() << std::endl;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 6 tests."), std::string::npos) << "the runs inside the namespace did not pass";
+    EXPECT_NE(output.find("[  PASSED  ] 7 tests."), std::string::npos) << "the runs inside the namespace did not pass";
 }
 
 std::uint64_t SysfsCounter(const char* file, const char* link = Link)
@@ -525,6 +525,88 @@ TEST(NetdevKernelChild, TunnelsOfEveryKindOverTheLineAreCountedOnce)
         names += ' ' + name;
     std::cout << "[ tunnels ] kinds this kernel offers:" << names << std::endl;
     EXPECT_FALSE(tried.empty());
+}
+
+// Links stacked on the line, each with a default route preferred over the line's: their bytes
+// cross the line as well, so only the line counts them, once. A bridge and its port, both
+// named in Interfaces=, count once by the bridge. Kinds this kernel lacks are skipped, named.
+TEST(NetdevKernelChild, StackedLinksAreCountedOnceByTheLinkThatReachesOut)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "runs inside the namespace that NetdevKernel makes";
+    const QString ip = qEnvironmentVariable(ChildVariable);
+    const QString line = QLatin1String(Link);
+    const char* const Outside = "198.51.100.7";
+    struct Kind {
+        const char* name;
+        const char* add; // "ip link add" and this
+        const char* linkOut; // the link whose counters carry the bytes out
+        std::vector<std::string> interfaces; // Interfaces=, empty: by the routes
+    };
+    const Kind kinds[] = {
+        {"macvlan", "ntm0 link ntv0 type macvlan mode bridge", Link, {}},
+        {"macvtap", "ntm0 link ntv0 type macvtap mode bridge", Link, {}},
+        {"ipvlan", "ntm0 link ntv0 type ipvlan mode l2", Link, {}},
+        {"vlan", "ntm0 link ntv0 type vlan id 7", Link, {}},
+        {"bridge", "ntm0 type bridge", "ntz0", {"ntm0", "ntz0"}},
+    };
+    std::string offered, lacking;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Ip(ip, QStringLiteral("link set %1 up").arg(line));
+        while (RunProgram(ip, {QStringLiteral("route"), QStringLiteral("del"), QStringLiteral("default")}).ok) {}
+        Ip(ip, QStringLiteral("route add default via %1 dev %2 metric 100").arg(QLatin1String(PeerAddress), line));
+        if (!RunProgram(ip, QString(QStringLiteral("link add ") + QLatin1String(kind.add)).split(QLatin1Char(' ')))
+                 .ok) {
+            lacking += std::string(" ") + kind.name;
+            continue;
+        }
+        offered += std::string(" ") + kind.name;
+        const bool bridge = std::string(kind.name) == "bridge";
+        if (bridge) {
+            RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+            Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
+            Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
+            Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
+            Ip(ip, QStringLiteral("link set ntz0 master ntm0"));
+            Ip(ip, QStringLiteral("link set ntz1 up"));
+            Ip(ip, QStringLiteral("link set ntz0 up"));
+        }
+        Ip(ip, QStringLiteral("link set ntm0 addrgenmode none"));
+        Ip(ip, QStringLiteral("addr add 10.213.53.1/24 dev ntm0"));
+        Ip(ip, QStringLiteral("link set ntm0 up"));
+        Ip(ip, QStringLiteral("neigh replace 10.213.53.2 lladdr 02:00:5e:10:00:06 dev ntm0"));
+        Ip(ip, QStringLiteral("route add default via 10.213.53.2 dev ntm0 metric 50 onlink"));
+
+        NetdevConfig config;
+        config.interfaces = kind.interfaces;
+        NetdevBackend backend(config);
+        EXPECT_TRUE(WaitFor(
+            [&] { return NamesOf(ConnectionsOf(backend)) == std::vector<std::string>{bridge ? "ntm0" : Link}; }));
+        const std::uint64_t counted = SentBy(backend);
+        const std::uint64_t outBefore = SysfsCounter("tx_bytes", kind.linkOut);
+        const std::uint64_t stackedBefore = SysfsCounter("tx_bytes", "ntm0");
+        SendUdpBurst(40, 1200, Outside);
+        ASSERT_TRUE(WaitFor([&] { return SysfsCounter("tx_bytes", kind.linkOut) >= outBefore + 40 * 1200; }));
+        EXPECT_GE(SysfsCounter("tx_bytes", "ntm0"), stackedBefore + 40 * 1200) << "the bytes did not go through ntm0";
+        const std::uint64_t carried = SysfsCounter("tx_bytes", kind.linkOut) - outBefore;
+        EXPECT_TRUE(WaitFor([&] { return SentBy(backend) >= counted + carried; }));
+        EXPECT_LT(SentBy(backend), counted + 2 * carried) << "counted twice";
+        std::cout << "[ stacked ] " << kind.name << ": " << carried << " bytes out, " << SentBy(backend) - counted
+                  << " counted" << std::endl;
+
+        if (!bridge) {
+            // The line loses its route: the stacked link is the way out now, and counts.
+            Ip(ip, QStringLiteral("route del default dev %1").arg(line));
+            EXPECT_TRUE(WaitFor([&] { return NamesOf(ConnectionsOf(backend)) == std::vector<std::string>{"ntm0"}; }));
+        }
+        RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntm0")});
+        RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+    }
+    std::cout << "[ stacked ] kinds this kernel offers:" << offered << std::endl;
+    if (!lacking.empty())
+        std::cout << "[ stacked ] skipped, the kernel lacks them (ip link add fails):" << lacking << std::endl;
+    EXPECT_FALSE(offered.empty());
 }
 
 // The poll over the real kernel, as the records get it: the back end, the shim, the poll and

@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <thread>
+#include <unistd.h>
 
 namespace nettal::test {
 namespace {
@@ -124,6 +126,40 @@ TEST_F(NetworkManagerLines, ATunnelOverEthernetIsCountedOnce)
     EXPECT_EQ(shown(), "Work VPN");
     EXPECT_FALSE(monitoringStopped());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// An ipvlan profile with a default route of its own, preferred over the Ethernet line's, on an
+// interface whose lower link is that line's: every byte it carries crosses the line again. The
+// kernel's link graph (lower_ntnm0), not the profile's type, makes it stand still.
+TEST_F(NetworkManagerLines, AStackedProfileIsCountedOnceByTheLineItRidesOn)
+{
+    const QString office =
+        mock.addProfile(QStringLiteral("Office"), QStringLiteral("u-office"), QStringLiteral("802-3-ethernet"));
+    mock.addActive(eth, office, QStringLiteral("1"), 2);
+    const QString ipvlanDevice = mock.addEthernetDevice(QStringLiteral("ipvl0"), QStringLiteral("ntnm6"));
+    setInterface("ntnm6", 11, 0, 0);
+    ASSERT_EQ(::symlink("../ntnm0", (sys() + QStringLiteral("/ntnm6/lower_ntnm0")).toLocal8Bit().constData()), 0);
+    const QString stacked =
+        mock.addProfile(QStringLiteral("Stacked"), QStringLiteral("u-ipvlan"), QStringLiteral("ipvlan"));
+    mock.addActive(ipvlanDevice, stacked, QStringLiteral("2"), 2);
+    setRoutes({{"ntnm0", 100}, {"ntnm6", 50}});
+    install(config());
+
+    std::uint64_t ethRx = 1000, ethTx = 500, ipvlanRx = 0, ipvlanTx = 0;
+    timUpdateStats_Timer();
+    for (int step = 0; step < 5; ++step) {
+        ipvlanRx += 10000;
+        ipvlanTx += 2000;
+        ethRx += 10000;
+        ethTx += 2000;
+        setInterface("ntnm6", 11, ipvlanRx, ipvlanTx);
+        setInterface("ntnm0", 7, ethRx, ethTx);
+        timUpdateStats_Timer();
+    }
+    EXPECT_EQ(countedRcvd(), static_cast<std::int64_t>(ethRx - 1000)) << "the stacked line was counted too";
+    EXPECT_EQ(countedSent(), static_cast<std::int64_t>(ethTx - 500));
+    std::cout << "[ stacked ] NetworkManager ipvlan profile over eth0: " << ethRx - 1000 << " bytes received, "
+              << countedRcvd() << " counted" << std::endl;
 }
 
 TEST_F(NetworkManagerLines, AnUnplugNoticedLateNeverStopsMonitoring)

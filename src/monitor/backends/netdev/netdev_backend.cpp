@@ -4,6 +4,7 @@
 #include "monitor/backends/event_loop_wait.h"
 #include "monitor/backends/interface_counters.h"
 #include "monitor/backends/netdev/link_control.h"
+#include "monitor/backends/netdev/link_graph.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/netdev/sysfs_reader.h"
 #include "monitor/ras/ras_error_codes.h"
@@ -294,6 +295,16 @@ std::string NetdevBackend::deviceType(const std::string& name) const
     return isTunnel(name) ? "vpn" : "lan";
 }
 
+std::pair<int, int> NetdevBackend::stacking(const std::string& name) const
+{
+    if (useNetlink_) {
+        const netdev::KernelLink* link = kernelLink(name);
+        return link ? std::pair(link->lowerIndex, link->masterIndex) : std::pair(0, 0);
+    }
+    const netdev::Stacking fromSysfs = netdev::SysfsStacking(config_.sysClassNet, name);
+    return {fromSysfs.lower, fromSysfs.master};
+}
+
 bool NetdevBackend::countsWithoutRoute(const std::string& name) const
 {
     return std::find(config_.interfaces.begin(), config_.interfaces.end(), name) != config_.interfaces.end();
@@ -372,18 +383,32 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         bool routeGrace; // connected, its route missing, still within the grace
     };
     std::vector<Seen> seen;
+    std::vector<netdev::LinkNode> graph;
     bool plainRouteOut = false; // a default route over an interface that is no tunnel
     for (const Interface& i : found) {
         const bool up = isUp(i.name);
         const bool routed = routes.count(i.name) > 0;
-        const bool tunnel = up && isTunnel(i.name);
+        const auto [lower, master] = stacking(i.name);
+        // A tunnel bound to a carrier here is a stacked link like a vlan: the graph decides it.
+        const bool tunnel = up && lower == 0 && isTunnel(i.name);
         const auto known = memory_.find(i.ifindex);
         const bool routeGrace = up && !routed && config_.interfaces.empty() && known != memory_.end()
             && known->second.connectionId != 0 && known->second.routeMissing + (newPoll_ ? 1 : 0) < RouteGracePolls;
         // A line within its grace still carries the traffic a tunnel over it would add again.
         plainRouteOut = plainRouteOut || (up && (routed || routeGrace) && !tunnel);
         seen.push_back({&i, up, routed, tunnel, routeGrace});
+        graph.push_back({i.ifindex, false, lower, master});
     }
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        const Seen& k = seen[n];
+        // A tunnel's grace, like its route, counts only where no line routes.
+        const bool inGrace = k.routeGrace && (!k.tunnel || !plainRouteOut);
+        graph[n].mayCount = inGrace
+            || (k.up
+                && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut)
+                                               : countsWithoutRoute(k.interface->name)));
+    }
+    const std::vector<bool> counted = netdev::CountedOnce(graph);
     bool anyInGrace = false;
 
     struct Listed {
@@ -392,7 +417,8 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
     };
     std::vector<Listed> listed;
     std::set<int> present;
-    for (const Seen& k : seen) {
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        const Seen& k = seen[n];
         const Interface& i = *k.interface;
         present.insert(i.ifindex);
         Memory& memory = memory_[i.ifindex];
@@ -400,12 +426,8 @@ int NetdevBackend::enumerate(std::vector<BackendConnection>& active)
         memory.ifindex = i.ifindex;
         LinkCounters before;
         readInto(memory, &before);
-        // A tunnel's grace, like its route, counts only where no line routes.
-        const bool inGrace = k.routeGrace && (!k.tunnel || !plainRouteOut);
-        const bool connected = inGrace
-            || (k.up
-                && (config_.interfaces.empty() ? k.routed && (!k.tunnel || !plainRouteOut)
-                                               : countsWithoutRoute(i.name)));
+        const bool inGrace = counted[n] && k.routeGrace && (!k.tunnel || !plainRouteOut);
+        const bool connected = counted[n];
         if (!connected) {
             if (memory.connectionId != 0) {
                 ++memory.endedWithoutLinkDown;

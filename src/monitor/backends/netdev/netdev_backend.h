@@ -4,7 +4,9 @@
 //
 // Entries: the interfaces of the sysfs folder except `lo`, ordered by ifindex (the order of
 // `ip link`). Connected: an interface that is up (operstate "up", or IFF_UP with carrier) and
-// carries a usable default route (IPv4 or IPv6). A tunnel (tun, tap, wireguard, ipip, gre, sit
+// carries a usable default route (IPv4 or IPv6). A stacked link (a vlan, macvlan, macvtap or
+// ipvlan over a line, a bridge's port, a bond's slave, a tunnel bound to its carrier) counts
+// only where the link it rides on does not (see link_graph.h). A tunnel (tun, tap, wireguard, ipip, gre, sit
 // and their kin) counts only when no other interface carries a default route: otherwise its
 // traffic also crosses that interface and would be counted twice. When `interfaces` is not
 // empty, instead the named interfaces that are up, route or not, tunnels too. The connection
@@ -127,6 +129,8 @@ private:
     bool readRawCounters(const std::string& name, LinkCounters& raw) const;
     std::string deviceType(const std::string& name) const;
     bool countsWithoutRoute(const std::string& name) const;
+    // The link it sends through and its master (bridge, bond), by index; 0 where none.
+    std::pair<int, int> stacking(const std::string& name) const;
     bool isTunnel(const std::string& name) const;
     // Reads the interface's counters into its memory; what was read before stays in `previous`.
     void readInto(Memory& memory, LinkCounters* previous = nullptr);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace nettal::netdev {
 
@@ -101,8 +102,13 @@ std::optional<KernelLink> ParseLinkMessage(const nlmsghdr* header)
     link.flags = info->ifi_flags;
     link.type = info->ifi_type;
     int left = static_cast<int>(IFLA_PAYLOAD(header));
+    int linked = 0;
+    bool otherNamespace = false;
     for (const rtattr* a = FirstLinkAttribute(info); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
         switch (a->rta_type) {
+        case IFLA_LINK: linked = AttributeValue<std::int32_t>(a); break;
+        case IFLA_LINK_NETNSID: otherNamespace = true; break;
+        case IFLA_MASTER: link.masterIndex = static_cast<int>(AttributeValue<std::uint32_t>(a)); break;
         case IFLA_IFNAME: link.name = AttributeText(a); break;
         case IFLA_OPERSTATE: link.operState = AttributeValue<std::uint8_t>(a); break;
         case IFLA_CARRIER: link.carrier = AttributeValue<std::uint8_t>(a); break;
@@ -112,6 +118,12 @@ std::optional<KernelLink> ParseLinkMessage(const nlmsghdr* header)
         default: break;
         }
     }
+    // The kinds made in pairs name their peer there, not a link they send through.
+    const bool peerPair = link.kind == "veth" || link.kind == "vxcan" || link.kind == "netkit";
+    if (linked > 0 && linked != link.index && !otherNamespace && !peerPair)
+        link.lowerIndex = linked;
+    if (link.masterIndex == link.index)
+        link.masterIndex = 0;
     return link;
 }
 
@@ -189,6 +201,24 @@ bool IsEncapsulationKind(std::string_view kind)
         "amt",  "bareudp", "erspan", "geneve", "gre", "gretap", "gtp", "ip6erspan", "ip6gre", "ip6gretap", "ip6tnl",
         "ipip", "l2tp",    "macsec", "ovpn",   "sit", "tun",    "vti", "vti6",      "vxlan",  "wireguard", "xfrm"};
     return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+std::optional<KernelLink> ParseKernelLink(const void* message, std::size_t size)
+{
+    if (size < NLMSG_LENGTH(sizeof(ifinfomsg)) || size > 1u << 20)
+        return std::nullopt;
+    nlmsghdr header{};
+    std::memcpy(&header, message, sizeof header);
+    if (header.nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg)) || header.nlmsg_len > size
+        || (header.nlmsg_type != RTM_NEWLINK && header.nlmsg_type != RTM_DELLINK))
+        return std::nullopt;
+    // The attributes are read in place, aligned as the kernel's buffer would be.
+    std::vector<nlmsghdr> aligned((header.nlmsg_len + sizeof(nlmsghdr) - 1) / sizeof(nlmsghdr));
+    std::memcpy(aligned.data(), message, header.nlmsg_len);
+    std::optional<KernelLink> link = ParseLinkMessage(aligned.data());
+    if (!link || link->index <= 0)
+        return std::nullopt; // no link has it
+    return link;
 }
 
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error)

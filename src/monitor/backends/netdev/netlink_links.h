@@ -38,6 +38,10 @@ struct KernelLink {
     std::optional<std::uint8_t> carrier;
     std::optional<std::uint32_t> carrierUpCount;
     std::string kind; // the link kind ("veth", "wireguard", ...), empty when none
+    // The link it sends through (IFLA_LINK: a vlan's or macvlan's parent, a tunnel's bound
+    // carrier), 0 when none in this namespace; a veth's IFLA_LINK is its peer, no lower link.
+    int lowerIndex = 0;
+    int masterIndex = 0; // its bridge or bond (IFLA_MASTER), 0 when none
     bool hasCounters = false;
     KernelLinkCounters counters;
 };
@@ -50,6 +54,9 @@ bool IsEncapsulationKind(std::string_view kind);
 // One RTM_NEWLINK message of a dump or an announcement, its length within what was received;
 // nullopt when it is too short to name a link.
 std::optional<KernelLink> ParseLinkMessage(const nlmsghdr* header);
+
+// One RTM_NEWLINK or RTM_DELLINK message of size bytes, nullopt when it is none or cut short.
+std::optional<KernelLink> ParseKernelLink(const void* message, std::size_t size);
 
 // All links, in the kernel's order (by index), or nullopt with errno-style text in error.
 std::optional<std::vector<KernelLink>> DumpKernelLinks(std::string& error);

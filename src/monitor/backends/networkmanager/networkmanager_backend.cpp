@@ -1,6 +1,7 @@
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 
 #include "monitor/backends/interface_counters.h"
+#include "monitor/backends/netdev/link_graph.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/backends/networkmanager/nm_bus.h"
 #include "monitor/backends/networkmanager/nm_entry_names.h"
@@ -289,6 +290,33 @@ void NetworkManagerBackend::recompute(const nm::Snapshot& s)
     ownerLost_ = false;
 }
 
+void NetworkManagerBackend::standStillWhereStacked(std::vector<Active>& fresh) const
+{
+    std::vector<netdev::LinkNode> nodes;
+    std::vector<std::size_t> nodeOf(fresh.size(), fresh.size());
+    std::set<int> known;
+    for (const Active& a : fresh)
+        known.insert(a.ifindex);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const Active& a = fresh[i];
+        if (a.ifindex == 0)
+            continue;
+        netdev::Stacking s = netdev::SysfsStacking(config_.sysClassNet, a.interfaceName);
+        nodeOf[i] = nodes.size();
+        nodes.push_back({a.ifindex, a.counts && a.online, s.lower, s.master});
+        // Links below it that no profile lists still pass its bytes on to the one that counts.
+        for (int depth = 0; s.lower != 0 && known.insert(s.lower).second && depth < 8; ++depth) {
+            const int index = s.lower;
+            s = netdev::SysfsStacking(config_.sysClassNet, s.lowerName);
+            nodes.push_back({index, false, s.lower, s.master});
+        }
+    }
+    const std::vector<bool> counted = netdev::CountedOnce(nodes);
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        if (nodeOf[i] < nodes.size() && !counted[nodeOf[i]])
+            fresh[i].counts = false;
+}
+
 void NetworkManagerBackend::decideCounting(std::vector<Active>& fresh) const
 {
     const auto up = [](const Active& a) { return a.state == nm::ActiveActivated; };
@@ -308,6 +336,7 @@ void NetworkManagerBackend::decideCounting(std::vector<Active>& fresh) const
             a.online = a.routed || (routedTunnel && !plainRouteOut);
         }
     }
+    standStillWhereStacked(fresh);
     // The counted line with the preferred route out goes last: the window shows the last.
     const auto rank = [](const Active& a) {
         return std::make_tuple(a.primary ? 0 : 1, a.routed ? 0 : 1, a.routeMetric);

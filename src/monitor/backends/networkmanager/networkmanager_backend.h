@@ -23,16 +23,16 @@
 // Counting once: a tunnel (a VPN or tunnel type with an interface of its own, see
 // IsTunnelType) is listed but its figures stand still while a plain line with a route out is
 // up, since that line carries its bytes again; when the tunnel is the only route out, it counts
-// and the plain lines without a route out stand still instead. A route out is NetworkManager's
-// Default or Default6, or a kernel default route over the interface. Of the counted lines the
-// one with the preferred route out (NetworkManager's primary connection, else Default, else
-// the lowest kernel metric) is listed last, so it is the one the window shows.
-// Counters: from the sysfs statistics of the interface, from the values read when this back end
-// first saw the connection (or, for a dial, just before it), advancing only while it counts.
-// The duration runs on the monotonic clock from then. A read of an interface that has just gone
-// answers with the last figures. A counted connection that ends between two polls (its
-// interface deleted, the profile deactivated) is handed to the next poll with its final
-// counters: read from sysfs while the interface is there, else those of the kernel's
+// and the plain lines without a route out stand still instead. A line whose interface is stacked
+// on another counted line's in the kernel's link graph (lower_* and master in sysfs: an ipvlan,
+// vlan or macvlan over eth0, a bridge's port) stands still too, whatever its profile type. A route out is
+// NetworkManager's Default or Default6, or a kernel default route over the interface. Of the counted lines the one with
+// the preferred route out (NetworkManager's primary connection, else Default, else the lowest kernel metric) is listed
+// last, so it is the one the window shows. Counters: from the sysfs statistics of the interface, from the values read
+// when this back end first saw the connection (or, for a dial, just before it), advancing only while it counts. The
+// duration runs on the monotonic clock from then. A read of an interface that has just gone answers with the last
+// figures. A counted connection that ends between two polls (its interface deleted, the profile deactivated) is handed
+// to the next poll with its final counters: read from sysfs while the interface is there, else those of the kernel's
 // announcement of its deletion.
 // Hang-up: deactivates the connection (and a VPN merged with it) when it counts and carries a
 // route out; a LAN-only or carried connection is left up, and the call succeeds.
@@ -139,6 +139,9 @@ private:
     void update(bool dropVanished = true, bool readRoutes = false);
     void recompute(const nm::Snapshot& s);
     void decideCounting(std::vector<Active>& fresh) const;
+    // A line whose interface rides on another counted line's (an ipvlan, vlan or macvlan
+    // profile over eth0, a bridge's port), whatever its profile type, stands still.
+    void standStillWhereStacked(std::vector<Active>& fresh) const;
     void keepOrStart(Active& fresh, const std::vector<Active>& before, bool restarted);
     void startCounting(Active& a);
     void advance(Active& a, const LinkCounters& raw);
