@@ -1,9 +1,9 @@
 // The accounting against a model of what the lines carried. A scripted world of several lines
 // (connect, end, reconnect between polls, join, counters that fall, lines missing from one to
 // three enumerations and back under the same identity, steps of the wall clock that a line's
-// duration follows, lines whose back end cannot tell what they carried before, monitoring off
-// and on, the program's own dial and hang-up, resets, limits, restarts) drives the real poll,
-// limits, reset and store, with the real settings file. Time passes on one clock for the whole
+// duration follows, lines that vanish between polls with their final counters handed on, lines whose back end cannot
+// tell what they carried before, monitoring off and on, the program's own dial and hang-up, resets, limits, restarts)
+// drives the real poll, limits, reset and store, with the real settings file. Time passes on one clock for the whole
 // world, so lines that are up together overlap. After every poll and every restart the
 // recorded totals must be what the model says: each connection counted by what it carried
 // between the polls that saw it, once, and online time as the time any counted line was up,
@@ -76,6 +76,7 @@ struct Op {
         Hide, // the line's connection is missing from the next polls (as many as sent), then back
         History, // the line's next connections count from their start (sent 1) or not (sent 0)
         ClockStep, // the wall clock steps by ms; the durations of the lines that are up follow it
+        Vanish, // the line's connection ends between polls; the back end hands on its final counters
     } kind;
     int line = 0;
     Amounts amounts;
@@ -90,13 +91,14 @@ Op limit(std::int64_t bytes, bool hangUp) { return {Op::Limit, 0, {bytes, hangUp
 Op hide(int line, int polls) { return {Op::Hide, line, {polls, 0, 0}}; }
 Op history(int line, bool fromStart) { return {Op::History, line, {fromStart ? 1 : 0, 0, 0}}; }
 Op clockStep(std::int64_t ms) { return {Op::ClockStep, 0, {0, 0, ms}}; }
+Op vanish(int line) { return {Op::Vanish, line, {}}; }
 
 std::string describe(const Op& op)
 {
-    static const char* const names[] = {"connect", "dialling",    "carry",      "fall",      "end",
-                                        "poll",    "monitor off", "monitor on", "dial",      "hang up",
-                                        "reset",   "new day",     "restart",    "answer no", "answer yes",
-                                        "limit",   "hide",        "history",    "clock step"};
+    static const char* const names[] = {"connect", "dialling",    "carry",      "fall",       "end",
+                                        "poll",    "monitor off", "monitor on", "dial",       "hang up",
+                                        "reset",   "new day",     "restart",    "answer no",  "answer yes",
+                                        "limit",   "hide",        "history",    "clock step", "vanish"};
     std::ostringstream out;
     out << names[op.kind];
     switch (op.kind) {
@@ -105,6 +107,7 @@ std::string describe(const Op& op)
     case Op::Fall: out << " line" << op.line << ' ' << op.amounts; break;
     case Op::Dialling:
     case Op::End:
+    case Op::Vanish:
     case Op::Dial: out << " line" << op.line; break;
     case Op::Limit: out << ' ' << op.amounts.sent << (op.amounts.rcvd ? " with hang-up" : ""); break;
     case Op::Hide: out << " line" << op.line << " for " << op.amounts.sent << " polls"; break;
@@ -196,6 +199,13 @@ protected:
                         0, static_cast<std::int64_t>(l->counters.connectDurationMs) + op.amounts.ms));
             break;
         case Op::End: removeLine(op.line); break;
+        case Op::Vanish:
+            if (ScriptedBackend::Link* l = lineLink(op.line); l && l->state == LinkState::Connected) {
+                backend->ended.push_back({l->connection.id, l->counters});
+                model.ended.push_back({l->connection.id, countersOf(*l)});
+            }
+            removeLine(op.line);
+            break;
         case Op::Poll: pollAndCompare(); break;
         case Op::MonitorOff:
             store().MonitorState.MonitoringActive = false;
@@ -222,6 +232,8 @@ protected:
             break;
         case Op::Restart:
             ASSERT_TRUE(SaveState()) << trace();
+            backend->ended.clear(); // a new back end: what the old one heard is gone
+            model.ended.clear();
             startRun();
             compare("after the restart");
             break;
@@ -282,6 +294,7 @@ protected:
         std::size_t boxes = 0;
         int warnings = 0;
         std::size_t hungUp = 0;
+        std::vector<std::pair<std::uint32_t, Amounts>> ended; // final counters, for the next poll
     } model;
 
 private:
@@ -374,6 +387,17 @@ private:
             if (!listed)
                 ++k.missedPolls;
         }
+        // A connection that ended since the last poll adds its last bytes, once, when it was
+        // polled before; no online time.
+        for (const auto& [id, final] : model.ended) {
+            const auto found = model.known.find(id);
+            if (found == model.known.end() || final.bytesBelow(found->second.last))
+                continue;
+            model.totals =
+                model.totals + Amounts{final.sent - found->second.last.sent, final.rcvd - found->second.last.rcvd, 0};
+            found->second.last = {final.sent, final.rcvd, found->second.last.ms};
+        }
+        model.ended.clear();
         bool question = false;
         if (!connected.empty()) {
             const std::int64_t now = clock.monotonicMs();
@@ -559,6 +583,14 @@ TEST_F(AccountingWorld, SequencesThatOnceCountedWrong)
           carry(0, {1, 1, 1000}),
           just(Op::Poll)},
          {8, 71, 2000}},
+        {"a line that vanishes between polls is counted to its last byte, with no online time after the poll",
+         {connect(0, {100, 1000, 1000}), connect(1), just(Op::Poll), carry(0, {10, 10, 700}), vanish(0),
+          carry(1, {1, 1, 300}), just(Op::Poll), carry(1, {1, 1, 1000}), just(Op::Poll)},
+         {112, 1012, 3000}},
+        {"a line that vanishes after missing two polls, and one never polled",
+         {connect(0, {100, 1000, 1000}), just(Op::Poll), hide(0, 2), carry(0, {10, 10, 1000}), just(Op::Poll),
+          vanish(0), connect(2, {5, 5, 5}), vanish(2), just(Op::Poll)},
+         {110, 1010, 1000}},
         {"a line whose back end cannot tell what it carried counts from the first poll",
          {history(1, false), connect(1, {100, 1000, 5000}), connect(0, {1, 1, 10}), just(Op::AnswerYes), just(Op::Poll),
           carry(1, {5, 5, 1000}), just(Op::Poll)},
@@ -588,7 +620,7 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(history(line, false));
     for (int i = 0; i < length; ++i) {
         const int line = pick(Lines - 1); // the last line is left to our own dial
-        const int roll = pick(104);
+        const int roll = pick(108);
         if (roll < 30)
             ops.push_back(just(Op::Poll));
         else if (roll < 55)
@@ -631,6 +663,8 @@ std::vector<Op> RandomSequence(std::mt19937_64& random, int length)
             ops.push_back(hide(line, 1 + pick(3)));
         else if (roll < 102)
             ops.push_back(history(line, pick(2) == 0));
+        else if (roll < 106)
+            ops.push_back(vanish(line));
         else if (clockSteps < 3) {
             // A few steps only: the wall clock stays clear of the day's reset moment.
             ++clockSteps;

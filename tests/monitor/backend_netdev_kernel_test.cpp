@@ -655,6 +655,20 @@ protected:
         EXPECT_TRUE(store().MonitorState.ConnectionActive);
     }
     static std::int64_t recordedSent() { return store().MonitorState.RecordedSent().truncated(); }
+    // A second line with its own default route, as Ethernet and Wi-Fi at once; its far end a
+    // neighbour entry, so traffic to it leaves at once.
+    void addSecondLine()
+    {
+        RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
+        Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
+        Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
+        Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
+        Ip(ip, QStringLiteral("addr add 10.213.51.1/30 dev ntz0"));
+        Ip(ip, QStringLiteral("link set ntz1 up"));
+        Ip(ip, QStringLiteral("link set ntz0 up"));
+        Ip(ip, QStringLiteral("neigh replace 10.213.51.2 lladdr 02:00:5e:10:00:05 dev ntz0"));
+        Ip(ip, QStringLiteral("route add default via 10.213.51.2 dev ntz0 metric 600"));
+    }
 
     QString ip;
     RecordingMonitorUi ui;
@@ -665,15 +679,7 @@ private:
 
 TEST_F(NetdevAccountingKernelChild, TwoDefaultRoutesFor15SecondsAre15SecondsOnline)
 {
-    // A second line with its own default route, as Ethernet and Wi-Fi at once.
-    RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
-    Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
-    Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
-    Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
-    Ip(ip, QStringLiteral("addr add 10.213.51.1/30 dev ntz0"));
-    Ip(ip, QStringLiteral("link set ntz1 up"));
-    Ip(ip, QStringLiteral("link set ntz0 up"));
-    Ip(ip, QStringLiteral("route add default via 10.213.51.2 dev ntz0 metric 600"));
+    addSecondLine();
     startMonitoring();
     EXPECT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 2u);
     for (int second = 0; second < 15; ++second)
@@ -686,15 +692,7 @@ TEST_F(NetdevAccountingKernelChild, TwoDefaultRoutesFor15SecondsAre15SecondsOnli
 // counters give its last bytes.
 TEST_F(NetdevAccountingKernelChild, ALineDeletedBetweenPollsIsCountedToItsLastByte)
 {
-    RunProgram(ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("ntz0")});
-    Ip(ip, QStringLiteral("link add ntz0 type veth peer name ntz1"));
-    Ip(ip, QStringLiteral("link set ntz0 addrgenmode none"));
-    Ip(ip, QStringLiteral("link set ntz1 addrgenmode none"));
-    Ip(ip, QStringLiteral("addr add 10.213.51.1/30 dev ntz0"));
-    Ip(ip, QStringLiteral("link set ntz1 up"));
-    Ip(ip, QStringLiteral("link set ntz0 up"));
-    Ip(ip, QStringLiteral("neigh replace 10.213.51.2 lladdr 02:00:5e:10:00:05 dev ntz0"));
-    Ip(ip, QStringLiteral("route add default via 10.213.51.2 dev ntz0 metric 600"));
+    addSecondLine();
     startMonitoring();
     ASSERT_EQ(ConnectionsOf(*GetRemoteAccessBackend()).size(), 2u);
     pollAfter(500);

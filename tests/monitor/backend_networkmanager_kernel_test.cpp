@@ -4,6 +4,7 @@
 
 #include "monitor/backends/networkmanager/networkmanager_backend.h"
 #include "nm_mock.h"
+#include "support/monitor/backend_probes.h"
 
 #include <QCoreApplication>
 #include <QDBusObjectPath>
@@ -41,18 +42,16 @@ bool RunIp(const QString& program, const QStringList& arguments, QString* output
     return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void SendUdp(int datagrams, std::size_t size)
+void SendUdp(int datagrams, std::size_t size) { SendDatagrams(PeerAddress, datagrams, size); }
+
+// An Ethernet device on the interface with a wired profile that may be activated on it.
+void AddWiredProfile(NmMock& mock, const QString& device, const QString& interfaceName, const QString& name)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(9);
-    ASSERT_EQ(::inet_pton(AF_INET, PeerAddress, &to.sin_addr), 1);
-    const std::string payload(size, 'n');
-    for (int i = 0; i < datagrams; ++i)
-        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(fd);
+    const QString path = mock.addEthernetDevice(device, interfaceName);
+    const QString profile = mock.addProfile(name, QStringLiteral("u-") + name, QStringLiteral("802-3-ethernet"));
+    mock.setProperty(path, QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                     QStringLiteral("AvailableConnections"),
+                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
 }
 
 TEST(NetworkManagerKernel, CountsARealInterfaceInsideANetworkNamespace)
@@ -121,12 +120,7 @@ TEST(NetworkManagerKernelChild, InsideTheNamespace)
         GTEST_SKIP() << "runs inside the namespace that NetworkManagerKernel makes";
     NmMock mock;
     ASSERT_TRUE(mock.failure().isEmpty()) << mock.failure().toStdString();
-    const QString device = mock.addEthernetDevice(QStringLiteral("eth0"), QLatin1String(Link));
-    const QString profile =
-        mock.addProfile(QStringLiteral("Wired"), QStringLiteral("u-wired"), QStringLiteral("802-3-ethernet"));
-    mock.setProperty(device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
-                     QStringLiteral("AvailableConnections"),
-                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
+    AddWiredProfile(mock, QStringLiteral("eth0"), QLatin1String(Link), QStringLiteral("Wired"));
     NetworkManagerConfig config;
     config.busAddress = mock.address().toStdString();
     NetworkManagerBackend backend(config);
@@ -164,12 +158,7 @@ TEST(NetworkManagerKernelChild, ALineDeletedBetweenPollsIsHandedOnToItsLastByte)
               0);
     NmMock mock;
     ASSERT_TRUE(mock.failure().isEmpty()) << mock.failure().toStdString();
-    const QString device = mock.addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("ntnz0"));
-    const QString profile =
-        mock.addProfile(QStringLiteral("Second"), QStringLiteral("u-second"), QStringLiteral("802-3-ethernet"));
-    mock.setProperty(device, QStringLiteral("org.freedesktop.NetworkManager.Device"),
-                     QStringLiteral("AvailableConnections"),
-                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(profile)}));
+    AddWiredProfile(mock, QStringLiteral("eth1"), QStringLiteral("ntnz0"), QStringLiteral("Second"));
     NetworkManagerConfig config;
     config.busAddress = mock.address().toStdString();
     NetworkManagerBackend backend(config);
@@ -179,23 +168,10 @@ TEST(NetworkManagerKernelChild, ALineDeletedBetweenPollsIsHandedOnToItsLastByte)
     ASSERT_EQ(backend.connections(active), 0);
     LinkCounters polled;
     ASSERT_EQ(backend.statistics(id, polled), 0);
-    const auto sent = [] {
-        std::uint64_t value = 0;
-        std::ifstream("/sys/class/net/ntnz0/statistics/tx_bytes") >> value;
-        return value;
-    };
+    const auto sent = [] { return SentBytesOf("ntnz0"); };
     const std::uint64_t before = sent();
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(9);
-    ::inet_pton(AF_INET, "10.213.49.2", &to.sin_addr);
-    const std::string payload(1250, 'n');
-    for (int i = 0; i < 800; ++i) // 1 MB
-        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(fd);
-    for (int i = 0; i < 200 && sent() < before + 800 * 1250; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SendDatagrams("10.213.49.2", 800, 1250); // 1 MB
+    EXPECT_TRUE(WaitFor([&] { return sent() >= before + 800 * 1250; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::uint64_t carried = sent() - before;
     ASSERT_GE(carried, 800u * 1250u);

@@ -111,16 +111,7 @@ TEST(PppdKernelChild, DialCountAndHangUp)
     ASSERT_FALSE(interfaceName.empty()) << "the link is not listed under its peer";
 
     const LinkCounters before = StatisticsOf(backend, id);
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(9);
-    ASSERT_EQ(::inet_pton(AF_INET, FarAddress, &to.sin_addr), 1);
-    const std::string payload(1000, 'p');
-    for (int i = 0; i < 20; ++i)
-        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(fd);
+    SendDatagrams(FarAddress, 20, 1000);
     EXPECT_TRUE(WaitFor([&] { return StatisticsOf(backend, id).bytesSent >= before.bytesSent + 20 * 1000; }));
 
     ASSERT_EQ(backend.hangUp(id), 0);
@@ -158,20 +149,8 @@ void ALinkKilledAfterATransfer()
     const std::uint32_t id = active[0].id;
     const std::uint64_t polled = StatisticsOf(backend, id).bytesSent;
 
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(9);
-    ::inet_pton(AF_INET, "10.214.7.2", &to.sin_addr);
-    const std::string payload(1250, 'p');
-    for (int i = 0; i < 800; ++i) // 1 MB
-        ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(fd);
-    const auto sent = [] {
-        std::uint64_t value = 0;
-        std::ifstream("/sys/class/net/ppp7/statistics/tx_bytes") >> value;
-        return value;
-    };
+    SendDatagrams("10.214.7.2", 800, 1250); // 1 MB
+    const auto sent = [] { return SentBytesOf("ppp7"); };
     ASSERT_TRUE(WaitFor([&] { return sent() >= polled + 800 * 1250; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::uint64_t final = sent();

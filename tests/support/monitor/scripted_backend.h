@@ -40,6 +40,7 @@ public:
         const Link* l = link(id);
         return l && l->countsFromStart;
     }
+    std::vector<EndedConnection> takeEndedConnections() override { return std::exchange(ended, {}); }
     std::string connectionDetails(std::uint32_t id) override
     {
         return id < details.size() ? details[id] : std::string();
@@ -64,6 +65,7 @@ public:
     std::uint32_t dialHandle = 0; // the id dial answers, also when it fails
     InternetConnectedState* ownInternetState = nullptr;
     std::vector<std::string> details; // connectionDetails by connection id
+    std::vector<EndedConnection> ended; // handed to the next poll
     DialCredentials storedCredentials;
     std::function<void(ScriptedBackend&)> beforeEntries; // runs at the start of each entries()
     std::function<void(ScriptedBackend&)> beforeConnections; // runs at the start of each connections()

@@ -42,7 +42,12 @@ public:
 class FakeClock final : public Clock {
 public:
     QDateTime now() const override { return current; }
-    std::int64_t monotonicMs() const override { return monotonic; }
+    std::int64_t monotonicMs() const override
+    {
+        const std::int64_t read = monotonic;
+        monotonic += advancePerReadMs;
+        return read;
+    }
     // A step of the wall clock only; time passing moves both.
     void set(const QDateTime& moment) { current = moment; }
     void advanceMs(qint64 ms)
@@ -51,7 +56,9 @@ public:
         monotonic += ms;
     }
     QDateTime current = QDateTime(QDate(2024, 3, 18), QTime(10, 0));
-    std::int64_t monotonic = 1000000;
+    mutable std::int64_t monotonic = 1000000;
+    // Each read finds the clock this much later, as calls a few ms apart in one poll do.
+    std::int64_t advancePerReadMs = 0;
 };
 
 class CountingBeeper final : public Beeper {

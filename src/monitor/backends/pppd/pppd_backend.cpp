@@ -66,6 +66,11 @@ int MapStartError(int err)
 
 bool Passed(SteadyClock::time_point deadline) { return SteadyClock::now() >= deadline; }
 
+std::int64_t MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 PppdBackend::PppdBackend(PppdPaths paths, int dialTimeLimitMs)
@@ -186,6 +191,9 @@ int PppdBackend::connections(std::vector<BackendConnection>& active)
     links_ = scan();
     noteEnded(links_);
     polled_ = links_;
+    std::erase_if(monotonicStarts_, [&](const auto& entry) {
+        return std::none_of(links_.begin(), links_.end(), [&](const Link& l) { return l.id == entry.first; });
+    });
     for (const Link& link : links_)
         if (link.online || !link.connected)
             active.push_back(
@@ -217,8 +225,14 @@ int PppdBackend::statistics(std::uint32_t id, LinkCounters& counters)
         return ErrorInvalidHandle;
     counters = raw;
     counters.bitsPerSecond = InterfaceBitsPerSecond(paths_.sysClassNet, link->interfaceName);
-    const std::int64_t since = QDateTime::currentMSecsSinceEpoch() - link->startMs;
-    counters.connectDurationMs = since > 0 ? static_cast<std::uint64_t>(since) : 0;
+    const std::int64_t now = MonotonicMs();
+    auto start = monotonicStarts_.find(id);
+    if (start == monotonicStarts_.end()) {
+        // Up since the pid file was written, as the wall clock says now: once, then monotonic.
+        const std::int64_t upFor = std::max<std::int64_t>(0, QDateTime::currentMSecsSinceEpoch() - link->startMs);
+        start = monotonicStarts_.emplace(id, now - upFor).first;
+    }
+    counters.connectDurationMs = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now - start->second));
     return 0;
 }
 

@@ -19,7 +19,9 @@
 // Identity: a hash of the peer, pppd's pid and the interface's index, below 2^31, so it is
 // the same after a restart of the program and new for every link.
 // Counters: the interface is made for the link, so it counts from its creation. The connect
-// duration runs from the time pppd wrote its pid file (when the unit was set up).
+// duration runs from the time pppd wrote its pid file (when the unit was set up), taken once
+// when this back end first sees the link and kept on the monotonic clock, so a step of the
+// wall clock moves it neither way.
 // A link that ends between two polls (pppd killed, the interface deleted) is handed to the
 // next poll with its final counters, from the kernel's announcement of its deletion.
 // Hang-up: SIGTERM to that pppd.
@@ -29,6 +31,7 @@
 #include "monitor/backends/pppd/child_process.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -93,6 +96,7 @@ private:
     int dialTimeLimitMs_;
     std::vector<Link> links_; // as last scanned
     std::vector<Link> polled_; // as the last poll found them
+    std::map<std::uint32_t, std::int64_t> monotonicStarts_; // by link id
     netdev::LinkEndWatch endWatch_;
     std::vector<EndedConnection> ended_; // since the poll last took them
     bool dialling_ = false;
