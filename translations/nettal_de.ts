@@ -79,7 +79,7 @@ führt die Summen über Verbindungen und Programmläufe hinweg, warnt bei Grenzw
                      billing: der Zeitraum des regelmäßigen Zurücksetzens, sonst Kalendermonate)
         --json     als JSON (Version 2, Bytes und Millisekunden, Datumsangaben nach ISO 8601)
         --csv      als CSV, wie der Export des Verlaufs
-        --from DATE, --to DATE  nur die Aufzeichnungen dieser Tage (2024-03-31)
+        --from DATE, --to DATE  nur die Einträge dieser Tage (2024-03-31)
         --last N   nur die N neuesten Zeiträume
         --top N    nur die N Zeiträume mit der meisten Übertragung, die größten zuerst
       --check      ausgeben, welche Grenze wie weit überschritten ist, und mit 0 beenden
@@ -92,10 +92,10 @@ führt die Summen über Verbindungen und Programmläufe hinweg, warnt bei Grenzw
       --version    Versionsinformation ausgeben und beenden
 
 --report, --check und --status öffnen kein Fenster, brauchen keine Anzeige und schreiben nichts.
-Rückgabewert: 0 erledigt, 1 eine Datei ist nicht lesbar oder enthält eine beschädigte Aufzeichnung,
+Rückgabewert: 0 erledigt, 1 eine Datei ist nicht lesbar oder enthält einen beschädigten Eintrag,
 2 eine falsche Befehlszeile (--check: siehe oben).
 Groß- und Kleinschreibung der Schalter ist gleichgültig, außer bei /?.
-Einstellungen und Aufzeichnungen: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
+Einstellungen und Einträge: Nettal.ini in $XDG_CONFIG_HOME/nettal (~/.config/nettal);
 eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
 </translation>
     </message>
@@ -388,7 +388,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>This shows the complete list off all records within the INI file.</source>
-        <translation>Dies zeigt die vollständige Liste aller Aufzeichnungen der INI-Datei.</translation>
+        <translation>Dies zeigt die vollständige Liste aller Einträge der INI-Datei.</translation>
     </message>
     <message>
         <source>Current start:</source>
@@ -396,7 +396,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>This shows the record at which the history graph starts.</source>
-        <translation>Dies zeigt die Aufzeichnung, mit der das Verlaufsdiagramm beginnt.</translation>
+        <translation>Dies zeigt den Eintrag, mit dem das Verlaufsdiagramm beginnt.</translation>
     </message>
     <message>
         <source>Current stop:</source>
@@ -404,7 +404,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>This shows the record at which the history graph stops.</source>
-        <translation>Dies zeigt die Aufzeichnung, mit der das Verlaufsdiagramm endet.</translation>
+        <translation>Dies zeigt den Eintrag, mit dem das Verlaufsdiagramm endet.</translation>
     </message>
     <message>
         <source>Set st&amp;art</source>
@@ -412,7 +412,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>Set history start to selected record in list.</source>
-        <translation>Den Beginn des Verlaufs auf die in der Liste gewählte Aufzeichnung setzen.</translation>
+        <translation>Den Beginn des Verlaufs auf den in der Liste gewählten Eintrag setzen.</translation>
     </message>
     <message>
         <source>Set st&amp;op</source>
@@ -420,7 +420,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>Set history stop to selected record in list.</source>
-        <translation>Das Ende des Verlaufs auf die in der Liste gewählte Aufzeichnung setzen.</translation>
+        <translation>Das Ende des Verlaufs auf den in der Liste gewählten Eintrag setzen.</translation>
     </message>
     <message>
         <source>&amp;Export...</source>
@@ -428,7 +428,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>Export records in list as CSV - file.</source>
-        <translation>Die Aufzeichnungen der Liste als CSV-Datei exportieren.</translation>
+        <translation>Die Einträge der Liste als CSV-Datei exportieren.</translation>
     </message>
     <message>
         <source>This is a list with all different IP addresses that have been recorded:</source>
@@ -508,7 +508,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>All records have been successfully exported.</source>
-        <translation>Alle Aufzeichnungen wurden erfolgreich exportiert.</translation>
+        <translation>Alle Einträge wurden erfolgreich exportiert.</translation>
     </message>
     <message>
         <source>Data sent/received</source>
@@ -644,7 +644,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>This records data:</source>
-        <translation>Daten dieser Aufzeichnung:</translation>
+        <translation>Daten dieses Eintrags:</translation>
     </message>
     <message>
         <source>ID:  		</source>
@@ -736,11 +736,31 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>Warning: The INI-file lacks the &quot;DateStamp&quot; entries of records %1 (of %2).</source>
-        <translation>Warnung: Der INI-Datei fehlen die &quot;DateStamp&quot;-Einträge der Aufzeichnungen %1 (von %2).</translation>
+        <translation>Warnung: Der INI-Datei fehlen die &quot;DateStamp&quot;-Schlüssel der Einträge %1 (von %2).</translation>
     </message>
     <message>
         <source>All records that are there have been imported under their own numbers.</source>
-        <translation>Alle vorhandenen Aufzeichnungen wurden unter ihren eigenen Nummern importiert.</translation>
+        <translation>Alle vorhandenen Einträge wurden unter ihren eigenen Nummern importiert.</translation>
+    </message>
+    <message>
+        <source>Chart &amp;layout:</source>
+        <translation>Diagramm&amp;form:</translation>
+    </message>
+    <message>
+        <source>&amp;Representation:</source>
+        <translation>Da&amp;rstellung:</translation>
+    </message>
+    <message>
+        <source>&amp;Unit:</source>
+        <translation>Ein&amp;heit:</translation>
+    </message>
+    <message>
+        <source>Data to sho&amp;w:</source>
+        <translation>&amp;Gezeigte Daten:</translation>
+    </message>
+    <message>
+        <source>History chart</source>
+        <translation>Verlaufsdiagramm</translation>
     </message>
 </context>
 <context>
@@ -911,7 +931,7 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
     </message>
     <message>
         <source>Error: No connection chosen to connect to.</source>
-        <translation>Fehler: Keine Verbindung zum Verbinden gewählt.</translation>
+        <translation>Fehler: Es ist keine Verbindung gewählt.</translation>
     </message>
     <message>
         <source>(bytes):</source>
@@ -1023,7 +1043,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>The criteria to reset the transfer records has been reached.</source>
-        <translation>Die Bedingung zum Zurücksetzen der Übertragungsaufzeichnung ist erreicht.</translation>
+        <translation>Die Bedingung zum Zurücksetzen der Übertragungseinträge ist erfüllt.</translation>
     </message>
     <message>
         <source>However - An error occured while trying to create the backup-file.</source>
@@ -1246,7 +1266,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>Reset transfer records &amp;every:</source>
-        <translation>Aufzeichnung &amp;regelmäßig zurücksetzen:</translation>
+        <translation>Einträge &amp;regelmäßig zurücksetzen:</translation>
     </message>
     <message>
         <source>Enable to reset the total (overall) transfers recorded at a specific period</source>
@@ -1258,7 +1278,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>Make bac&amp;kup of records</source>
-        <translation>&amp;Sicherung der Aufzeichnung anlegen</translation>
+        <translation>&amp;Sicherung der Einträge anlegen</translation>
     </message>
     <message>
         <source>Enable to make a backup of all transfers recorded until reset</source>
@@ -1416,7 +1436,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>Records</source>
-        <translation>Aufzeichnungen</translation>
+        <translation>Einträge</translation>
     </message>
     <message>
         <source>Limit</source>
@@ -1462,11 +1482,11 @@ Dienst: %1</translation>
     <name>PeriodView</name>
     <message>
         <source>Total the records by this period (billing period: the periodic reset&apos;s)</source>
-        <translation>Die Aufzeichnungen je Zeitraum summieren (Abrechnungszeitraum: der des regelmäßigen Zurücksetzens)</translation>
+        <translation>Die Einträge je Zeitraum summieren (Abrechnungszeitraum: der des regelmäßigen Zurücksetzens)</translation>
     </message>
     <message>
         <source>What the records counted in each period, newest first</source>
-        <translation>Was die Aufzeichnungen in jedem Zeitraum gezählt haben, neueste zuerst</translation>
+        <translation>Was die Einträge in jedem Zeitraum gezählt haben, neueste zuerst</translation>
     </message>
     <message>
         <source>Received and sent per period</source>
@@ -1494,7 +1514,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>Records</source>
-        <translation>Aufzeichnungen</translation>
+        <translation>Einträge</translation>
     </message>
     <message>
         <source>Limit</source>
@@ -1531,6 +1551,10 @@ Dienst: %1</translation>
     <message>
         <source>; %1 %2 left, %3 %2 a day until %4</source>
         <translation>; %1 %2 übrig, %3 %2 am Tag bis %4</translation>
+    </message>
+    <message>
+        <source>Totals per period</source>
+        <translation>Summen je Zeitraum</translation>
     </message>
 </context>
 <context>
@@ -2145,6 +2169,14 @@ Dienst: %1</translation>
         <source>(not obtained)</source>
         <translation>(nicht abgerufen)</translation>
     </message>
+    <message>
+        <source>Enable the active connection statistics</source>
+        <translation>Statistik der aktiven Verbindung einschalten</translation>
+    </message>
+    <message>
+        <source>Enable the Internet connected state</source>
+        <translation>Zustand der Internetverbindung einschalten</translation>
+    </message>
 </context>
 <context>
     <name>StatusSnapshot</name>
@@ -2289,15 +2321,15 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>the settings file does not hold the record it continues (record %1, %2)</source>
-        <translation>die Einstellungsdatei enthält die Aufzeichnung nicht, die es fortsetzt (Aufzeichnung %1, %2)</translation>
+        <translation>die Einstellungsdatei enthält den Eintrag nicht, den es fortsetzt (Eintrag %1, %2)</translation>
     </message>
     <message>
         <source>the settings file holds records written after it</source>
-        <translation>die Einstellungsdatei enthält später geschriebene Aufzeichnungen</translation>
+        <translation>die Einstellungsdatei enthält später geschriebene Einträge</translation>
     </message>
     <message>
         <source>The clock was set back: the journal is dated %1, the newest record %2.</source>
-        <translation>Die Uhr wurde zurückgestellt: das Protokoll ist vom %1, die neueste Aufzeichnung vom %2.</translation>
+        <translation>Die Uhr wurde zurückgestellt: das Protokoll ist vom %1, der neueste Eintrag vom %2.</translation>
     </message>
     <message>
         <source>The journal is dated %1, later than now: the clock was set back since;</source>
@@ -2305,7 +2337,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>its record is dated now.</source>
-        <translation>seine Aufzeichnung trägt das jetzige Datum.</translation>
+        <translation>sein Eintrag trägt das jetzige Datum.</translation>
     </message>
     <message>
         <source>The totals were reset on %1; the settings file knows it now.</source>
@@ -2349,7 +2381,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>The totals are those of the newest record of the settings file.</source>
-        <translation>Die Summen sind die der neuesten Aufzeichnung der Einstellungsdatei.</translation>
+        <translation>Die Summen sind die des neuesten Eintrags der Einstellungsdatei.</translation>
     </message>
     <message>
         <source>The crash journal %1 is written by another Nettal that runs (process %2);</source>
@@ -2365,7 +2397,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>Warning: The totals of the newest record (%1) are too large to hold:</source>
-        <translation>Warnung: Die Summen der neuesten Aufzeichnung (%1) sind zu groß:</translation>
+        <translation>Warnung: Die Summen des neuesten Eintrags (%1) sind zu groß:</translation>
     </message>
     <message>
         <source>sent %1, received %2, online %3 ms.</source>
@@ -2377,7 +2409,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>the record stays in the settings file as it is.</source>
-        <translation>die Aufzeichnung bleibt unverändert in der Einstellungsdatei.</translation>
+        <translation>der Eintrag bleibt unverändert in der Einstellungsdatei.</translation>
     </message>
     <message>
         <source>its totals are negative</source>
@@ -2550,7 +2582,7 @@ Dienst: %1</translation>
     </message>
     <message>
         <source>If &quot;HangUp&quot; was selected the connection has been automatically disconnected.</source>
-        <translation>Wenn &quot;Trennen&quot; gewählt war, wurde die Verbindung automatisch getrennt.</translation>
+        <translation>Wenn &quot;Verbindung trennen&quot; gewählt war, wurde die Verbindung automatisch getrennt.</translation>
     </message>
     <message>
         <source>If you want to disconnect manually now press the &quot;Disconnect&quot; button. </source>

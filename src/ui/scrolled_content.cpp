@@ -24,6 +24,9 @@ public:
         // The controls inside take the focus; the area scrolls to the one that has it.
         setFocusPolicy(Qt::NoFocus);
         setWidget(content);
+        // A screen reader finds the area, its parts and the content under the window's name.
+        NameScrollParts(this, window->windowTitle());
+        content->setAccessibleName(window->windowTitle());
         // Without a background of its own the content looks as if no area were there.
         viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);
@@ -113,6 +116,14 @@ private:
 };
 
 } // namespace
+
+void NameScrollParts(QAbstractScrollArea* area, const QString& name)
+{
+    area->setAccessibleName(name);
+    for (QWidget* part : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->accessibleName().isEmpty())
+            part->setAccessibleName(name);
+}
 
 QScrollArea* ScrolledContent(QWidget* content, QWidget* window) { return new FittingScrollArea(content, window); }
 

@@ -2,7 +2,9 @@
 
 #include <QScrollArea>
 
+class QAbstractScrollArea;
 class QBoxLayout;
+class QString;
 
 class QWidget;
 
@@ -17,5 +19,9 @@ QScrollArea* ScrolledContent(QWidget* content, QWidget* window);
 // Content of columns side by side that fold into one column, top to bottom, when the area is
 // narrower than the columns together need.
 QScrollArea* ScrolledColumns(QBoxLayout* columns, QWidget* window);
+
+// Names a scroll area and its parts (viewport, scroll bar containers) for a screen reader, which
+// would otherwise find nameless fillers in it.
+void NameScrollParts(QAbstractScrollArea* area, const QString& name);
 
 } // namespace nettal

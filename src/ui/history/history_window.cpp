@@ -11,6 +11,9 @@
 #include "ui/history/period_view.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_gui.h"
+#include "ui/named_choice_list.h"
+#include "ui/scrolled_content.h"
+#include "ui/spoken_caption.h"
 #include "ui/window_placement.h"
 #include "ui/window_role.h"
 
@@ -49,12 +52,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
     return Tipped(new QPushButton(caption, parent), tip);
 }
 
-QComboBox* ChoiceList(QWidget* parent, const QString& tip)
-{
-    auto* list = Tipped(new QComboBox(parent), tip);
-    list->setEditable(false);
-    return list;
-}
+QComboBox* ChoiceList(QWidget* parent, const QString& tip) { return Tipped(new NamedChoiceList(parent), tip); }
 
 QLineEdit* RangeBox(QWidget* parent, const QString& tip)
 {
@@ -137,6 +135,13 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent, Qt::Window)
                   {cmdSortByIP, "cmdSortByIP"},
                   {periodView, "periodView"}});
 
+    // A screen reader names each view after the option that shows it.
+    for (const auto& [view, option] : {std::pair<QWidget*, QRadioButton*>{frameHistory, optHistory},
+                                       {frameStatistics, optStatistics},
+                                       {frameStatisticsIP, optStatisticsIP},
+                                       {periodView, optByPeriod}})
+        view->setAccessibleName(SpokenCaption(option->text()));
+
     ConnectControls();
     SetUpKeyboard();
     Form_Initialize();
@@ -202,6 +207,7 @@ void frmHistory::SetUpKeyboard()
     nameAfter(txtCurrentStart, lblCurrentStart);
     nameAfter(txtCurrentStop, lblCurrentStop);
     nameAfter(txtStatisticsIP, lblStatisticsIP);
+    NameScrollParts(txtStatisticsIP, txtStatisticsIP->accessibleName());
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* details = new QShortcut(QKeySequence(key), lvwCompleteLog);
         details->setContext(Qt::WidgetShortcut);
@@ -234,10 +240,23 @@ void frmHistory::BuildImportSetup()
     chkShowYLines->setChecked(true);
     cmdImport =
         Button(frameImportSetup, HistoryText::tr("I&mport..."), HistoryText::tr("Import transfer from INI-file"));
+    // Each list beside a label of its own, which also names it for a screen reader.
+    auto* choices = new QFormLayout;
+    const std::pair<QComboBox*, QString> labelled[] = {
+        {cboChartType, HistoryText::tr("Chart &layout:")},
+        {cboDataType, HistoryText::tr("&Representation:")},
+        {cboTransferUnit, HistoryText::tr("&Unit:")},
+        {cboDataToShow, HistoryText::tr("Data to sho&w:")},
+    };
+    for (const auto& [list, caption] : labelled) {
+        auto* label = new QLabel(caption, frameImportSetup);
+        label->setBuddy(list);
+        choices->addRow(label, list);
+    }
     auto* column = new QVBoxLayout(frameImportSetup);
-    for (QWidget* control : std::initializer_list<QWidget*>{cboChartType, cboDataType, cboTransferUnit, cboDataToShow,
-                                                            chkShowXLines, chkShowYLines})
-        column->addWidget(control);
+    column->addLayout(choices);
+    column->addWidget(chkShowXLines);
+    column->addWidget(chkShowYLines);
     column->addSpacing(8);
     column->addWidget(cmdImport);
 }
@@ -252,6 +271,7 @@ void frmHistory::BuildChartView()
         chart->setObjectName(QStringLiteral("mscHistory"));
         chart->setToolTip(
             HistoryText::tr("This shows the history (recorded so far) of the bytes sent/received or the duration"));
+        chart->setAccessibleName(HistoryText::tr("History chart"));
         layout->addWidget(chart);
     }
     views->addWidget(frameHistory);

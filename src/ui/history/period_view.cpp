@@ -8,6 +8,7 @@
 #include "store/settings_store.h"
 #include "store/store_state.h"
 #include "ui/history/chart/qcustomplot_include.h"
+#include "ui/named_choice_list.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -45,7 +46,7 @@ QString Transfer(Fixed64 bytes)
 
 PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
 {
-    cboPeriod = new QComboBox(this);
+    cboPeriod = new NamedChoiceList(this);
     for (const PeriodKind kind : AllPeriodKinds)
         cboPeriod->addItem(PeriodKindTitle(kind), static_cast<int>(kind));
     cboPeriod->setCurrentIndex(static_cast<int>(PeriodKind::Month));
@@ -54,9 +55,10 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     auto* periodLabel = new QLabel(PeriodViewText::tr("Totals &by:"), this);
     periodLabel->setBuddy(cboPeriod);
     lblLimit = new QLabel(this);
-    // A long share or error text wraps rather than widen the window past a small screen.
+    // A long share or error text has a line of its own and wraps there, rather than widen the
+    // window past a small screen.
     lblLimit->setWordWrap(true);
-    lblLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblLimit->hide();
 
     lvwPeriods = new QTreeWidget(this);
     lvwPeriods->setRootIsDecorated(false);
@@ -64,10 +66,13 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     lvwPeriods->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwPeriods->header()->setStretchLastSection(false);
     lvwPeriods->setToolTip(PeriodViewText::tr("What the records counted in each period, newest first"));
+    lvwPeriods->setAccessibleName(PeriodViewText::tr("Totals per period"));
 
     chart = new QCustomPlot(this);
-    chart->setMinimumHeight(200);
+    // Short enough that the view still fits a small screen at scale 2 beside the list.
+    chart->setMinimumHeight(9 * chart->fontMetrics().height());
     chart->setToolTip(PeriodViewText::tr("Received and sent per period"));
+    chart->setAccessibleName(chart->toolTip());
     // The legend in a row of its own above the bars, so that it never hides one.
     chart->axisRect()->insetLayout()->take(chart->legend);
     chart->plotLayout()->insertRow(0);
@@ -80,7 +85,6 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     top->addWidget(periodLabel);
     top->addWidget(cboPeriod);
     top->addStretch();
-    top->addWidget(lblLimit, 1);
     split_ = new QSplitter(Qt::Vertical, this);
     QSplitter* split = split_;
     split->addWidget(lvwPeriods);
@@ -90,6 +94,7 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
+    layout->addWidget(lblLimit);
     layout->addWidget(split, 1);
 
     follow_ = new QTimer(this);
@@ -195,6 +200,7 @@ void PeriodView::fillTable()
         lvwPeriods->setCurrentItem(lvwPeriods->topLevelItem(selected));
     // Records that give no totals: the same line the report prints, and no rows.
     lblLimit->setText(report_.error.isEmpty() ? limitText : report_.error);
+    lblLimit->setVisible(!lblLimit->text().isEmpty());
 }
 
 void PeriodView::fillChart()

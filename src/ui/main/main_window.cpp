@@ -15,6 +15,7 @@
 #include "ui/main/widget_setters.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/opaque_field.h"
+#include "ui/named_choice_list.h"
 #include "ui/options/options_dialog.h"
 #include "ui/scrolled_content.h"
 #include "ui/statistics/statistics_window.h"
@@ -118,8 +119,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
 
     frameStatus = new QGroupBox(MainText::tr("Status:"), this);
     lblAvailableConnections = new QLabel(MainText::tr("&Available connection(s):"), frameStatus);
-    cboConnections = new QComboBox(frameStatus);
-    cboConnections->setEditable(false);
+    cboConnections = new NamedChoiceList(frameStatus);
     cboConnections->setToolTip(MainText::tr("This shows the connections that have been detected"));
     cboConnections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmdConnect =
@@ -180,8 +180,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     frames->addWidget(frameTransfers);
     frames->addWidget(frameStatus);
     frames->addStretch(1);
+    QScrollArea* scrolled = ScrolledContent(content, this);
+    // First among the window's parts, as a screen reader walks them.
+    scrolled->lower();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ScrolledContent(content, this), 1);
+    layout->addWidget(scrolled, 1);
     layout->addLayout(buttons);
 
     timUpdateStats = new QTimer(this);

@@ -2,8 +2,10 @@
 
 #include "core/texts.h"
 #include "ui/control_names.h"
+#include "ui/named_choice_list.h"
 #include "ui/options/numeric_field.h"
 #include "ui/scrolled_content.h"
+#include "ui/spoken_caption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,19 +36,9 @@ NumericField* makeField(QWidget* parent, const QString& name, NumericField::Kind
     return field;
 }
 
-// A caption as a screen reader says it: without the marker of its access key.
-QString Spoken(QString caption)
-{
-    for (qsizetype i = 0; i < caption.size(); ++i)
-        if (caption.at(i) == QLatin1Char('&'))
-            caption.remove(i, 1); // "&&" leaves one '&', which the loop then steps over
-    return caption;
-}
-
 QComboBox* makeList(QWidget* parent, const QString& toolTip)
 {
-    auto* list = new QComboBox(parent);
-    list->setEditable(false);
+    auto* list = new NamedChoiceList(parent);
     list->setToolTip(toolTip);
     return list;
 }
@@ -264,15 +256,15 @@ QGroupBox* frmOptions::buildMiscFrame()
 void frmOptions::nameFieldsAfterTheirLabels()
 {
     lblRefreshInterval->setBuddy(txtRefreshInterval);
-    txtTransferLimit->setAccessibleName(Spoken(chkTransferLimit->text()));
-    txtDurationLimitHr->setAccessibleName(Spoken(chkDurationLimit->text()) + OptionsText::tr(" hours"));
-    txtDurationLimitMin->setAccessibleName(Spoken(chkDurationLimit->text()) + OptionsText::tr(" minutes"));
-    txtTransferTicker->setAccessibleName(Spoken(chkTransferTicker->text()) + QLatin1Char(' ')
+    txtTransferLimit->setAccessibleName(SpokenCaption(chkTransferLimit->text()));
+    txtDurationLimitHr->setAccessibleName(SpokenCaption(chkDurationLimit->text()) + OptionsText::tr(" hours"));
+    txtDurationLimitMin->setAccessibleName(SpokenCaption(chkDurationLimit->text()) + OptionsText::tr(" minutes"));
+    txtTransferTicker->setAccessibleName(SpokenCaption(chkTransferTicker->text()) + QLatin1Char(' ')
                                          + lblTransferTicker->text());
-    cboTransferReset->setAccessibleName(Spoken(chkTransferResetEnable->text()));
+    cboTransferReset->setAccessibleName(SpokenCaption(chkTransferResetEnable->text()));
     const QString units = OptionsText::tr("Show transfer in") + QLatin1Char(' ');
-    cboUnitTransferCurrent->setAccessibleName(units + Spoken(lblUnitTransferCurrent->text()));
-    cboUnitTransferTotal->setAccessibleName(units + Spoken(lblUnitTransferTotal->text()));
+    cboUnitTransferCurrent->setAccessibleName(units + SpokenCaption(lblUnitTransferCurrent->text()));
+    cboUnitTransferTotal->setAccessibleName(units + SpokenCaption(lblUnitTransferTotal->text()));
 }
 
 void frmOptions::connectHandlers()

@@ -24,13 +24,22 @@ namespace nettal {
 
 namespace {
 
+// A figure the user reads but does not change: out of the Tab chain, named by its label for a
+// screen reader, which reads its text as its value.
+void ReadOnly(QLineEdit* field, const QString& label)
+{
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAccessibleName(label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label);
+}
+
 QLineEdit* Field(QWidget* parent, QFormLayout* form, const QString& label)
 {
     auto* field = new QLineEdit(parent);
-    field->setReadOnly(true);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000000000 / 0000000000")));
     auto* caption = new QLabel(label, parent);
     caption->setBuddy(field);
+    ReadOnly(field, label);
     form->addRow(caption, field);
     return field;
 }
@@ -56,6 +65,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
 
     frameActiveConnection = new QGroupBox(StatsText::tr("Active connection statistics:"), this);
     chkActiveConnection = new QCheckBox(StatsText::tr("&Enable"), frameActiveConnection);
+    chkActiveConnection->setAccessibleName(StatsText::tr("Enable the active connection statistics"));
     auto* fields = new QFormLayout;
     QWidget* a = frameActiveConnection;
     txtFrames = Field(a, fields, StatsText::tr("Fames (rcvd/sent):"));
@@ -81,6 +91,7 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     QWidget* s = frameInternetState;
     auto* stateLayout = new QVBoxLayout(frameInternetState);
     chkInternetState = new QCheckBox(StatsText::tr("E&nable"), s);
+    chkInternetState->setAccessibleName(StatsText::tr("Enable the Internet connected state"));
     stateLayout->addWidget(chkInternetState);
     chkConnected = Display(s, stateLayout, StatsText::tr("Computer is connected to the Internet"));
     chkConnectionConfigured = Display(s, stateLayout, StatsText::tr("An Internet connection is configured"));
@@ -92,8 +103,8 @@ frmStatistics::frmStatistics(QWidget* parent, StatisticsModel* model)
     chkModemBusy = Display(s, stateLayout, StatsText::tr("The modem is currently busy"));
     auto* nameLabel = new QLabel(StatsText::tr("Name of current Connection to the Internet:"), s);
     txtConnectionName = new QLineEdit(s);
-    txtConnectionName->setReadOnly(true);
     nameLabel->setBuddy(txtConnectionName);
+    ReadOnly(txtConnectionName, nameLabel->text());
     stateLayout->addSpacing(nameLabel->fontMetrics().height() / 2);
     stateLayout->addWidget(nameLabel);
     stateLayout->addWidget(txtConnectionName);

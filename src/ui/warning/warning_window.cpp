@@ -6,6 +6,7 @@
 #include "monitor/ras_layer.h"
 #include "store/monitor_state.h"
 #include "ui/control_names.h"
+#include "ui/scrolled_content.h"
 #include "ui/window_placement.h"
 #include "store/store_state.h"
 
@@ -38,6 +39,7 @@ frmWarning::frmWarning(QWidget* parent) : QDialog(parent)
 
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setReadOnly(true);
+    NameScrollParts(txtDescription, lblTransferLimit->text());
 
     cmdReset = new QPushButton(WarningText::tr("&Reset"), this);
     cmdReset->setToolTip(WarningText::tr("Reset the overall transfer values"));

@@ -18,6 +18,8 @@
 #include "monitor/remote_access_state.h"
 #include "store/store_state.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -413,6 +415,52 @@ TEST_F(StatisticsPolled, TheMainWindowsStatisticsButtonShowsIt)
     main->show();
     QTest::mouseClick(ControlOf<QPushButton>(main, "cmdStatistics"), Qt::LeftButton);
     EXPECT_TRUE(statistics->isVisible());
+}
+
+// For the keyboard and a screen reader: Tab reaches only what the user can change (the two Enable
+// boxes, each named for what it enables, and Cancel); the read-only figures stay out of the
+// chain but are named by their labels, with their text as the value a reader reads.
+TEST_F(StatisticsWindow, TabReachesWhatTheUserChangesAndTheFiguresAreNamed)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto name = [](QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(QAccessible::Name).toStdString() : std::string();
+    };
+    const std::pair<const char*, const char*> chain[] = {
+        {"chkActiveConnection", "Enable the active connection statistics"},
+        {"chkInternetState", "Enable the Internet connected state"},
+        {"cmdCancel", "Cancel"},
+        {"chkActiveConnection", "Enable the active connection statistics"},
+    };
+    ControlOf<QWidget>(window, chain[0].first)->setFocus(Qt::TabFocusReason);
+    for (const auto& [control, expected] : chain) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName().toStdString(), control);
+        EXPECT_EQ(name(focused), expected);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+
+    const std::pair<const char*, const char*> figures[] = {
+        {"txtFrames", "Fames (rcvd/sent)"},
+        {"txtBitrate", "Bitrate (bps)"},
+        {"txtHostName", "Hostname"},
+        {"txtAverageThroughput", "Aver. throughput (bps)"},
+        {"txtConnectionName", "Name of current Connection to the Internet"},
+    };
+    for (const auto& [field, label] : figures) {
+        QLineEdit* edit = ControlOf<QLineEdit>(window, field);
+        EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus) << field;
+        EXPECT_EQ(name(edit), label);
+    }
+    QAccessibleInterface* host = QAccessible::queryAccessibleInterface(ControlOf<QLineEdit>(window, "txtHostName"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->text(QAccessible::Value), QStringLiteral("(not obtained)"));
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        EXPECT_EQ(field->focusPolicy(), Qt::NoFocus) << field->objectName().toStdString();
 }
 
 } // namespace
