@@ -1,5 +1,6 @@
 #include "app/qt_message_boxes.h"
 
+#include "app/message_box_form.h"
 #include "core/texts.h"
 #include "ui/window_placement.h"
 
@@ -105,10 +106,13 @@ int WaitUnactivated(QMessageBox& box)
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const QStringList& lines, MsgButtons buttons, MsgIcon icon)
 {
+    // Lines of label and value held apart by tabs show as a form, the values in one column.
+    const BoxLines split = SplitFormRows(lines);
     // A child of the window that asked opens centred over it and stays in front of it.
-    auto box = std::make_unique<QMessageBox>(toQt(icon), BoxText::tr("Nettal"), lines.join(QLatin1Char('\n')),
+    auto box = std::make_unique<QMessageBox>(toQt(icon), BoxText::tr("Nettal"), split.text.join(QLatin1Char('\n')),
                                              toQt(buttons), AskingWindow());
     box->setTextFormat(Qt::PlainText);
+    AddFormRows(box.get(), split.rows);
     return box;
 }
 

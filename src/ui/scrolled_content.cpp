@@ -117,6 +117,21 @@ private:
 
 } // namespace
 
+void GrowForContent(QScrollArea* area)
+{
+    QWidget* content = area->widget();
+    QWidget* top = area->window();
+    if (!content || !top->isVisible() || top->isMaximized() || top->isFullScreen())
+        return;
+    const int width = area->viewport()->width();
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int missing = qMax(wanted, content->minimumSizeHint().height()) - area->viewport()->height();
+    if (missing <= 0)
+        return;
+    top->resize(top->width(), top->height() + missing);
+    FitToScreen(top);
+}
+
 void NameScrollParts(QAbstractScrollArea* area, const QString& name)
 {
     area->setAccessibleName(name);

@@ -20,6 +20,10 @@ QScrollArea* ScrolledContent(QWidget* content, QWidget* window);
 // narrower than the columns together need.
 QScrollArea* ScrolledColumns(QBoxLayout* columns, QWidget* window);
 
+// Grows the area's window, within its screen, until the area shows its content without scrolling
+// up and down (a status line that has just got longer).
+void GrowForContent(QScrollArea* area);
+
 // Names a scroll area and its parts (viewport, scroll bar containers) for a screen reader, which
 // would otherwise find nameless fillers in it.
 void NameScrollParts(QAbstractScrollArea* area, const QString& name);

@@ -15,6 +15,7 @@
 #include "ui/main/widget_setters.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/opaque_field.h"
+#include "ui/main/status_line.h"
 #include "ui/named_choice_list.h"
 #include "ui/options/options_dialog.h"
 #include "ui/scrolled_content.h"
@@ -137,8 +138,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     lblMonitoring->setAlignment(Qt::AlignCenter);
     lblMonitoring->setToolTip(MainText::tr("This shows the status of the monitoring activity"));
     SetLabelColour(lblMonitoring, ColourDarkRed);
-    lblWriteTrouble = new QLabel(frameStatus);
-    lblWriteTrouble->setWordWrap(true);
+    // A long notice (a path, the reason) wraps into as many lines as it needs.
+    lblWriteTrouble = new StatusLine(frameStatus);
     SetLabelColour(lblWriteTrouble, ColourDarkRed);
     lblWriteTrouble->hide();
     lblBusNotice = new QLabel(frameStatus);
@@ -180,11 +181,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     frames->addWidget(frameTransfers);
     frames->addWidget(frameStatus);
     frames->addStretch(1);
-    QScrollArea* scrolled = ScrolledContent(content, this);
+    frames_ = ScrolledContent(content, this);
     // First among the window's parts, as a screen reader walks them.
-    scrolled->lower();
+    frames_->lower();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scrolled, 1);
+    layout->addWidget(frames_, 1);
     layout->addLayout(buttons);
 
     timUpdateStats = new QTimer(this);

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace nettal {
@@ -125,6 +126,8 @@ private:
     void fitWidestTotal();
     QString activeConnectionToolTip() const;
 
+    // The frames, scrolling on a small screen.
+    QScrollArea* frames_ = nullptr;
     bool heldTotals_ = false;
     bool heldCurrent_ = false;
     bool heldClear_ = false;

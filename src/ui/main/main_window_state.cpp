@@ -7,6 +7,7 @@
 #include "store/settings_record.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/widget_setters.h"
+#include "ui/scrolled_content.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -165,6 +166,10 @@ void frmMain::ShowWriteTrouble(const std::optional<QString>& notice)
 {
     lblWriteTrouble->setText(notice.value_or(QString()));
     lblWriteTrouble->setVisible(notice.has_value());
+    // Once the layout has the new lines, the window grows where the screen has room, so the
+    // notice shows whole rather than scroll.
+    if (notice)
+        QTimer::singleShot(0, this, [this] { GrowForContent(frames_); });
 }
 
 void frmMain::ShowBusNotice(const std::optional<QString>& notice)

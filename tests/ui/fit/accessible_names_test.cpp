@@ -3,8 +3,6 @@
 
 #include "windows_fixture.h"
 
-#include "app/translations.h"
-
 #include <QAccessible>
 #include <QComboBox>
 
@@ -35,21 +33,7 @@ void CollectProblems(QAccessibleInterface* face, QStringList& problems)
         CollectProblems(face->child(i), problems);
 }
 
-class AccessibleNames : public WindowsFixture, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override
-    {
-        WindowsFixture::SetUp();
-        const QString language = QLatin1String(GetParam());
-        ASSERT_EQ(InstallTranslations({language}), language == QLatin1String("en") ? QString() : language);
-        createWindows();
-    }
-    void TearDown() override
-    {
-        WindowsFixture::TearDown();
-        RemoveTranslations();
-    }
-};
+using AccessibleNames = WindowsInLanguage;
 
 TEST_P(AccessibleNames, ListsAreNamedByTheirLabelsAndNoFrameIsNameless)
 {

@@ -4,7 +4,6 @@
 
 #include "windows_fixture.h"
 
-#include "app/translations.h"
 #include "store/monitor_state.h"
 #include "store/settings_record.h"
 #include "store/store_state.h"
@@ -23,21 +22,12 @@
 namespace nettal::test {
 namespace {
 
-// The interface language: "en" or "de".
-class SmallScreenTest : public WindowsFixture, public ::testing::WithParamInterface<const char*> {
+class SmallScreenTest : public WindowsInLanguage {
 protected:
     void SetUp() override
     {
-        WindowsFixture::SetUp();
+        WindowsInLanguage::SetUp();
         InstallScreenFit(qApp);
-        const QString language = QLatin1String(GetParam());
-        ASSERT_EQ(InstallTranslations({language}), language == QLatin1String("en") ? QString() : language);
-        createWindows();
-    }
-    void TearDown() override
-    {
-        WindowsFixture::TearDown();
-        RemoveTranslations();
     }
 
     // Shows the window and checks it against the screen.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -225,6 +226,34 @@ TEST_F(DesktopFitTest, ResizingKeepsTheArrangementAndTheWidestTotalFits)
             EXPECT_EQ(ControlOf<QGroupBox>(main, "frameStatus")->height(), smallHeights.second);
         }
     }
+}
+
+// A write failure's status line shows whole: the window grows for its lines where the screen has
+// room, and a path longer than a line wraps inside itself instead of being cut off.
+TEST_F(DesktopFitTest, TheWriteTroubleLineShowsWhole)
+{
+    showMain();
+    const QString notice =
+        QStringLiteral("Nettal cannot write /home/someone/.config/nettal/a-rather-long-folder/Nettal.ini.journal "
+                       "(No space left on device). The totals are kept in memory meanwhile and saved at Quit.");
+    main->ShowWriteTrouble(notice);
+    QLabel* line = ControlOf<QLabel>(main, "lblWriteTrouble");
+    auto* scroll = main->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(line->text(), notice);
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+    EXPECT_GT(line->heightForWidth(line->width()), line->fontMetrics().height());
+    const QRect shown(line->mapTo(scroll->viewport(), QPoint()), line->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+        << shown.y() << "+" << shown.height() << " in " << scroll->viewport()->height();
+
+    const QString path = QStringLiteral("/folder").repeated(40);
+    main->ShowWriteTrouble(path);
+    const int wide = line->fontMetrics().horizontalAdvance(path) + 20;
+    EXPECT_GT(line->heightForWidth(wide / 4), 3 * line->heightForWidth(wide));
+    main->ShowWriteTrouble(std::nullopt);
+    EXPECT_TRUE(line->isHidden());
 }
 
 } // namespace

@@ -40,20 +40,8 @@ QStringList Problems(const Window& window)
     return found;
 }
 
-class AccessKeys : public WindowsFixture, public ::testing::WithParamInterface<const char*> {
+class AccessKeys : public WindowsInLanguage {
 protected:
-    void SetUp() override
-    {
-        WindowsFixture::SetUp();
-        const QString language = QLatin1String(GetParam());
-        ASSERT_EQ(InstallTranslations({language}), language == QLatin1String("en") ? QString() : language);
-        createWindows();
-    }
-    void TearDown() override
-    {
-        WindowsFixture::TearDown();
-        RemoveTranslations();
-    }
     std::vector<Window> windows() const
     {
         return {{"main window", KeyedControlsOf(main.get())},

@@ -1,5 +1,6 @@
 #include "windows_fixture.h"
 
+#include "app/translations.h"
 #include "ui/forms.h"
 #include "ui/main/main_gui.h"
 #include "ui/tray/notification_area.h"
@@ -49,6 +50,20 @@ void WindowsFixture::createWindows()
     PreInitGUI();
     PreInitOptions();
     PreInitHistory();
+}
+
+void WindowsInLanguage::SetUp()
+{
+    WindowsFixture::SetUp();
+    const QString language = QLatin1String(GetParam());
+    ASSERT_EQ(InstallTranslations({language}), language == QLatin1String("en") ? QString() : language);
+    createWindows();
+}
+
+void WindowsInLanguage::TearDown()
+{
+    WindowsFixture::TearDown();
+    RemoveTranslations();
 }
 
 void WindowsFixture::TearDown()

@@ -48,4 +48,11 @@ protected:
     std::unique_ptr<frmSysTray> tray;
 };
 
+// The windows in the interface language the test is given: "en" (the source texts) or "de".
+class WindowsInLanguage : public WindowsFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 } // namespace nettal::test
