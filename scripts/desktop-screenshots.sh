@@ -31,7 +31,7 @@ mkdir -p "$XDG_CONFIG_HOME/nettal"
 ini=$XDG_CONFIG_HOME/nettal/Nettal.ini
 {
   printf '[Settings]\r\nStartUpRunMonitoring=1\r\nTransferTicker=1\r\nTransferTickerValue=1\r\nUnitTransferTotal=2\r\n'
-  printf 'TransferLimit=1\r\nTransferLimitValue=6000000\r\nTransferLimitWarning=1\r\nLogIPAddress=1\r\n'
+  printf 'TransferLimit=1\r\nTransferLimitValue=30000000\r\nTransferLimitWarning=1\r\nLogIPAddress=1\r\n'
   printf 'LastDateStamp=12\r\n'
   for i in $(seq 1 12); do printf 'DateStamp%d=3/%d/2024|9:05:07 AM\r\n' "$i" "$i"; done
   printf '[RemoteAccess]\r\nBackend=simulated\r\nSimEntries=MyISP\r\nSimRcvdPerSecond=900000\r\n'
@@ -87,7 +87,7 @@ key "$main" "$k_connect"; sleep 2.5                                   # Connect
 shot main-window
 key "$main" alt+o; options=$(window "$t_options"); shot options
 key "$options" Escape
-# The limit warning comes up by itself once 6 MB have passed, without taking the focus.
+# The limit warning comes up by itself once 30 MB have passed in all, without taking the focus.
 warning=$(window "$t_warning"); shot warning
 key "$warning" Escape
 key "$main" alt+s; statistics=$(window "$t_statistics")

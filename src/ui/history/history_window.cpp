@@ -434,7 +434,10 @@ void frmHistory::ShowView(QFrame* frame) { views->setCurrentWidget(frame); }
 
 void frmHistory::optByPeriod_Click()
 {
-    Guarded("optByPeriod_Click", [&] { ShowView(periodView); });
+    Guarded("optByPeriod_Click", [&] {
+        ShowView(periodView);
+        WidenFor(periodView->lvwPeriods);
+    });
 }
 
 void frmHistory::optHistory_Click()

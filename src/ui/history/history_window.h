@@ -80,8 +80,9 @@ private:
     void ConnectControls();
     void SetUpKeyboard();
     void ShowView(QFrame* frame);
-    // Widens the window, within its screen, until the log shows every column whole.
-    void WidenForLog();
+    // Widens the window, within its screen, until the list (the log, the totals by period)
+    // shows every column whole.
+    void WidenFor(QTreeView* list);
     // The record of the selected log line (the first line when none is selected); 0 when the
     // log holds no line.
     std::int32_t SelectedRecord() const;

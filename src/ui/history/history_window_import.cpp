@@ -106,17 +106,17 @@ void frmHistory::ToggleControls(bool enabled)
         // Each column fits its cells and its header, which is the longer in German.
         if (enabled) {
             SetOptimalHeaderWidth(lvwCompleteLog, true);
-            WidenForLog();
+            WidenFor(lvwCompleteLog);
         }
     });
 }
 
-void frmHistory::WidenForLog()
+void frmHistory::WidenFor(QTreeView* list)
 {
     if (!isVisible() || isMaximized() || isFullScreen())
         return;
-    const int needed = lvwCompleteLog->header()->length() + 2 * lvwCompleteLog->frameWidth()
-        + lvwCompleteLog->verticalScrollBar()->sizeHint().width();
+    const int needed =
+        list->header()->length() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
     const int missing = needed - views->width();
     if (missing <= 0)
         return;

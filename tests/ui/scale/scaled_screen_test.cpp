@@ -5,6 +5,7 @@
 #include "platform/message_boxes.h"
 #include "store/store_state.h"
 #include "ui/history/history_window.h"
+#include "ui/history/period_view.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/statistics/statistics_window.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QScreen>
 #include <QTest>
 
@@ -75,9 +77,10 @@ TEST_F(ScaledScreenTest, EveryWindowFitsTheAvailableArea)
     EXPECT_GE(history->height(), area.height() * 2 / 3 - 4);
 }
 
-// Imported records widen the window until the log shows every column, its header included,
+// Imported records widen the window until the log shows every column, its header included, and
+// the totals by period widen it likewise,
 // while the screen has room: no column hides behind a scroll bar beside unused screen.
-TEST_F(ScaledScreenTest, TheLogShowsEveryColumnWhereTheScreenHasRoom)
+TEST_F(ScaledScreenTest, TheListsShowEveryColumnWhereTheScreenHasRoom)
 {
     writeIni(QByteArray("[Settings]\r\nLastDateStamp=1\r\nDateStamp1=18.03.2024|10:00:00 AM\r\n"
                         "[18.03.2024|10:00:00 AM]\r\nSent=123456789\r\nRcvd=987654321\r\n"
@@ -98,6 +101,20 @@ TEST_F(ScaledScreenTest, TheLogShowsEveryColumnWhereTheScreenHasRoom)
     for (int column = 0; column < log->model()->columnCount(); ++column)
         EXPECT_GE(log->header()->sectionSize(column), log->header()->sectionSizeHint(column)) << column;
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(history->frameGeometry()));
+
+    // So does the table of totals by period, once that view is shown in a window just opened.
+    history.reset();
+    auto byPeriod = std::make_unique<frmHistory>();
+    byPeriod->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(byPeriod.get()));
+    byPeriod->optByPeriod_Click();
+    QApplication::processEvents();
+    auto* periods = byPeriod->findChild<PeriodView*>()->lvwPeriods;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(periods->header()->length() <= periods->viewport()->width()
+                || byPeriod->frameGeometry().width() == available.width())
+        << periods->header()->length() << " in " << periods->viewport()->width();
+    EXPECT_TRUE(available.contains(byPeriod->frameGeometry()));
 }
 
 } // namespace
