@@ -10,6 +10,7 @@
 #include "app/qt_message_boxes.h"
 #include "platform/session_bus_connect.h"
 #include "app/single_instance.h"
+#include "app/status_on_the_bus.h"
 #include "app/status_service.h"
 #include "app/system_quit.h"
 #include "app/translations.h"
@@ -41,21 +42,6 @@ class QtBeeper final : public Beeper {
 public:
     void beep() override { QApplication::beep(); }
 };
-
-// The state on the session bus follows every poll; a switch of monitoring by the user also
-// changes it between polls.
-void OfferStatusOnTheBus(StatusService& status)
-{
-    InstallStatusService(&status);
-    QObject::connect(&status, &StatusService::notice, forms().main, [](const QString& text) {
-        forms().main->ShowBusNotice(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
-    });
-    status.offer();
-    auto later = [&status] { QTimer::singleShot(0, &status, [&status] { status.refresh(); }); };
-    QObject::connect(forms().main, &frmMain::monitoringToggled, &status, later);
-    if (forms().sysTray)
-        QObject::connect(forms().sysTray, &frmSysTray::monitoringToggled, &status, later);
-}
 
 } // namespace
 
