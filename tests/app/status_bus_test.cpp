@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <utility>
 #include <unistd.h>
 
@@ -184,6 +185,8 @@ protected:
     {
         const Asked json = ask(file);
         EXPECT_EQ(json.code, StatusNotAnswering) << json.err.constData();
+        std::printf("[ figures ] --status of an instance that does not answer: %lld ms\n",
+                    static_cast<long long>(json.ms));
         const QJsonObject o = json.json();
         EXPECT_EQ(SchemaViolation(o), QString());
         EXPECT_EQ(o.value(QLatin1String("source")).toString(), QStringLiteral("files"));
@@ -324,6 +327,7 @@ TEST_F(StatusBus, AStoppedBusHoldsNeitherTheStartNorTheStatusNorTheEnd)
     first.signal(SIGTERM);
     EXPECT_TRUE(first.process.waitForFinished(30000));
     EXPECT_LT(clock.elapsed(), HangMs) << "the end hangs";
+    std::printf("[ figures ] the end on a stopped bus: %lld ms\n", static_cast<long long>(clock.elapsed()));
     EXPECT_EQ(first.process.exitCode(), 0);
 }
 
