@@ -346,6 +346,38 @@ TEST_F(ToolProcess, StatusWithoutAnInstanceAnswersFromTheFiles)
     EXPECT_TRUE(line.out.startsWith("not running;")) << line.out.constData();
 }
 
+// With the periodic reset on, the line ends with the estimate of the reset's current period
+// for the totals since the last reset, what is left of the limit and a daily budget; with the
+// reset off it has none (the totals belong to no period).
+TEST_F(ToolProcess, StatusEndsWithTheEstimateOfTheResetsPeriod)
+{
+    const QLocale locale = QLocale::system();
+    const QDate today = QDate::currentDate();
+    GeneratedRecord r;
+    r.name = RecordName(today, QTime(0, 0, 1), locale);
+    r.totalRcvd = 900 << 20;
+    r.totalSent = 100 << 20;
+    const QByteArray reset = "TransferResetEnable=1\r\nTransferReset=8\r\nTransferResetLast="
+        + locale.toString(today, RegionalShortDateFormat(locale)).toLocal8Bit() + "\r\n";
+    writeIni(SettingsFileOf({r}, reset + "TransferLimit=1\r\nTransferLimitValue=10737418240\r\n"));
+    const QString last = QDate(today.year(), today.month(), 1).addMonths(1).toString(Qt::ISODate);
+    const Run line = run({QStringLiteral("--status")});
+    ASSERT_EQ(line.code, 0) << line.err.constData();
+    EXPECT_EQ(line.out.count('\n'), 1);
+    // In the period's first hour no estimate, only what is left.
+    const bool estimated = QTime::currentTime().hour() >= 1;
+    EXPECT_TRUE(line.out.contains(estimated ? "; estimated " : "; 9.0 GiB left, ")) << line.out.constData();
+    EXPECT_TRUE(line.out.contains("9.0 GiB left, ")) << line.out.constData();
+    EXPECT_TRUE(line.out.endsWith(estimated ? QByteArray(" a day)\n") : QByteArray(" until ") + last.toLatin1() + '\n'))
+        << line.out.constData();
+    EXPECT_TRUE(line.out.contains(last.toLatin1())) << line.out.constData();
+
+    writeIni(SettingsFileOf({r}, "TransferLimit=1\r\nTransferLimitValue=10737418240\r\n"));
+    const Run off = run({QStringLiteral("--status")});
+    EXPECT_FALSE(off.out.contains("estimated")) << off.out.constData();
+    EXPECT_FALSE(off.out.contains(" a day")) << off.out.constData();
+}
+
 // --check as a script uses it: 0 under every limit that is on, 1 over one, 2 when it cannot
 // tell; one line saying which limit and how far. The records hold 44,000 bytes and 01:06:40.
 TEST_F(ToolProcess, CheckTellsByItsStatusWhetherALimitIsExceeded)
