@@ -227,8 +227,8 @@ gui_part() {
     kill -TERM "$nettal" "$bare" 2>/dev/null || true
     wait "$nettal" "$bare" 2>/dev/null || true
     local n b
-    n=$(awk '$NF == "total" { print $3 }' "$work/calls-nettal")
-    b=$(awk '$NF == "total" { print $3 }' "$work/calls-bare")
+    n=$(awk '$NF == "total" { print $4 }' "$work/calls-nettal")
+    b=$(awk '$NF == "total" { print $4 }' "$work/calls-bare")
     echo "per second: Nettal $(awk -v c="$n" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')," \
          "bare window $(awk -v c="$b" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')"
     echo "Nettal's calls:"
