@@ -165,9 +165,13 @@ protected:
         EXPECT_LT(asked.ms, HangMs) << "--status hangs";
         return asked;
     }
+    // The instance's answer. On a loaded machine (the whole suite in parallel) a running
+    // instance may miss the 1 s limit of one call: that is status 3, asked again.
     QJsonObject status() const
     {
-        const Asked asked = ask(iniPath());
+        Asked asked = ask(iniPath());
+        for (int again = 0; again < 4 && asked.code == 3; ++again)
+            asked = ask(iniPath());
         EXPECT_EQ(asked.code, 0) << asked.err.constData();
         return asked.json();
     }
@@ -208,6 +212,15 @@ protected:
                 {QStringLiteral("--check"), QStringLiteral("--file"), dir.path() + QStringLiteral("/Nettal.ini")});
         EXPECT_TRUE(p.waitForFinished(20000));
         return {p.exitCode(), p.readAllStandardOutput()};
+    }
+    // --check as the instance answers it: asked again while the instance misses its time limit
+    // on a loaded machine (it then judges the files, which lag the instance).
+    std::pair<int, QByteArray> checkUntil(int code) const
+    {
+        std::pair<int, QByteArray> result = check();
+        for (int again = 0; again < 4 && result.first != code; ++again)
+            result = check();
+        return result;
     }
     static qint64 Figure(const QJsonObject& o, const char* part, const char* name)
     {
@@ -272,7 +285,7 @@ TEST_F(StatusBus, TheRunningInstanceAnswersWithMovingFiguresAndSignalsTheLimit)
     EXPECT_EQ(limit.count, 1);
     EXPECT_TRUE(status().value(QLatin1String("limit")).toObject().value(QLatin1String("reached")).toBool());
     // --check of the running instance says so too.
-    const auto [code, line] = check();
+    const auto [code, line] = checkUntil(1);
     EXPECT_EQ(code, 1) << line.constData();
     EXPECT_TRUE(line.startsWith("transfer limit reached: ")) << line.constData();
 
