@@ -14,7 +14,8 @@ packages=(
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
   iproute2 dbus python3-dbusmock ppp
-  # the test against the real NetworkManager daemon (in namespaces of its own; nothing starts it here)
+  # the test against the real NetworkManager daemon, which starts it in namespaces of its own
+  # (where systemd is not the init, as in containers and CI, installing it starts nothing)
   network-manager
   # the install check: desktop validators, the Debian package tools
   desktop-file-utils appstream dpkg-dev file

@@ -29,7 +29,9 @@
 // NetworkManager's Default or Default6, or a kernel default route over the interface. Of the counted lines the one with
 // the preferred route out (NetworkManager's primary connection, else Default, else the lowest kernel metric) is listed
 // last, so it is the one the window shows. Counters: from the sysfs statistics of the interface, from the values read
-// when this back end first saw the connection (or, for a dial, just before it), advancing only while it counts. The
+// when this back end first saw the connection (or, for a dial, just before it), advancing only while it counts. A
+// connection is taken for a LAN only once it is activated: one whose route out comes as its
+// activation ends keeps its identity and what it carried while being activated. The
 // duration runs on the monotonic clock from then. A read of an interface that has just gone answers with the last
 // figures. A counted connection that ends between two polls (its interface deleted, the profile deactivated) is handed
 // to the next poll with its final counters: read from sysfs while the interface is there, else those of the kernel's
