@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <vector>
 
 namespace nettal::nm {
 
@@ -20,6 +21,65 @@ QString NewConnectionName()
 {
     static std::atomic<int> count{0};
     return QStringLiteral("nettal-networkmanager-reader-%1").arg(++count);
+}
+
+struct SignalHook {
+    QString service;
+    QString path; // empty: every object
+    QString interface;
+    QString name;
+    QStringList argumentMatch;
+    const char* slot;
+};
+
+// The signals the reader follows.
+const std::vector<SignalHook>& SignalHooks()
+{
+    static const std::vector<SignalHook> hooks = {
+        {QStringLiteral("org.freedesktop.DBus"),
+         QStringLiteral("/org/freedesktop/DBus"),
+         QStringLiteral("org.freedesktop.DBus"),
+         QStringLiteral("NameOwnerChanged"),
+         {Service},
+         SLOT(ownerChanged(QString, QString, QString))},
+        // Every property of every object: the manager, the devices (Metered, IpInterface), the
+        // active connections (State, Default). Filtered in the slot.
+        {Service,
+         {},
+         PropertiesInterface,
+         QStringLiteral("PropertiesChanged"),
+         {},
+         SLOT(propertiesChanged(QDBusMessage))},
+        {Service,
+         ManagerPath,
+         ManagerInterface,
+         QStringLiteral("PropertiesChanged"),
+         {},
+         SLOT(somethingChanged(QDBusMessage))},
+        {Service,
+         SettingsPath,
+         SettingsInterface,
+         QStringLiteral("NewConnection"),
+         {},
+         SLOT(profilesChanged(QDBusMessage))},
+        {Service,
+         SettingsPath,
+         SettingsInterface,
+         QStringLiteral("ConnectionRemoved"),
+         {},
+         SLOT(profilesChanged(QDBusMessage))},
+        {Service, {}, ProfileInterface, QStringLiteral("Updated"), {}, SLOT(profilesChanged(QDBusMessage))},
+        {Service, {}, ProfileInterface, QStringLiteral("Removed"), {}, SLOT(profilesChanged(QDBusMessage))},
+        {Service, {}, ActiveInterface, QStringLiteral("StateChanged"), {}, SLOT(activeStateChanged(QDBusMessage))},
+        {Service, {}, DeviceInterface, QStringLiteral("StateChanged"), {}, SLOT(deviceStateChanged(QDBusMessage))},
+        {Service,
+         {},
+         QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+         QStringLiteral("InterfacesRemoved"),
+         {},
+         SLOT(objectRemoved(QDBusMessage))},
+    };
+    return hooks;
 }
 
 } // namespace
@@ -98,28 +158,8 @@ void ReaderAgent::start()
         owner_.publish(working_);
         return;
     }
-    const QString any; // an empty path matches every object
-    bus_.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), {Service}, QString(), this,
-                 SLOT(ownerChanged(QString, QString, QString)));
-    // Every property of every object: the manager, the devices (Metered, IpInterface), the
-    // active connections (State, Default). Filtered in the slot.
-    bus_.connect(Service, any, PropertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                 SLOT(propertiesChanged(QDBusMessage)));
-    bus_.connect(Service, ManagerPath, ManagerInterface, QStringLiteral("PropertiesChanged"), this,
-                 SLOT(somethingChanged(QDBusMessage)));
-    bus_.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
-                 SLOT(profilesChanged(QDBusMessage)));
-    bus_.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
-                 SLOT(profilesChanged(QDBusMessage)));
-    bus_.connect(Service, any, ProfileInterface, QStringLiteral("Updated"), this, SLOT(profilesChanged(QDBusMessage)));
-    bus_.connect(Service, any, ProfileInterface, QStringLiteral("Removed"), this, SLOT(profilesChanged(QDBusMessage)));
-    bus_.connect(Service, any, ActiveInterface, QStringLiteral("StateChanged"), this,
-                 SLOT(activeStateChanged(QDBusMessage)));
-    bus_.connect(Service, any, DeviceInterface, QStringLiteral("StateChanged"), this,
-                 SLOT(deviceStateChanged(QDBusMessage)));
-    bus_.connect(Service, any, QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                 QStringLiteral("InterfacesRemoved"), this, SLOT(objectRemoved(QDBusMessage)));
+    for (const SignalHook& h : SignalHooks())
+        bus_.connect(h.service, h.path, h.interface, h.name, h.argumentMatch, QString(), this, h.slot);
     scheduleRead();
 }
 
@@ -129,6 +169,11 @@ void ReaderAgent::stop()
     stopped_ = true;
     delete retry_;
     retry_ = nullptr;
+    // The hooks go first, while this object lives: the bus's own thread closes the connection
+    // later and would otherwise reach this object after it was deleted.
+    if (bus_.isConnected())
+        for (const SignalHook& h : SignalHooks())
+            bus_.disconnect(h.service, h.path, h.interface, h.name, h.argumentMatch, QString(), this, h.slot);
     bus_ = QDBusConnection(QString());
     if (!name_.isEmpty())
         QDBusConnection::disconnectFromBus(name_);
