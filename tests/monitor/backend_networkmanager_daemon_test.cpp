@@ -374,6 +374,15 @@ protected:
         store().MonitorState.MonitoringActive = true;
     }
     void poll() { timUpdateStats_Timer(); }
+    // After Disconnect: the back end learns the end from NetworkManager's signals, which may come
+    // after nmcli has seen it.
+    void expectOfflineSoon()
+    {
+        EXPECT_TRUE(Eventually([&] {
+            poll();
+            return !store().MonitorState.ConnectionActive;
+        })) << "still online after Disconnect";
+    }
     // Polls every 250 ms for the given time, sending to each of the addresses meanwhile.
     void pollWhileSending(int ms, const QStringList& addresses)
     {
@@ -453,8 +462,7 @@ TEST_F(NetworkManagerDaemonChild, ListsConnectsAndDisconnects)
     HangUp();
     EXPECT_TRUE(Eventually([&] { return !profileActive(QStringLiteral("Line 1")); }))
         << "Disconnect left the profile active";
-    poll();
-    EXPECT_FALSE(store().MonitorState.ConnectionActive);
+    expectOfflineSoon();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
 }
 
@@ -522,7 +530,7 @@ TEST_F(NetworkManagerDaemonChild, ALanOnlyBridgeIsNeitherOnlineNorCounted)
     HangUp();
     EXPECT_TRUE(Eventually([&] { return !profileActive(QStringLiteral("Line 1")); }));
     EXPECT_TRUE(profileActive(QStringLiteral("Lan"))) << "Disconnect ended the LAN";
-    poll();
+    expectOfflineSoon();
     const Bytes countedThen = counted();
     const std::int64_t onlineThen = onlineMs();
     pollWhileSending(2000, {PeerOf(3)});
