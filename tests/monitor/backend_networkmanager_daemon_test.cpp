@@ -582,8 +582,8 @@ TEST_F(NetworkManagerDaemonChild, AnUnpluggedLineEndsAndKeepsWhatItCarried)
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
 }
 
-// A line whose link is deleted right after a transfer, between two polls: what the kernel
-// counted on it until then (its final counters), as far as the back end can still read them.
+// A line whose link is deleted right after a transfer, between two polls: counted to its last
+// byte, from the final counters the kernel announces with the deletion.
 TEST_F(NetworkManagerDaemonChild, ALineDeletedRightAfterATransfer)
 {
     const Bytes start = KernelBytes({1, 2});
@@ -600,8 +600,10 @@ TEST_F(NetworkManagerDaemonChild, ALineDeletedRightAfterATransfer)
     poll();
     EXPECT_EQ(listedConnections(), QStringList{QStringLiteral("Line 1")});
     const Bytes c = counted();
-    EXPECT_GE(c.sent, polled.sent - start.sent);
-    EXPECT_LE(c.sent, carried.sent - start.sent);
+    // Every byte, from the final counters of its deletion; at most a frame or two (ARP) more
+    // may have crossed after the kernel was read here.
+    EXPECT_GE(c.sent, carried.sent - start.sent);
+    EXPECT_LE(c.sent, carried.sent - start.sent + 200);
     std::cout << "[ figures ] a line deleted 100 ms after a transfer: Nettal " << c.sent - (polled.sent - start.sent)
               << " of the " << carried.sent - polled.sent << " bytes sent since the last poll" << std::endl;
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text().toStdString();
