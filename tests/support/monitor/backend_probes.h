@@ -22,11 +22,13 @@
 
 namespace nettal::test {
 
-// True once condition holds, false when it still does not after 5 s.
+// True once condition holds, false when it still does not after 20 s: a bound for what hangs,
+// generous for a machine running the whole suite in parallel (a stand-in service in Python
+// then takes seconds to stop and start).
 template <class Condition>
 bool WaitFor(Condition condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
