@@ -3,6 +3,7 @@
 // everyone may write to. The start and --report end within 5 s and say what they found.
 
 #include "store/crash_journal.h"
+#include "support/platform/unix_socket_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,20 +30,6 @@ namespace nettal::test {
 namespace {
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
-
-bool MakeSocket(const QString& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = Encoded(path);
-    if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound;
-}
 
 struct Ran {
     bool ended = false;

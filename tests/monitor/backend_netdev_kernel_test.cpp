@@ -11,6 +11,7 @@
 #include "store/monitor_state.h"
 #include "store/store_state.h"
 #include "support/monitor/backend_probes.h"
+#include "support/platform/run_program.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -43,28 +44,6 @@ constexpr char PeerLink[] = "ntv1";
 constexpr char Address[] = "10.213.47.1/30";
 constexpr char PeerAddress[] = "10.213.47.2";
 constexpr char PeerAddressWithPrefix[] = "10.213.47.2/30";
-
-struct ProgramRun {
-    bool ok = false;
-    QString output;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        run.output = QStringLiteral("timed out or did not start: ") + process.errorString();
-        return run;
-    }
-    run.output = QString::fromLocal8Bit(process.readAll());
-    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return run;
-}
 
 QString FindIp()
 {

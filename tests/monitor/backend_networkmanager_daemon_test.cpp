@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "store/monitor_state.h"
 #include "store/store_state.h"
+#include "support/platform/run_program.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,28 +45,6 @@ constexpr int ChildCases = 7;
 constexpr int ChildLimitMs = 240000;
 constexpr int WaitLimitMs = 20000;
 constexpr char Outside[] = "198.51.100.7"; // beyond every default route
-
-struct ProgramRun {
-    bool ok = false;
-    QString output;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        run.output = QStringLiteral("timed out or did not start: ") + process.errorString();
-        return run;
-    }
-    run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return run;
-}
 
 // The two namespaces, named after this process; at the end every process still inside them
 // (the child run, the daemons it started, one left by a crash) is killed and both are deleted.

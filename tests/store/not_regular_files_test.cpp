@@ -9,6 +9,7 @@
 #include "store/transfer_records.h"
 #include "support/platform/watchdog_child.h"
 #include "support/store/store_fixture.h"
+#include "support/platform/unix_socket_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,20 +27,6 @@ namespace nettal::test {
 namespace {
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
-
-bool MakeSocket(const QString& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = Encoded(path);
-    if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound;
-}
 
 struct Kind {
     const char* what;

@@ -5,7 +5,7 @@
 #include "usage/period_estimate.h"
 #include "usage/period_report.h"
 
-#include "support/store/store_fixture.h"
+#include "support/store/berlin_time_fixture.h"
 #include "usage_records.h"
 
 #include <QJsonArray>
@@ -22,28 +22,7 @@ namespace {
 constexpr std::int64_t GiB = 1024LL * 1024 * 1024;
 
 // Central European time: March 2024 is an hour short (summer time from the 31st).
-class PeriodEstimateTest : public StoreFixture {
-protected:
-    void SetUp() override
-    {
-        previousTz_ = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        if (previousTz_.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", previousTz_);
-        tzset();
-    }
-
-private:
-    QByteArray previousTz_;
-};
+using PeriodEstimateTest = BerlinTimeFixture;
 
 std::optional<std::int64_t> Whole(const std::optional<Fixed64>& value)
 {

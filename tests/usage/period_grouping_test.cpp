@@ -11,7 +11,7 @@
 #include "usage/record_date_reader.h"
 #include "usage/usage_file.h"
 
-#include "support/store/store_fixture.h"
+#include "support/store/berlin_time_fixture.h"
 #include "usage_records.h"
 
 #include <QCoreApplication>
@@ -149,26 +149,9 @@ QList<GeneratedRecord> GenerateRecords(quint32 seed, const QLocale& locale)
     return records;
 }
 
-class PeriodGrouping : public StoreFixture {
+// Summer time as in Central Europe, so that the names above hold skipped and doubled times.
+class PeriodGrouping : public BerlinTimeFixture {
 protected:
-    void SetUp() override
-    {
-        // Summer time as in Central Europe, so that the names above hold skipped and doubled times.
-        previousTz_ = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        if (previousTz_.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", previousTz_);
-        tzset();
-    }
-
     UsageFile read(const QList<GeneratedRecord>& records, const QByteArray& extra = {})
     {
         writeIni(SettingsFileOf(records, extra));
@@ -177,9 +160,6 @@ protected:
         EXPECT_TRUE(ReadUsageFile(iniPath(), usage, error, note)) << qPrintable(error);
         return usage;
     }
-
-private:
-    QByteArray previousTz_;
 };
 
 // Files saved under en_US, de_DE and C, each reported under each of them (a cron job runs
