@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core locales
   xvfb xauth x11-utils imagemagick
   iproute2 dbus python3-dbusmock ppp
+  # the tests' namespaces, daemons tied to the test (setpriv), a second user (useradd)
+  util-linux passwd
   # the test against the real NetworkManager daemon, which starts it in namespaces of its own
   # (where systemd is not the init, as in containers and CI, installing it starts nothing)
   network-manager

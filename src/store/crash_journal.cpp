@@ -373,21 +373,19 @@ std::optional<JournalEntry> ParseSlot(QByteArrayView text)
 
 std::optional<JournalEntry> ParseJournal(QByteArrayView text)
 {
-    // A slot begins with the header at the start of a line; what stands before the first one
-    // belongs to none.
-    const QByteArrayView header(Header);
+    // The file begins with a slot; each further one begins with the header at the start of a line.
+    if (!text.startsWith(QByteArrayView(Header)))
+        return std::nullopt;
     std::optional<JournalEntry> newest;
-    bool any = false;
-    for (qsizetype at = text.startsWith(header) ? 0 : -1; at >= 0;) {
-        qsizetype next = text.indexOf(QByteArrayView("\n[Journal]\n"), at + 1);
+    for (qsizetype at = 0; at >= 0;) {
+        const qsizetype next = text.indexOf(QByteArrayView("\n[Journal]\n"), at + 1);
         const qsizetype end = next < 0 ? text.size() : next + 1;
-        any = true;
         if (const std::optional<JournalEntry> slot = ParseSlot(text.sliced(at, end - at)))
             if (!newest || slot->sequence > newest->sequence)
                 newest = slot;
         at = next < 0 ? -1 : next + 1;
     }
-    return any ? newest : std::nullopt;
+    return newest;
 }
 
 JournalEntry WithThisWriter(JournalEntry entry)

@@ -4,6 +4,7 @@
 #include "monitor/backends/netdev/netdev_backend.h"
 #include "monitor/backends/netdev/route_table.h"
 #include "monitor/ras/ras_error_codes.h"
+#include "support/monitor/backend_probes.h"
 #include "support/store/store_fixture.h"
 
 #include <QDir>
@@ -136,18 +137,6 @@ private:
 
 class NetdevBackendTest : public StoreFixture {
 protected:
-    static std::vector<BackendConnection> connectionsOf(RemoteAccessBackend& b)
-    {
-        std::vector<BackendConnection> active;
-        EXPECT_EQ(b.connections(active), 0);
-        return active;
-    }
-    static LinkCounters statisticsOf(RemoteAccessBackend& b, std::uint32_t id)
-    {
-        LinkCounters c;
-        EXPECT_EQ(b.statistics(id, c), 0);
-        return c;
-    }
     FakeNetTree net;
 };
 
@@ -188,7 +177,7 @@ TEST_F(NetdevBackendTest, ConnectedMeansUpAndCarryingTheDefaultRoute)
             tree.drop(If0, "carrier");
         tree.setRoutes(k.v4, k.v6);
         NetdevBackend backend(tree.config(k.interfaces));
-        const std::vector<BackendConnection> active = connectionsOf(backend);
+        const std::vector<BackendConnection> active = ConnectionsOf(backend);
         EXPECT_EQ(active.size(), k.connected ? 1u : 0u) << k.what;
         if (active.empty())
             continue;
@@ -268,7 +257,7 @@ TEST_F(NetdevBackendTest, TheLinesOutAreCountedOnceThePreferredRouteListedLast)
             tree.setRoutes(k.v4, k.v6);
             NetdevBackend backend(tree.config(k.interfaces));
             std::vector<std::string> names;
-            for (const BackendConnection& c : connectionsOf(backend)) {
+            for (const BackendConnection& c : ConnectionsOf(backend)) {
                 names.push_back(c.entryName);
                 EXPECT_EQ(c.deviceType, c.entryName == Tun ? "vpn" : "lan") << tunnelKind;
             }
@@ -282,29 +271,29 @@ TEST_F(NetdevBackendTest, AnInterfaceThatAppearsLaterCountsFromWhenItWasFirstSee
     net.addInterface(If0, 3);
     net.setRoutes(DefaultRouteV4(If0), {});
     NetdevBackend backend(net.config());
-    EXPECT_EQ(connectionsOf(backend).size(), 1u);
+    EXPECT_EQ(ConnectionsOf(backend).size(), 1u);
 
     // Docked in the afternoon: the interface arrives with what it carried for an earlier run.
     net.addInterface(If1, 9);
     net.setCounter(If1, "rx_bytes", 3100000000);
     net.setRoutes(DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 50), {});
-    const std::vector<BackendConnection> active = connectionsOf(backend);
+    const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[1].entryName, If1);
-    EXPECT_EQ(statisticsOf(backend, active[1].id).bytesRcvd, 0u);
+    EXPECT_EQ(StatisticsOf(backend, active[1].id).bytesRcvd, 0u);
     net.setCounter(If1, "rx_bytes", 3100005500);
-    EXPECT_EQ(statisticsOf(backend, active[1].id).bytesRcvd, 5500u);
+    EXPECT_EQ(StatisticsOf(backend, active[1].id).bytesRcvd, 5500u);
 
     // Read while it has no route: when it gets one, it counts from that read.
     net.addInterface("ntfake2", 10);
     net.setCounter("ntfake2", "tx_bytes", 900);
-    EXPECT_EQ(connectionsOf(backend).size(), 2u);
+    EXPECT_EQ(ConnectionsOf(backend).size(), 2u);
     net.setCounter("ntfake2", "tx_bytes", 1000);
     net.setRoutes(DefaultRouteV4(If0, 100) + DefaultRouteV4(If1, 50) + DefaultRouteV4("ntfake2", 700), {});
-    const std::vector<BackendConnection> three = connectionsOf(backend);
+    const std::vector<BackendConnection> three = ConnectionsOf(backend);
     ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three[1].entryName, "ntfake2");
-    EXPECT_EQ(statisticsOf(backend, three[1].id).bytesSent, 100u);
+    EXPECT_EQ(StatisticsOf(backend, three[1].id).bytesSent, 100u);
 }
 
 TEST_F(NetdevBackendTest, EntriesAreTheInterfacesByIndexWithoutLoopback)
@@ -338,13 +327,13 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
     for (const auto& [file, value] : files)
         net.setCounter(If0, file, value + (std::string_view(file) == "rx_bytes" ? 777 : 0));
 
-    const std::vector<BackendConnection> active = connectionsOf(backend);
+    const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 1u);
     EXPECT_EQ(active[0].deviceType, "modem");
     EXPECT_EQ(active[0].deviceName, If0);
     clock.advanceMs(1500);
     clock.set(clock.now().addSecs(-3600)); // the wall clock steps back: the duration does not
-    LinkCounters c = statisticsOf(backend, active[0].id);
+    LinkCounters c = StatisticsOf(backend, active[0].id);
     EXPECT_EQ(c.bytesRcvd, 5000000000u);
     EXPECT_EQ(c.bytesSent, 123456u);
     EXPECT_EQ(c.framesRcvd, 4000000u);
@@ -370,7 +359,7 @@ TEST_F(NetdevBackendTest, CountersSpeedTypeAndDuration)
             net.set(If0, "speed", *speed);
         else
             net.drop(If0, "speed");
-        EXPECT_EQ(statisticsOf(backend, active[0].id).bitsPerSecond, bps) << speed.value_or("absent").constData();
+        EXPECT_EQ(StatisticsOf(backend, active[0].id).bitsPerSecond, bps) << speed.value_or("absent").constData();
     }
 
     // The interface vanished: its connection is gone.
@@ -387,20 +376,20 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     net.setRoutes(DefaultRouteV4(If0), {});
     net.setCounter(If0, "rx_bytes", 1000);
     NetdevBackend backend(net.config());
-    const std::uint32_t first = connectionsOf(backend).at(0).id;
-    EXPECT_EQ(connectionsOf(backend).at(0).id, first); // stable across polls
+    const std::uint32_t first = ConnectionsOf(backend).at(0).id;
+    EXPECT_EQ(ConnectionsOf(backend).at(0).id, first); // stable across polls
     {
         NetdevBackend restarted(net.config());
-        EXPECT_EQ(connectionsOf(restarted).at(0).id, first); // and across program runs
+        EXPECT_EQ(ConnectionsOf(restarted).at(0).id, first); // and across program runs
     }
     // The 1000 bytes were carried before the back end started.
-    EXPECT_EQ(statisticsOf(backend, first).bytesRcvd, 0u);
+    EXPECT_EQ(StatisticsOf(backend, first).bytesRcvd, 0u);
 
     // Traffic after the last poll, then the link bounces between two polls.
     net.setCounter(If0, "rx_bytes", 1300);
     net.set(If0, "carrier_up_count", "2");
     net.setCounter(If0, "rx_bytes", 1800);
-    const std::vector<BackendConnection> bounced = connectionsOf(backend);
+    const std::vector<BackendConnection> bounced = ConnectionsOf(backend);
     ASSERT_EQ(bounced.size(), 1u);
     EXPECT_NE(bounced[0].id, first);
     LinkState state = LinkState::Connected;
@@ -408,7 +397,7 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     EXPECT_EQ(state, LinkState::Disconnected);
     // Nothing counted twice, nothing lost: what came after the last read goes with the new one.
     clock.advanceMs(700);
-    LinkCounters c = statisticsOf(backend, bounced[0].id);
+    LinkCounters c = StatisticsOf(backend, bounced[0].id);
     EXPECT_EQ(c.bytesRcvd, 800u);
     EXPECT_EQ(c.connectDurationMs, 700u);
 
@@ -416,29 +405,29 @@ TEST_F(NetdevBackendTest, ReconnectionIsANewConnectionCountedFromWhereTheLastSto
     // connection, counting on; a second read within the poll and look-ups use up no grace.
     clock.advanceMs(1000);
     net.setRoutes({}, {});
-    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
-    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(ConnectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(ConnectionsOf(backend).at(0).id, bounced[0].id);
     EXPECT_EQ(backend.state(bounced[0].id, state), 0);
     EXPECT_EQ(state, LinkState::Connected);
     net.setCounter(If0, "rx_bytes", 1900);
     net.setRoutes(DefaultRouteV4(If0), {});
     clock.advanceMs(1000);
-    EXPECT_EQ(connectionsOf(backend).at(0).id, bounced[0].id);
-    EXPECT_EQ(statisticsOf(backend, bounced[0].id).bytesRcvd, 900u);
+    EXPECT_EQ(ConnectionsOf(backend).at(0).id, bounced[0].id);
+    EXPECT_EQ(StatisticsOf(backend, bounced[0].id).bytesRcvd, 900u);
 
     // Missing at two polls in a row without the link going down: it ended; back, a new one.
     net.setRoutes({}, {});
     clock.advanceMs(1000);
-    EXPECT_EQ(connectionsOf(backend).size(), 1u);
+    EXPECT_EQ(ConnectionsOf(backend).size(), 1u);
     clock.advanceMs(1000);
-    EXPECT_TRUE(connectionsOf(backend).empty());
+    EXPECT_TRUE(ConnectionsOf(backend).empty());
     net.setCounter(If0, "rx_bytes", 2000);
     net.setRoutes(DefaultRouteV4(If0), {});
-    const std::vector<BackendConnection> rerouted = connectionsOf(backend);
+    const std::vector<BackendConnection> rerouted = ConnectionsOf(backend);
     ASSERT_EQ(rerouted.size(), 1u);
     EXPECT_NE(rerouted[0].id, bounced[0].id);
     EXPECT_NE(rerouted[0].id, first);
-    EXPECT_EQ(statisticsOf(backend, rerouted[0].id).bytesRcvd, 100u);
+    EXPECT_EQ(StatisticsOf(backend, rerouted[0].id).bytesRcvd, 100u);
 }
 
 TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
@@ -446,16 +435,16 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
     net.addInterface(If0, 3, "down");
     net.setCounter(If0, "tx_bytes", 7000);
     NetdevBackend backend(net.config({If0}));
-    EXPECT_TRUE(connectionsOf(backend).empty());
+    EXPECT_TRUE(ConnectionsOf(backend).empty());
 
     std::uint32_t id = 0;
     ASSERT_EQ(backend.dial(If0, {}, id), 0);
     EXPECT_NE(id, 0u);
     EXPECT_EQ(net.linkRequests, std::vector<std::string>{std::string(If0) + " up"});
-    EXPECT_EQ(connectionsOf(backend).at(0).id, id);
+    EXPECT_EQ(ConnectionsOf(backend).at(0).id, id);
     // What the link carried before the dial belongs to no connection of ours.
     net.setCounter(If0, "tx_bytes", 7250);
-    EXPECT_EQ(statisticsOf(backend, id).bytesSent, 250u);
+    EXPECT_EQ(StatisticsOf(backend, id).bytesSent, 250u);
 
     std::uint32_t again = 0;
     EXPECT_EQ(backend.dial(If0, {}, again), 0); // already connected: that connection
@@ -464,12 +453,12 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
 
     EXPECT_EQ(backend.hangUp(id), 0);
     EXPECT_EQ(net.linkRequests.back(), std::string(If0) + " down");
-    EXPECT_TRUE(connectionsOf(backend).empty());
+    EXPECT_TRUE(ConnectionsOf(backend).empty());
     EXPECT_EQ(backend.hangUp(id), static_cast<int>(ras::ERROR_INVALID_PORT_HANDLE));
 
     ASSERT_EQ(backend.dial(If0, {}, again), 0);
     EXPECT_NE(again, id);
-    EXPECT_EQ(statisticsOf(backend, again).bytesSent, 0u);
+    EXPECT_EQ(StatisticsOf(backend, again).bytesSent, 0u);
 
     DialCredentials credentials;
     EXPECT_EQ(backend.dialParams(If0, credentials), 0);
@@ -485,7 +474,7 @@ TEST_F(NetdevBackendTest, DialAndHangUpSetTheLinkAndMapTheirErrors)
     for (const auto& [err, code] : errors) {
         net.linkError = err;
         EXPECT_EQ(backend.hangUp(again), code) << err;
-        EXPECT_EQ(connectionsOf(backend).size(), 1u);
+        EXPECT_EQ(ConnectionsOf(backend).size(), 1u);
     }
     net.linkError = 0;
     ASSERT_EQ(backend.hangUp(again), 0);
@@ -504,7 +493,7 @@ TEST_F(NetdevBackendTest, WithoutLinkControlNoLinkIsSetUpOrDown)
     NetdevConfig config = net.config();
     config.linkControl = false;
     NetdevBackend backend(config);
-    const std::vector<BackendConnection> active = connectionsOf(backend);
+    const std::vector<BackendConnection> active = ConnectionsOf(backend);
     ASSERT_EQ(active.size(), 1u);
     EXPECT_EQ(backend.hangUp(active[0].id), static_cast<int>(ras::ERROR_NO_LINK_CONTROL));
     std::uint32_t id = 0;
@@ -513,7 +502,7 @@ TEST_F(NetdevBackendTest, WithoutLinkControlNoLinkIsSetUpOrDown)
     ASSERT_EQ(backend.dial(If0, {}, id), 0);
     EXPECT_EQ(id, active[0].id);
     EXPECT_TRUE(net.linkRequests.empty());
-    EXPECT_EQ(connectionsOf(backend).size(), 1u);
+    EXPECT_EQ(ConnectionsOf(backend).size(), 1u);
 }
 
 TEST_F(NetdevBackendTest, InterfacesThatDoNotExistAreToldOnce)
@@ -611,7 +600,7 @@ TEST_F(NetdevBackendTest, FactoryChoosesFromTheSettingsFile)
     QString error;
     std::unique_ptr<RemoteAccessBackend> listed = CreateRemoteAccessBackend(folder(), error, paths);
     ASSERT_TRUE(listed);
-    EXPECT_EQ(connectionsOf(*listed).size(), 1u);
+    EXPECT_EQ(ConnectionsOf(*listed).size(), 1u);
 
     const BackendSystemPaths missing{QString(folder() + QStringLiteral("/no/sys/class/net")).toStdString(),
                                      paths.procNet};

@@ -117,7 +117,7 @@ QList<GeneratedRecord> GenerateRecords(quint32 seed, const QLocale& locale)
     moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
 
     QList<GeneratedRecord> records;
-    std::int64_t sent = 0, rcvd = 0, duration = 0;
+    RunningTotals totals;
     for (qsizetype i = 0; i < moments.size(); ++i) {
         GeneratedRecord r;
         const int kind = random.bounded(40);
@@ -132,18 +132,8 @@ QList<GeneratedRecord> GenerateRecords(quint32 seed, const QLocale& locale)
         r.sent = random.bounded(5000);
         r.rcvd = random.bounded(50000);
         r.duration = random.bounded(3600000);
-        // A reset now and then: the record then holds only what it counted, and one of its
-        // totals is below the one before, as after every real reset.
-        if (random.bounded(25) == 0 && sent > 0) {
-            r.sent = random.bounded(static_cast<quint32>(std::min<std::int64_t>(sent, 5000)));
-            sent = rcvd = duration = 0;
-        }
-        sent += r.sent;
-        rcvd += r.rcvd;
-        duration += r.duration;
-        r.totalSent = sent;
-        r.totalRcvd = rcvd;
-        r.totalDuration = duration;
+        // A reset now and then: the record then holds only what it counted.
+        totals.add(r, random.bounded(25) == 0, random);
         records.append(r);
     }
     return records;
@@ -385,7 +375,7 @@ TEST_F(PeriodGrouping, BillingRowsRunFromResetToResetAndTheCurrentOneHoldsTheTot
             days.removeIf([&](const QDate& d) { return d > due.last().addDays(4); });
             const QList<QDate> resets = resetDays(days);
             QList<GeneratedRecord> records;
-            std::int64_t sent = 0, rcvd = 0, duration = 0;
+            RunningTotals totals;
             for (const QDate& day : days) {
                 GeneratedRecord r;
                 r.date = day;
@@ -393,16 +383,7 @@ TEST_F(PeriodGrouping, BillingRowsRunFromResetToResetAndTheCurrentOneHoldsTheTot
                 r.sent = 1 + random.bounded(5000);
                 r.rcvd = random.bounded(50000);
                 r.duration = random.bounded(3600000);
-                if (resets.contains(day) && sent > 0) {
-                    r.sent = random.bounded(static_cast<quint32>(std::min<std::int64_t>(sent, 5000)));
-                    sent = rcvd = duration = 0;
-                }
-                sent += r.sent;
-                rcvd += r.rcvd;
-                duration += r.duration;
-                r.totalSent = sent;
-                r.totalRcvd = rcvd;
-                r.totalDuration = duration;
+                totals.add(r, resets.contains(day), random);
                 records << r;
             }
             const QDate lastReset = resets.last();

@@ -9,8 +9,10 @@
 #include <QDate>
 #include <QList>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace nettal::test {
@@ -21,6 +23,25 @@ struct GeneratedRecord {
     // What the record counted, and the running totals it holds.
     std::int64_t sent = 0, rcvd = 0, duration = 0;
     std::int64_t totalSent = 0, totalRcvd = 0, totalDuration = 0;
+};
+
+// The running totals of generated records in order. A record after a reset keeps only part of
+// what it counted, below the totals before it, as after every real reset.
+struct RunningTotals {
+    std::int64_t sent = 0, rcvd = 0, duration = 0;
+    void add(GeneratedRecord& r, bool resetBefore, QRandomGenerator& random)
+    {
+        if (resetBefore && sent > 0) {
+            r.sent = random.bounded(static_cast<quint32>(std::min<std::int64_t>(sent, 5000)));
+            sent = rcvd = duration = 0;
+        }
+        sent += r.sent;
+        rcvd += r.rcvd;
+        duration += r.duration;
+        r.totalSent = sent;
+        r.totalRcvd = rcvd;
+        r.totalDuration = duration;
+    }
 };
 
 inline QString RecordName(const QDate& date, const QTime& time, const QLocale& locale)
