@@ -39,6 +39,7 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
     if (length > 0) {
         const QByteArray section = QByteArray::fromRawData(name, static_cast<qsizetype>(length));
         values.name = ProfileValueText(section);
+        values.section = QByteArray(name, static_cast<qsizetype>(length));
         // The four values as GetCurrencyFromINI and GetStringFromINI read them, with one
         // look-up of the section.
         static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};

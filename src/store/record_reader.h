@@ -6,6 +6,7 @@
 
 #include "store/fixed64.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace nettal {
 
 struct RecordValues {
     QString name; // the section name (date and time); empty when there is no record k
+    QByteArray section; // the same name as the bytes DateStamp k holds
     Fixed64 sent;
     Fixed64 rcvd;
     Fixed64 duration;
