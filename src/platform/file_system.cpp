@@ -222,6 +222,40 @@ std::optional<QByteArray> PosixFileSystem::readAll(const QString& path, QString*
     return readToEnd(fd, st, errorText);
 }
 
+bool PosixFileSystem::readPieces(const QString& path, const std::function<bool(QByteArrayView)>& piece,
+                                 QString* errorText) const
+{
+    struct stat st {};
+    const int fd = openToRead(encode(path), 0, st, errorText);
+    if (fd < 0)
+        return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } file{fd};
+    QByteArray buffer(PieceBytes, Qt::Uninitialized);
+    for (;;) {
+        // Whole pieces, however short the reads the kernel gives.
+        qsizetype filled = 0;
+        while (filled < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + filled, static_cast<size_t>(buffer.size() - filled));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                setError(errorText, errno);
+                return false;
+            }
+            if (n == 0)
+                break;
+            filled += n;
+        }
+        if (filled > 0 && !piece(QByteArrayView(buffer).first(filled)))
+            return false;
+        if (filled < buffer.size())
+            return true;
+    }
+}
+
 OwnFile PosixFileSystem::readOwn(const QString& path) const
 {
     OwnFile result;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace nettal {
@@ -35,6 +38,22 @@ public:
     // The whole file; nullopt when it cannot be read. errorText receives the reason. Only a
     // regular file is read: a FIFO, device or socket is refused without waiting on it.
     virtual std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const = 0;
+    // The same file handed to `piece` in turn, about PieceBytes at a time (an empty file gives
+    // none), with the same refusals as readAll: a file of many records is never held whole.
+    // False when the file cannot be read (errorText receives the reason) or when `piece`
+    // returned false to stop (errorText untouched).
+    static constexpr qsizetype PieceBytes = 1 << 20;
+    virtual bool readPieces(const QString& path, const std::function<bool(QByteArrayView)>& piece,
+                            QString* errorText = nullptr) const
+    {
+        const std::optional<QByteArray> data = readAll(path, errorText);
+        if (!data)
+            return false;
+        for (qsizetype at = 0; at < data->size(); at += PieceBytes)
+            if (!piece(QByteArrayView(*data).sliced(at, std::min(PieceBytes, data->size() - at))))
+                return false;
+        return true;
+    }
     // The same for a file whose content is trusted (the crash journal): read only when it is a
     // regular file, not a link, owned by the effective user and writable by no group or other.
     virtual OwnFile readOwn(const QString& path) const = 0;
@@ -102,6 +121,8 @@ public:
     bool isDirectory(const QString& path) const override;
     std::optional<FileStamp> stamp(const QString& path) const override;
     std::optional<QByteArray> readAll(const QString& path, QString* errorText = nullptr) const override;
+    bool readPieces(const QString& path, const std::function<bool(QByteArrayView)>& piece,
+                    QString* errorText = nullptr) const override;
     OwnFile readOwn(const QString& path) const override;
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;

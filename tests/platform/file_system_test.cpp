@@ -76,5 +76,61 @@ TEST(FileSystemTest, FailuresAreReportedWithTheirReason)
     EXPECT_FALSE(fs.exists(src));
 }
 
+// The streamed read gives readAll's bytes in whole pieces, and refuses what readAll refuses,
+// in the same words and without waiting on a FIFO.
+TEST(FileSystemTest, APieceReadGivesWhatReadAllGives)
+{
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const auto piecesOf = [&fs](const QString& path, QString* error, int stopAfter = -1) {
+        std::vector<QByteArray> pieces;
+        const bool ok = fs.readPieces(
+            path,
+            [&](QByteArrayView piece) {
+                pieces.push_back(piece.toByteArray());
+                return --stopAfter != 0;
+            },
+            error);
+        return std::make_pair(ok, pieces);
+    };
+    for (const qsizetype size :
+         {qsizetype(0), qsizetype(5), 2 * FileSystem::PieceBytes, 2 * FileSystem::PieceBytes + 7}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char('a' + i % 23);
+        const QString path = dir.path() + QStringLiteral("/f%1").arg(size);
+        ASSERT_TRUE(fs.writeAtomic(path, data));
+        const auto [ok, pieces] = piecesOf(path, nullptr);
+        EXPECT_TRUE(ok);
+        QByteArray joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size()) {
+                EXPECT_EQ(pieces[i].size(), FileSystem::PieceBytes);
+            }
+            EXPECT_FALSE(pieces[i].isEmpty());
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, data) << size;
+        if (size > FileSystem::PieceBytes) {
+            const auto [stopped, first] = piecesOf(path, nullptr, 1);
+            EXPECT_FALSE(stopped);
+            EXPECT_EQ(first.size(), 1u);
+        }
+    }
+    const QString fifo = dir.path() + QStringLiteral("/fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& refused :
+         QStringList{fifo, dir.path(), QStringLiteral("/dev/null"), dir.path() + QStringLiteral("/none")}) {
+        QString allError;
+        QString pieceError;
+        EXPECT_FALSE(fs.readAll(refused, &allError).has_value());
+        const auto [ok, pieces] = piecesOf(refused, &pieceError);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(pieces.empty());
+        EXPECT_FALSE(pieceError.isEmpty());
+        EXPECT_EQ(pieceError, allError) << qPrintable(refused);
+    }
+}
+
 } // namespace
 } // namespace nettal

@@ -21,6 +21,17 @@ public:
         }
         return real.readAll(path, errorText);
     }
+    bool readPieces(const QString& path, const std::function<bool(QByteArrayView)>& piece,
+                    QString* errorText = nullptr) const override
+    {
+        ++reads;
+        if (failReads) {
+            if (errorText)
+                *errorText = QStringLiteral("Permission denied");
+            return false;
+        }
+        return real.readPieces(path, piece, errorText);
+    }
     OwnFile readOwn(const QString& path) const override
     {
         ++reads;
