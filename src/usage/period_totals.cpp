@@ -13,6 +13,13 @@
 
 namespace nettal {
 
+namespace {
+
+// A name that may refer into a file's SampleNames, as a text of its own: the fault outlives them.
+QString OwnCopy(const QString& name) { return QString(name.constData(), name.size()); }
+
+} // namespace
+
 std::optional<QDate> UsageDate(const QString& sectionName, const QLocale& locale)
 {
     return RecordDateReader::forNames({sectionName}, locale)(sectionName);
@@ -52,12 +59,11 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
     GroupedUsage grouped;
     QList<PeriodTotals>& rows = grouped.rows;
     PeriodTotals undated;
-    QStringList names;
-    names.reserve(samples.size());
+    RecordDateReader::Names names;
     for (const UsageSample& sample : samples)
         if (!sample.date)
-            names.append(sample.name);
-    RecordDateReader dateOf = RecordDateReader::forNames(names, locale);
+            names.add(sample.name);
+    RecordDateReader dateOf = RecordDateReader::forGathered(names, locale);
     auto rowFor = [&](const PeriodSpan& span) -> PeriodTotals& {
         const auto found = rowOfFirstDay.constFind(span.first);
         if (found != rowOfFirstDay.cend())
@@ -72,7 +78,7 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
     for (qsizetype k = 0; k < samples.size(); ++k) {
         const UsageSample& sample = samples.at(k);
         if (QString damage = SampleDamage(sample); !damage.isEmpty()) {
-            grouped.fault = GroupingFault{k + 1, sample.name, damage, std::nullopt};
+            grouped.fault = GroupingFault{k + 1, OwnCopy(sample.name), damage, std::nullopt};
             break;
         }
         const UsageSample counted = CountedSince(previous, sample);
@@ -85,7 +91,7 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
         const std::optional<Fixed64> sent = Fixed64::checkedSum(row.sent, counted.sent);
         const std::optional<Fixed64> duration = Fixed64::checkedSum(row.duration, counted.duration);
         if (!rcvd || !sent || !duration || !Fixed64::checkedSum(*rcvd, *sent)) {
-            grouped.fault = GroupingFault{k + 1, sample.name, QString(), row.span};
+            grouped.fault = GroupingFault{k + 1, OwnCopy(sample.name), QString(), row.span};
             break;
         }
         row.rcvd = *rcvd;

@@ -142,10 +142,19 @@ qsizetype BlanksIn(const QString& format) { return std::count(format.begin(), fo
 
 } // namespace
 
-QStringView RecordDatePart(const QString& sectionName)
+QStringView RecordDatePart(QStringView sectionName)
 {
     const qsizetype bar = sectionName.indexOf(QLatin1Char('|'));
-    return QStringView(sectionName).left(bar < 0 ? sectionName.size() : bar).trimmed();
+    return sectionName.left(bar < 0 ? sectionName.size() : bar).trimmed();
+}
+
+void RecordDateReader::Names::add(QStringView sectionName)
+{
+    const QStringView part = RecordDatePart(sectionName);
+    if (!runs_.isEmpty() && runs_.last().text == part)
+        ++runs_.last().records;
+    else
+        runs_.append({part.toString(), 1});
 }
 
 RecordDateReader::RecordDateReader(const QLocale& reportLocale)
@@ -180,20 +189,16 @@ RecordDateReader::RecordDateReader(const QLocale& reportLocale)
 
 RecordDateReader RecordDateReader::forNames(const QStringList& names, const QLocale& reportLocale)
 {
+    Names gathered;
+    for (const QString& name : names)
+        gathered.add(name);
+    return forGathered(gathered, reportLocale);
+}
+
+RecordDateReader RecordDateReader::forGathered(const Names& names, const QLocale& reportLocale)
+{
     RecordDateReader reader(reportLocale);
-    // The date texts in record order, a run of equal ones (the records of one day) as one.
-    struct Run {
-        QString text;
-        qsizetype records = 0;
-    };
-    QList<Run> runs;
-    for (const QString& name : names) {
-        const QStringView part = RecordDatePart(name);
-        if (!runs.isEmpty() && runs.last().text == part)
-            ++runs.last().records;
-        else
-            runs.append({part.toString(), 1});
-    }
+    const QList<Names::Run>& runs = names.runs_;
     struct Score {
         qsizetype index;
         qsizetype dated = 0;
@@ -203,7 +208,7 @@ RecordDateReader RecordDateReader::forNames(const QStringList& names, const QLoc
     for (qsizetype i = 0; i < reader.candidates_.size(); ++i) {
         Score score{i};
         QDate previous;
-        for (const Run& run : std::as_const(runs)) {
+        for (const Names::Run& run : runs) {
             const std::optional<QDate> date = reader.readWith(reader.candidates_.at(i), run.text);
             if (!date)
                 continue;
@@ -258,7 +263,7 @@ std::optional<QDate> RecordDateReader::read(const QString& datePart)
     return std::nullopt;
 }
 
-std::optional<QDate> RecordDateReader::operator()(const QString& sectionName)
+std::optional<QDate> RecordDateReader::operator()(QStringView sectionName)
 {
     const QStringView part = RecordDatePart(sectionName);
     if (haveLast_ && part == lastText_)

@@ -20,12 +20,29 @@ namespace nettal {
 
 class RecordDateReader {
 public:
+    // The date parts of one file's names in record order, a run of equal ones (the records of
+    // one day) as one: what the formats are ranked by, gathered a name at a time, so that the
+    // names of a large file need not be held for it.
+    class Names {
+    public:
+        void add(QStringView sectionName);
+
+    private:
+        friend class RecordDateReader;
+        struct Run {
+            QString text;
+            qsizetype records = 0;
+        };
+        QList<Run> runs_;
+    };
+
     // Ranks the formats by the date parts of the names (in record order) of one file.
     static RecordDateReader forNames(const QStringList& names, const QLocale& reportLocale);
+    static RecordDateReader forGathered(const Names& names, const QLocale& reportLocale);
 
     // The date of a section name ("date|time"), or of a date text alone; none when no
     // format in use reads it.
-    std::optional<QDate> operator()(const QString& sectionName);
+    std::optional<QDate> operator()(QStringView sectionName);
     // The date at the start of a text, followed by its end or a blank ("8 Mar 2024 13:00:00");
     // the rest after the blank in `rest`.
     std::optional<QDate> leadingDate(const QString& text, QString* rest = nullptr);
@@ -53,6 +70,6 @@ private:
 };
 
 // The date part of a section name: the text before "|", trimmed.
-QStringView RecordDatePart(const QString& sectionName);
+QStringView RecordDatePart(QStringView sectionName);
 
 } // namespace nettal

@@ -7,6 +7,7 @@
 #include "store/profile_file.h"
 #include "store/profile_text.h"
 #include "store/record_reader.h"
+#include "store/record_scan.h"
 #include "store/regional_format.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
@@ -51,11 +52,11 @@ namespace {
 // format of its moment, so read with the formats its records are read with.
 std::optional<QDateTime> ResetMoment(const QString& text, const UsageFile& usage, const QLocale& locale)
 {
-    QStringList names;
+    RecordDateReader::Names names;
     for (const UsageSample& sample : usage.samples)
-        names.append(sample.name);
+        names.add(sample.name);
     QString rest;
-    const std::optional<QDate> date = RecordDateReader::forNames(names, locale).leadingDate(text, &rest);
+    const std::optional<QDate> date = RecordDateReader::forGathered(names, locale).leadingDate(text, &rest);
     if (!date)
         return std::nullopt;
     if (rest.isEmpty())
@@ -184,29 +185,32 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     ReadUsageSettings(path, usage);
     const std::int32_t n = GetNumRecords(path);
     usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) : 0);
-    for (std::int32_t k = 1; k <= n; ++k) {
-        const RecordValues& record = ReadRecord(path, k);
-        if (record.name.isEmpty() || !record.name.contains(QLatin1Char('|'))) {
-            error =
+    const auto names = std::make_shared<SampleNames>();
+    usage.names = names;
+    QString damage;
+    ScanRecords(path, n, [&](const ScannedRecord& scanned) {
+        const RecordValues& record = scanned.values;
+        const std::int32_t k = scanned.k;
+        if (record.name.isEmpty() || !record.name.contains(QLatin1Char('|')))
+            damage =
                 UsageText::tr("%1: record %2 is damaged (no record name with \"|\" in DateStamp%2)").arg(path).arg(k);
-            return false;
-        }
-        if (!ProfileSectionExists(record.name.toLocal8Bit(), path)) {
-            error = UsageText::tr("%1: record %2 is damaged (no section [%3])").arg(path).arg(k).arg(record.name);
-            return false;
-        }
-        if (record.notANumber) {
-            error =
+        else if (!scanned.sectionFound)
+            damage = UsageText::tr("%1: record %2 is damaged (no section [%3])").arg(path).arg(k).arg(record.name);
+        else if (record.notANumber)
+            damage =
                 DamagedRecordText(path, k, record.name,
                                   UsageText::tr("%1 is not a number that fits").arg(QLatin1String(record.notANumber)));
+        else if (const QString unusable = SampleDamage({record.name, record.sent, record.rcvd, record.duration});
+                 !unusable.isEmpty())
+            damage = DamagedRecordText(path, k, record.name, unusable);
+        if (!damage.isEmpty())
             return false;
-        }
-        const UsageSample sample{record.name, record.sent, record.rcvd, record.duration};
-        if (const QString damage = SampleDamage(sample); !damage.isEmpty()) {
-            error = DamagedRecordText(path, k, record.name, damage);
-            return false;
-        }
-        usage.samples.append(sample);
+        usage.samples.append({names->add(record.name), record.sent, record.rcvd, record.duration});
+        return true;
+    });
+    if (!damage.isEmpty()) {
+        error = damage;
+        return false;
     }
     ReadUsageResetLast(path, usage);
     AddJournal(path, usage, note);

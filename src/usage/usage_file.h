@@ -6,12 +6,14 @@
 
 #include "store/fixed64.h"
 #include "usage/period_totals.h"
+#include "usage/sample_names.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace nettal {
@@ -19,6 +21,9 @@ namespace nettal {
 struct UsageFile {
     QString path;
     QList<UsageSample> samples; // records 1 to n, then the journal's totals when newer
+    // Where the records' names are held; a sample's name refers into it, so a sample is used
+    // while its UsageFile (or a copy of it) is kept.
+    std::shared_ptr<const SampleNames> names;
     bool fromJournal = false; // the last sample is the journal's
     std::optional<QDateTime> journalMoment;
     bool resetEnabled = false;

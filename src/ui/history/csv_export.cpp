@@ -8,6 +8,7 @@
 #include "ui/history/history_texts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace nettal {
 
@@ -49,19 +50,34 @@ QString CsvTextField(const QString& field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
+void FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<void(const QByteArray&)>& piece)
 {
+    // Converted a few thousand lines at a time: the whole text as UTF-16 beside its bytes would
+    // take three times the file. Lines end in ASCII, so the pieces' bytes join to the whole's.
+    constexpr qsizetype PieceChars = 64 * 1024;
     QString text =
         QStringLiteral("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n");
-    text.reserve(text.size() + entries.size() * 72);
+    text.reserve(PieceChars + 1024);
     const QChar sep = QLatin1Char(';');
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const HistoryEntry& e = entries.at(i);
         text += QString::number(RecordId(static_cast<qint32>(i + 1), e)) + sep + CsvTextField(e.Date) + sep
             + CsvTextField(e.Time) + sep + FinaliseTime(e.Duration) + sep + PlainNumber(e.Sent) + sep
             + PlainNumber(e.Rcvd) + sep + CsvTextField(e.IPAddress) + QStringLiteral("\r\n");
+        if (text.size() >= PieceChars) {
+            piece(text.toLocal8Bit());
+            text.resize(0);
+        }
     }
-    return text.toLocal8Bit();
+    if (!text.isEmpty())
+        piece(text.toLocal8Bit());
+}
+
+QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
+{
+    QByteArray out;
+    FormHistoryCsv(entries, [&](const QByteArray& piece) { out += piece; });
+    return out;
 }
 
 QByteArray CsvHeaderLine(const QStringList& names)

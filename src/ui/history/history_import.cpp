@@ -4,9 +4,9 @@
 #include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "store/record_scan.h"
 #include "store/transfer_records.h"
-
-#include <QSet>
+#include "ui/history/shared_texts.h"
 
 #include <algorithm>
 
@@ -44,31 +44,37 @@ QList<RecordGap> ReadHistoryRecords(const QString& file, HistoryData& data)
     // (where a count missing or damaged stops) name records all the same.
     const std::int32_t last = HighestRecordKey(file);
     data.HistoryEntries.reserve(RecordsTheFileCanHold(file, last));
-    QSet<QString> seen;
+    SharedTexts dates;
+    SharedTexts times;
+    SharedTexts addresses;
     QList<RecordGap> gaps;
-    for (std::int64_t k = 1; k <= last; ++k) {
-        const auto record = static_cast<std::int32_t>(k);
-        if (GetDate(file, record).isEmpty()) {
-            if (!gaps.isEmpty() && gaps.back().last == record - 1)
-                gaps.back().last = record;
+    QString date;
+    QString time;
+    ScanRecords(file, last, [&](const ScannedRecord& record) {
+        const RecordValues& values = record.values;
+        if (values.name.isEmpty()) {
+            if (!gaps.isEmpty() && gaps.back().last == record.k - 1)
+                gaps.back().last = record.k;
             else
-                gaps.append({record, record});
-            continue;
+                gaps.append({record.k, record.k});
+            return true;
         }
-        HistoryEntry entry;
-        entry.Record = record;
-        entry.Sent = GetBytesSent(file, record);
-        entry.Rcvd = GetBytesRcvd(file, record);
-        entry.Duration = GetDuration(file, record);
-        entry.IPAddress = GetIPAddress(file, record);
-        if (!SplitSectionName(GetDate(file, record), entry.Date, entry.Time))
+        if (!SplitSectionName(values.name, date, time))
             raiseInvalidCall();
-        if (!entry.IPAddress.isEmpty() && !seen.contains(entry.IPAddress)) {
-            seen.insert(entry.IPAddress);
+        HistoryEntry entry;
+        entry.Record = record.k;
+        entry.Sent = values.sent;
+        entry.Rcvd = values.rcvd;
+        entry.Duration = values.duration;
+        entry.Date = dates.shared(date);
+        entry.Time = times.shared(time);
+        bool firstSeen = false;
+        entry.IPAddress = addresses.shared(values.ipAddress, &firstSeen);
+        if (firstSeen)
             data.DistinctIPAddresses.append(entry.IPAddress);
-        }
         data.HistoryEntries.append(std::move(entry));
-    }
+        return true;
+    });
     return gaps;
 }
 

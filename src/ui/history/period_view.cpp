@@ -109,8 +109,16 @@ void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& f
 {
     samples_.clear();
     samples_.reserve(entries.size());
-    for (const HistoryEntry& e : entries)
-        samples_.append(UsageSample{e.Date + QLatin1Char('|') + e.Time, e.Sent, e.Rcvd, e.Duration});
+    const auto names = std::make_shared<SampleNames>();
+    names_ = names;
+    QString name;
+    for (const HistoryEntry& e : entries) {
+        name.resize(0); // keeps the buffer: one for all the names
+        name += e.Date;
+        name += QLatin1Char('|');
+        name += e.Time;
+        samples_.append(UsageSample{names->add(name), e.Sent, e.Rcvd, e.Duration});
+    }
     file_ = file;
     refresh();
 }
@@ -120,6 +128,7 @@ void PeriodView::refresh()
     UsageFile usage;
     usage.path = file_;
     usage.samples = samples_;
+    usage.names = names_;
     const QDateTime now = platform().clock->now();
     const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
     if (ownFile) {

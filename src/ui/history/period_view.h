@@ -9,6 +9,8 @@
 
 #include <QFrame>
 
+#include <memory>
+
 class QComboBox;
 class QCustomPlot;
 class QLabel;
@@ -46,6 +48,7 @@ private:
     bool kindHasLongLabels() const;
 
     QList<UsageSample> samples_;
+    std::shared_ptr<const SampleNames> names_; // what the samples' names refer into
     QString file_;
     PeriodReport report_;
     // While shown, the running totals are taken again now and then.
