@@ -184,7 +184,8 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     }
     ReadUsageSettings(path, usage);
     const std::int32_t n = GetNumRecords(path);
-    usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) : 0);
+    // Room for the journal's sample too: growing them by one would copy them all.
+    usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) + 1 : 1);
     const auto names = std::make_shared<SampleNames>();
     usage.names = names;
     QString damage;

@@ -76,6 +76,9 @@ void FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<void
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
 {
     QByteArray out;
+    // More than a line takes as a rule: the space not written to costs no memory, and growing
+    // past it would copy what is there.
+    out.reserve(std::min<qsizetype>(entries.size(), 1 << 24) * 160 + 128);
     FormHistoryCsv(entries, [&](const QByteArray& piece) { out += piece; });
     return out;
 }

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -108,7 +109,8 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
 void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& file)
 {
     samples_.clear();
-    samples_.reserve(entries.size());
+    samples_.reserve(entries.size() + 1); // room for the running totals' sample
+
     const auto names = std::make_shared<SampleNames>();
     names_ = names;
     QString name;
@@ -125,38 +127,47 @@ void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& f
 
 void PeriodView::refresh()
 {
-    UsageFile usage;
-    usage.path = file_;
-    usage.samples = samples_;
-    usage.names = names_;
-    const QDateTime now = platform().clock->now();
-    const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
-    if (ownFile) {
-        // The settings as they are now, saved or not.
-        const SettingsRecord& s = store().Settings;
-        usage.resetEnabled = s.TransferResetEnable != 0;
-        usage.resetCode = s.TransferReset;
-        usage.resetLast = s.TransferResetLast.date();
-        if (s.TransferLimit != 0)
-            usage.transferLimit = s.TransferLimitValue;
-    } else if (!file_.isEmpty()) {
-        // Another file (a backup, another installation): its own billing period and limit, as
-        // the report of that file gives them.
-        ReadUsageSettings(file_, usage);
-        ReadUsageResetLast(file_, usage);
-    }
-    // The program's own file: what this run counted since its newest record belongs to now.
-    if (ownFile) {
-        const MonitorStateRecord& m = store().MonitorState;
-        if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now,
-                                         platform().locale)) {
-            running->afterReset = m.ResetNotRecorded;
-            usage.samples.append(*running);
-            usage.fromJournal = true;
-        }
-    }
     const auto kind = static_cast<PeriodKind>(cboPeriod->currentData().toInt());
-    report_ = BuildPeriodReport(usage, kind, now, platform().locale);
+    {
+        UsageFile usage;
+        usage.path = file_;
+        // Lent to the grouping and given back as they were: a copy for the running totals' sample
+        // would double them for a moment.
+        usage.samples.swap(samples_);
+        const qsizetype records = usage.samples.size();
+        const auto giveBack = qScopeGuard([&] {
+            usage.samples.resize(records);
+            samples_.swap(usage.samples);
+        });
+        usage.names = names_;
+        const QDateTime now = platform().clock->now();
+        const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
+        if (ownFile) {
+            // The settings as they are now, saved or not.
+            const SettingsRecord& s = store().Settings;
+            usage.resetEnabled = s.TransferResetEnable != 0;
+            usage.resetCode = s.TransferReset;
+            usage.resetLast = s.TransferResetLast.date();
+            if (s.TransferLimit != 0)
+                usage.transferLimit = s.TransferLimitValue;
+        } else if (!file_.isEmpty()) {
+            // Another file (a backup, another installation): its own billing period and limit, as
+            // the report of that file gives them.
+            ReadUsageSettings(file_, usage);
+            ReadUsageResetLast(file_, usage);
+        }
+        // The program's own file: what this run counted since its newest record belongs to now.
+        if (ownFile) {
+            const MonitorStateRecord& m = store().MonitorState;
+            if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(),
+                                             now, platform().locale)) {
+                running->afterReset = m.ResetNotRecorded;
+                usage.samples.append(*running);
+                usage.fromJournal = true;
+            }
+        }
+        report_ = BuildPeriodReport(usage, kind, now, platform().locale);
+    }
     fillTable();
     fillChart();
 }

@@ -4,7 +4,9 @@
 
 #include "support/platform/faulty_file_system.h"
 #include "support/ui/window_controls.h"
+#include "format/value_format.h"
 #include "ui/history/csv_export.h"
+#include "ui/history/history_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nettal {
 namespace {
@@ -127,6 +131,40 @@ TEST_F(HistoryExportTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
     EXPECT_TRUE(boxes.shown[0].lines.value(0).startsWith(QStringLiteral("Error 75 (")));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Nettal.ini"), QStringLiteral("old.csv")}));
+}
+
+// A history of many lines, letters beyond ASCII among them: formed in pieces of a bounded size
+// whose bytes join to those of the whole text converted at once.
+TEST(HistoryCsvPieces, JoinToTheWholeTextsBytes)
+{
+    QList<HistoryEntry> entries;
+    for (int k = 1; k <= 20000; ++k)
+        entries.append({QStringLiteral("%1. M\u00e4rz 2024").arg(k % 28 + 1),
+                        QStringLiteral("%1:00 \u00fchr").arg(k % 24), Fixed64::fromInt(k), Fixed64::fromInt(k * 3),
+                        Fixed64::fromInt(k * 1000),
+                        k % 5 ? QStringLiteral("10.0.0.%1").arg(k % 7) : QStringLiteral("=a;\"b\""), k * 2});
+    QString whole =
+        QStringLiteral("\"ID\";\"Date\";\"Time\";\"Duration\";\"Bytes sent\";\"Bytes rcvd\";\"IP address\"\r\n");
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const HistoryEntry& e = entries.at(i);
+        whole += QStringList{QString::number(e.Record), CsvTextField(e.Date), CsvTextField(e.Time),
+                             FinaliseTime(e.Duration),  PlainNumber(e.Sent),  PlainNumber(e.Rcvd),
+                             CsvTextField(e.IPAddress)}
+                     .join(QLatin1Char(';'))
+            + QStringLiteral("\r\n");
+    }
+    QByteArray joined;
+    qsizetype pieces = 0;
+    qsizetype largest = 0;
+    FormHistoryCsv(entries, [&](const QByteArray& piece) {
+        joined += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+    });
+    EXPECT_EQ(joined, whole.toLocal8Bit());
+    EXPECT_EQ(HistoryCsv(entries), joined);
+    EXPECT_GT(pieces, 5);
+    EXPECT_LT(largest, 256 * 1024);
 }
 
 TEST(CsvFields, OnlyFormulaStartsAreGuarded)

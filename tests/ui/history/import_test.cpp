@@ -313,5 +313,69 @@ TEST_F(HistoryImportTest, AGapInTheChainHidesNoRecord)
     EXPECT_TRUE(lines[150].startsWith("151;d151;t;")) << lines[150].constData();
 }
 
+// Seeded files with gaps anywhere (first, last, runs), names with empty parts or in another
+// code page, sections missing, numbers damaged, addresses repeated: the import's one pass
+// gives what the readers of single records give, and the gaps as ranges.
+TEST_F(HistoryImportTest, OnePassReadsWhatTheSingleRecordReadersRead)
+{
+    QRandomGenerator random(33);
+    const QByteArray names[] = {"18.03.2024|10:00:00", "|11:00:00", "18.03.2024|", "19.3.2024 \xe9|1", "d|t|u"};
+    const QByteArray values[] = {"12", "1.5", "abc", "", "-3", "1e30"};
+    const QByteArray addresses[] = {"", "10.0.0.1", "fe80::a", "FE80::A", "10.0.0.1 "};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int n = 1 + static_cast<int>(random.bounded(120));
+        QByteArray sections;
+        QByteArray settings = "[Settings]\r\n";
+        for (int k = 1; k <= n; ++k) {
+            const QByteArray name = names[random.bounded(5)] + QByteArray::number(k % 9);
+            if (random.bounded(8) != 0)
+                sections += "[" + name + "]\r\nSent=" + values[random.bounded(6)]
+                    + "\r\nRcvd=" + values[random.bounded(6)] + "\r\nDuration=" + values[random.bounded(6)]
+                    + "\r\nIPAddress=" + addresses[random.bounded(5)] + "\r\n";
+            if (random.bounded(6) != 0)
+                settings += "DateStamp" + QByteArray::number(k) + "=" + name + "\r\n";
+        }
+        const QString path = folder() + QStringLiteral("/seeded%1.ini").arg(round);
+        writeFile(path, sections + settings);
+
+        QList<HistoryEntry> model;
+        QList<RecordGap> modelGaps;
+        QStringList modelAddresses;
+        for (std::int32_t k = 1; k <= HighestRecordKey(path); ++k) {
+            if (GetDate(path, k).isEmpty()) {
+                if (!modelGaps.isEmpty() && modelGaps.back().last == k - 1)
+                    modelGaps.back().last = k;
+                else
+                    modelGaps.append({k, k});
+                continue;
+            }
+            HistoryEntry e;
+            ASSERT_TRUE(SplitSectionName(GetDate(path, k), e.Date, e.Time));
+            e.Sent = GetBytesSent(path, k);
+            e.Rcvd = GetBytesRcvd(path, k);
+            e.Duration = GetDuration(path, k);
+            e.IPAddress = GetIPAddress(path, k);
+            e.Record = k;
+            if (!e.IPAddress.isEmpty() && !modelAddresses.contains(e.IPAddress))
+                modelAddresses << e.IPAddress;
+            model << e;
+        }
+
+        HistoryData data;
+        EXPECT_EQ(ReadHistoryRecords(path, data), modelGaps);
+        EXPECT_EQ(data.DistinctIPAddresses, modelAddresses);
+        ASSERT_EQ(data.HistoryEntries.size(), model.size());
+        for (qsizetype i = 0; i < model.size(); ++i) {
+            const HistoryEntry& got = data.HistoryEntries.at(i);
+            const HistoryEntry& want = model.at(i);
+            ASSERT_TRUE(got.Date == want.Date && got.Time == want.Time && got.IPAddress == want.IPAddress
+                        && got.Sent == want.Sent && got.Rcvd == want.Rcvd && got.Duration == want.Duration
+                        && got.Record == want.Record)
+                << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace nettal

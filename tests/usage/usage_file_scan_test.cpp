@@ -1,0 +1,169 @@
+// The usage file read in one pass over its records against the reading of one record after
+// the other (the model), on seeded files with damage anywhere; and the names of the samples,
+// held in blocks of their own, as long as a holder of them lives.
+
+#include "store/profile_file.h"
+#include "store/record_reader.h"
+#include "store/transfer_records.h"
+#include "usage/period_totals.h"
+#include "usage/sample_names.h"
+#include "usage/usage_file.h"
+
+#include "support/store/berlin_time_fixture.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nettal::test {
+namespace {
+
+struct ModelRead {
+    bool read = false;
+    QString error;
+    QList<UsageSample> samples;
+};
+
+// Each record read on its own, with the checks of the report in their order.
+ModelRead ReadOneByOne(const QString& path)
+{
+    ModelRead model;
+    const std::int32_t n = GetNumRecords(path);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const RecordValues record = ReadRecord(path, k);
+        if (record.name.isEmpty() || !record.name.contains(QLatin1Char('|'))) {
+            model.error =
+                path + QStringLiteral(": record %1 is damaged (no record name with \"|\" in DateStamp%1)").arg(k);
+            return model;
+        }
+        if (!ProfileSectionExists(record.section, path)) {
+            model.error = path + QStringLiteral(": record %1 is damaged (no section [%2])").arg(k).arg(record.name);
+            return model;
+        }
+        if (record.notANumber) {
+            model.error = DamagedRecordText(
+                path, k, record.name, QLatin1String(record.notANumber) + QStringLiteral(" is not a number that fits"));
+            return model;
+        }
+        const UsageSample sample{record.name, record.sent, record.rcvd, record.duration};
+        if (const QString damage = SampleDamage(sample); !damage.isEmpty()) {
+            model.error = DamagedRecordText(path, k, record.name, damage);
+            return model;
+        }
+        model.samples.append(sample);
+    }
+    model.read = true;
+    return model;
+}
+
+// A file of n records whose running totals grow, with now and then a record damaged in one of
+// the ways the report names, a section name in another code page, or two records of one name.
+QByteArray SeededFile(QRandomGenerator& random, int n)
+{
+    QByteArray sections;
+    QByteArray settings = "[Settings]\r\n";
+    std::int64_t total = 0;
+    QByteArray name;
+    for (int k = 1; k <= n; ++k) {
+        total += random.bounded(100000);
+        const int day = 1 + (k / 7) % 28;
+        const int fault = random.bounded(n * 12);
+        if (fault != 5 || name.isEmpty()) // else the name of the record before
+            name = QByteArray::number(day) + ".3.2024|" + QByteArray::number(k % 24) + ":00:00";
+        if (fault == 1)
+            name = QByteArray::number(day) + ".3.2024 \xe9t\xe9|1"; // not UTF-8: the bytes find the section
+        QByteArray sent = QByteArray::number(total);
+        QByteArray rcvd = QByteArray::number(total * 3);
+        switch (fault) {
+        case 2: sent = "abc"; break;
+        case 3: rcvd = "-" + rcvd; break;
+        case 4:
+            sent = "900000000000000";
+            rcvd = sent;
+            break;
+        default: break;
+        }
+        if (fault != 6)
+            sections += "[" + name + "]\r\nSent=" + sent + "\r\nRcvd=" + rcvd + "\r\nDuration="
+                + QByteArray::number(total / 7) + "\r\nIPAddress=10.0.0." + QByteArray::number(k % 3) + "\r\n";
+        if (fault == 7)
+            continue; // no DateStamp key: the chain ends before it
+        settings += "DateStamp" + QByteArray::number(k) + "=" + (fault == 8 ? QByteArray("no bar") : name) + "\r\n";
+    }
+    return sections + settings + "LastDateStamp=" + QByteArray::number(n) + "\r\n";
+}
+
+class UsageFileScan : public BerlinTimeFixture {};
+
+TEST_F(UsageFileScan, OnePassReadsWhatTheRecordsReadOneByOneGive)
+{
+    QRandomGenerator random(33);
+    int damaged = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = folder() + QStringLiteral("/seeded%1.ini").arg(round);
+        writeFile(path, SeededFile(random, 1 + random.bounded(round < 50 ? 60 : 3000)));
+        const ModelRead model = ReadOneByOne(path);
+        UsageFile usage;
+        QString error;
+        QString note;
+        ASSERT_EQ(ReadUsageFile(path, usage, error, note), model.read) << qPrintable(error);
+        EXPECT_EQ(error, model.error);
+        damaged += model.read ? 0 : 1;
+        if (!model.read)
+            continue;
+        ASSERT_EQ(usage.samples.size(), model.samples.size());
+        for (qsizetype i = 0; i < model.samples.size(); ++i) {
+            const UsageSample& got = usage.samples.at(i);
+            const UsageSample& want = model.samples.at(i);
+            ASSERT_EQ(got.name, want.name) << i;
+            ASSERT_TRUE(got.sent == want.sent && got.rcvd == want.rcvd && got.duration == want.duration) << i;
+        }
+    }
+    // Both kinds of file came up often enough to count.
+    EXPECT_GT(damaged, 10);
+    EXPECT_LT(damaged, 50);
+}
+
+TEST_F(UsageFileScan, TheNamesLastAsLongAsACopyOfTheFileRead)
+{
+    SampleNames blocks;
+    QList<QString> names;
+    QStringList model;
+    // Far more than one block, names long and short, one longer than a block.
+    for (int i = 0; i < 40000; ++i) {
+        model << QStringLiteral("%1.%2.2024|%3 \u00e4")
+                     .arg(i % 28 + 1)
+                     .arg(i % 12 + 1)
+                     .arg(QString(i % 37, QLatin1Char('x')));
+        if (i == 20000)
+            model.last() += QString(300000, QLatin1Char('y'));
+        names << blocks.add(model.last());
+    }
+    EXPECT_EQ(names, model);
+}
+
+TEST_F(UsageFileScan, ASampleOfACopyOutlivesTheFileReadFirst)
+{
+    writeIni("[1.3.2024|10:00:00]\r\nSent=5\r\n[2.3.2024|11:00:00]\r\nSent=7\r\n[Settings]\r\n"
+             "DateStamp1=1.3.2024|10:00:00\r\nDateStamp2=2.3.2024|11:00:00\r\nLastDateStamp=2\r\n");
+    std::optional<UsageFile> copy;
+    {
+        UsageFile usage;
+        QString error;
+        QString note;
+        ASSERT_TRUE(ReadUsageFile(iniPath(), usage, error, note)) << qPrintable(error);
+        copy = usage;
+    }
+    QStringList reuse; // the freed memory taken again
+    for (int i = 0; i < 1000; ++i)
+        reuse << QString(64, QLatin1Char('z'));
+    ASSERT_EQ(copy->samples.size(), 2);
+    EXPECT_EQ(copy->samples.at(1).name, QStringLiteral("2.3.2024|11:00:00"));
+    EXPECT_EQ(UsageDate(copy->samples.at(0).name, QLocale(QLocale::German, QLocale::Germany)), QDate(2024, 3, 1));
+}
+
+} // namespace
+} // namespace nettal::test
