@@ -57,13 +57,13 @@ QByteArray KeptConfiguration(const QByteArray& file)
 bool WriteNewSettingsFile(const QByteArray& kept, const std::optional<QDateTime>& resetLast, QString& reason)
 {
     ProfileWriteBatch batch;
-    IniDocument* doc = ProfileForWriting(store().IniFileName);
-    if (!doc) {
+    ProfileEdit replace;
+    replace.kind = ProfileEdit::Kind::ReplaceFile;
+    replace.value = kept;
+    if (!ChangeProfile(store().IniFileName, replace)) {
         reason = LastProfileWriteError();
         return false;
     }
-    *doc = IniDocument::parse(kept);
-    ProfileChanged(store().IniFileName);
     const QDateTime inMemory = store().Settings.TransferResetLast;
     if (resetLast)
         store().Settings.TransferResetLast = *resetLast;

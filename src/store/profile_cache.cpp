@@ -3,7 +3,6 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "store/profile_file.h"
-#include "store/profile_text.h"
 #include "store/store_state.h"
 
 #include <QHash>
@@ -36,7 +35,7 @@ struct CachedProfile {
     enum class State { Missing, Loaded, Unreadable };
     State state = State::Missing;
     std::optional<FileStamp> stamp;
-    IniDocument doc;
+    ProfileDigest digest;
     // Why an unreadable file is so.
     QString reason;
     bool dirty = false;
@@ -73,24 +72,27 @@ void refresh(const QString& path, CachedProfile& entry)
     if (!stamp) {
         entry.state = CachedProfile::State::Missing;
         entry.stamp.reset();
-        entry.doc = IniDocument();
+        entry.digest.load(path, nullptr);
         return;
     }
     if (entry.state == CachedProfile::State::Loaded && entry.stamp == stamp)
         return;
-    const std::optional<QByteArray> data = fileSystem().readAll(path, &entry.reason);
     // Bytes that are no text read as nothing, and are never written over either.
-    if (data)
-        entry.reason = ProfileTextProblem(*data);
-    if (!data || !entry.reason.isEmpty()) {
+    entry.reason.clear();
+    switch (entry.digest.load(path, &entry.reason)) {
+    case ProfileRead::Read:
+        entry.state = CachedProfile::State::Loaded;
+        entry.stamp = stamp;
+        break;
+    case ProfileRead::Missing:
+        entry.state = CachedProfile::State::Missing;
+        entry.stamp.reset();
+        break;
+    case ProfileRead::Unreadable:
         entry.state = CachedProfile::State::Unreadable;
         entry.stamp.reset();
-        entry.doc = IniDocument();
-        return;
+        break;
     }
-    entry.doc = IniDocument::parse(*data);
-    entry.state = CachedProfile::State::Loaded;
-    entry.stamp = stamp;
 }
 
 void trimCache(const QString& keep)
@@ -136,15 +138,19 @@ QString& lastWriteError() { return cache().lastWriteError; }
 
 bool writeOut(const QString& path, CachedProfile& entry)
 {
-    if (!fileSystem().writeAtomicThroughLink(path, entry.doc.serialize(), &lastWriteError())) {
+    // The edits go onto the file as it is on disk: when that is no longer the file the digest
+    // was made of, the digest is read afresh afterwards.
+    const bool current = fileSystem().stamp(path) == entry.stamp;
+    if (!RewriteProfile(path, entry.digest.pending(), &lastWriteError())) {
         dropEntry(path);
         return false;
     }
+    entry.digest.committed();
     entry.dirty = false;
     entry.state = CachedProfile::State::Loaded;
     entry.stamp = fileSystem().stamp(path);
     entry.checkedAt = CoarseClock::now();
-    if (!entry.stamp)
+    if (!entry.stamp || !current)
         dropEntry(path);
     return true;
 }
@@ -153,14 +159,14 @@ bool writeOut(const QString& path, CachedProfile& entry)
 
 QString LastProfileWriteError() { return lastWriteError(); }
 
-const IniDocument* ProfileForReading(const QString& path)
+ProfileDigest* ProfileForReading(const QString& path)
 {
     if (path.isEmpty())
         return nullptr;
     CachedProfile& entry = entryFor(path);
     if (!entry.dirty && CoarseClock::now() - entry.checkedAt >= RecheckInterval)
         refresh(path, entry);
-    return entry.state == CachedProfile::State::Loaded || entry.dirty ? &entry.doc : nullptr;
+    return entry.state == CachedProfile::State::Loaded || entry.dirty ? &entry.digest : nullptr;
 }
 
 std::uint64_t ProfileVersion(const QString& path)
@@ -171,36 +177,27 @@ std::uint64_t ProfileVersion(const QString& path)
     return entryFor(path).version;
 }
 
-IniDocument* ProfileForWriting(const QString& path)
+bool ChangeProfile(const QString& path, const ProfileEdit& edit)
 {
     if (path.isEmpty())
-        return nullptr;
-    const bool known = cache().files.contains(path);
-    CachedProfile& entry = entryFor(path);
-    entry.version = nextVersion(); // the caller is about to change it
-    if (entry.dirty)
-        return &entry.doc;
-    // A write always looks at the disk: the file may have been changed or become readable.
-    if (known)
-        refresh(path, entry);
-    if (entry.state != CachedProfile::State::Unreadable)
-        return &entry.doc;
-    lastWriteError() = entry.reason.isEmpty() ? QStringLiteral("the file cannot be read") : entry.reason;
-    return nullptr;
-}
-
-bool ProfileChanged(const QString& path)
-{
-    ProfileCache& c = cache();
-    const auto it = c.files.find(path);
-    if (it == c.files.end())
         return false;
+    ProfileCache& c = cache();
+    const bool known = c.files.contains(path);
+    entryFor(path);
     // Keep the entry alive even if writing drops it from the table.
-    const std::shared_ptr<CachedProfile> entry = it.value();
-    if (c.batchDepth > 0) {
-        entry->dirty = true;
-        return true;
+    const std::shared_ptr<CachedProfile> entry = c.files.value(path);
+    entry->version = nextVersion(); // about to change
+    // A write always looks at the disk: the file may have been changed or become readable.
+    if (!entry->dirty && known)
+        refresh(path, *entry);
+    if (!entry->dirty && entry->state == CachedProfile::State::Unreadable) {
+        lastWriteError() = entry->reason.isEmpty() ? QStringLiteral("the file cannot be read") : entry->reason;
+        return false;
     }
+    entry->digest.apply(edit);
+    entry->dirty = true;
+    if (c.batchDepth > 0)
+        return true;
     return writeOut(path, *entry);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// The parsed profile files, kept while the file on disk is unchanged, and the write batches.
+// What is kept of the profile files (a digest each, while the file on disk is unchanged), and
+// the write batches.
 
-#include "store/ini_document.h"
+#include "store/profile_digest.h"
+#include "store/profile_edit.h"
 
 #include <QString>
 
@@ -10,20 +12,17 @@
 
 namespace nettal {
 
-// The parsed file for reading; null when it is missing or cannot be read (reads then give
-// their defaults). A cached file is checked against the disk at most every few
-// milliseconds: a status call costs microseconds, and a history import makes hundreds of
-// thousands of reads.
-const IniDocument* ProfileForReading(const QString& path);
+// The file for reading; null when it is missing or cannot be read (reads then give their
+// defaults). A cached file is checked against the disk at most every few milliseconds: a status
+// call costs microseconds, and a history import makes hundreds of thousands of reads.
+ProfileDigest* ProfileForReading(const QString& path);
 
-// The parsed file for changing, checked against the disk first (a missing file gives an
-// empty document); null when the file exists but cannot be read, so that a write never
-// replaces records it could not see.
-IniDocument* ProfileForWriting(const QString& path);
-
-// Hands back a document changed through ProfileForWriting: written at once, or at the end of
-// the outermost write batch. False when the write failed; the cached copy is then dropped.
-bool ProfileChanged(const QString& path);
+// Changes the file: reads see the change at once, and the file is rewritten with it at once
+// or at the end of the outermost write batch. The file is checked against the disk first (a
+// missing file is an empty one). False when the file exists but cannot be read, so that a
+// write never replaces records it could not see, or when the write failed; the cached copy
+// is then dropped.
+bool ChangeProfile(const QString& path, const ProfileEdit& edit);
 
 // A number that changes whenever the parsed file may read differently (checked against the
 // disk as a read is); 0 without a path. Lets callers keep a value they looked up.

@@ -40,7 +40,7 @@ bool IsWritableKey(QByteArrayView name)
 
 std::optional<QByteArrayView> Lookup(const QByteArray& section, const QByteArray& key, const QString& file)
 {
-    const IniDocument* doc = ProfileForReading(file);
+    ProfileDigest* doc = ProfileForReading(file);
     if (!doc)
         return std::nullopt;
     return doc->value(Trimmed(section), Trimmed(key));
@@ -77,7 +77,7 @@ DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key,
 void GetPrivateProfileValues(const QByteArray& section, const QByteArrayView* keys, QByteArrayView* values, int count,
                              DWORD size, const QString& file)
 {
-    const IniDocument* doc = ProfileForReading(file);
+    ProfileDigest* doc = ProfileForReading(file);
     const QByteArrayView sectionName = Trimmed(section);
     for (int i = 0; i < count; ++i) {
         const std::optional<QByteArrayView> found = doc ? doc->value(sectionName, Trimmed(keys[i])) : std::nullopt;
@@ -112,11 +112,12 @@ int WritePrivateProfileStringA(const QByteArray& section, const QByteArray& key,
     const QByteArrayView keyName = Trimmed(key);
     if (!IsWritableSection(sectionName) || !IsWritableKey(keyName) || !FitsOnOneLine(value))
         return 0;
-    IniDocument* doc = ProfileForWriting(file);
-    if (!doc)
-        return 0;
-    doc->setValue(sectionName, keyName, value);
-    return ProfileChanged(file) ? 1 : 0;
+    ProfileEdit edit;
+    edit.kind = ProfileEdit::Kind::SetValue;
+    edit.section = sectionName.toByteArray();
+    edit.key = keyName.toByteArray();
+    edit.value = value;
+    return ChangeProfile(file, edit) ? 1 : 0;
 }
 
 int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& data, const QString& file)
@@ -124,7 +125,9 @@ int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& dat
     const QByteArrayView sectionName = Trimmed(section);
     if (!IsWritableSection(sectionName))
         return 0;
-    std::vector<QByteArrayView> entries;
+    ProfileEdit edit;
+    edit.kind = ProfileEdit::Kind::ReplaceSection;
+    edit.section = sectionName.toByteArray();
     const QByteArrayView all(data);
     qsizetype pos = 0;
     while (pos < all.size()) {
@@ -136,19 +139,15 @@ int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& dat
         const QByteArrayView entry = all.sliced(pos, nul - pos);
         if (!FitsOnOneLine(entry))
             return 0;
-        entries.push_back(entry);
+        edit.entries.push_back(entry.toByteArray());
         pos = nul + 1;
     }
-    IniDocument* doc = ProfileForWriting(file);
-    if (!doc)
-        return 0;
-    doc->replaceSection(sectionName, entries);
-    return ProfileChanged(file) ? 1 : 0;
+    return ChangeProfile(file, edit) ? 1 : 0;
 }
 
 bool ProfileSectionExists(const QByteArray& section, const QString& file)
 {
-    const IniDocument* doc = ProfileForReading(file);
+    ProfileDigest* doc = ProfileForReading(file);
     return doc && doc->hasSection(Trimmed(section));
 }
 

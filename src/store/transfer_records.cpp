@@ -43,20 +43,22 @@ QByteArray DateStampName(const QString& file, std::int32_t k)
 // every later save fail) gives the count of DateStamp keys present from 1 up.
 std::int32_t RecordCount(const QString& file)
 {
+    ProfileDigest* doc = ProfileForReading(file);
+    if (!doc)
+        return 0;
     const QByteArray stored = RawValue(file, SettingsSection, "LastDateStamp").trimmed();
     bool plain = !stored.isEmpty() && stored.size() <= 10;
     for (const char c : stored)
         plain = plain && c >= '0' && c <= '9';
     const qint64 n = plain ? stored.toLongLong() : -1;
+    // A DateStamp key names a record when its value is not empty as the readers read it.
     if (n >= 0 && n < std::numeric_limits<std::int32_t>::max()) {
         const auto count = static_cast<std::int32_t>(n);
-        if (DateStampName(file, count + 1).isEmpty() && (count == 0 || !DateStampName(file, count).isEmpty()))
+        if (!doc->hasRecordName(count + 1) && (count == 0 || doc->hasRecordName(count)))
             return count;
     }
-    std::int32_t count = 0;
-    while (count < std::numeric_limits<std::int32_t>::max() - 1 && !DateStampName(file, count + 1).isEmpty())
-        ++count;
-    return count;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(doc->namedRunEnd(1), std::numeric_limits<std::int32_t>::max() - 1));
 }
 
 // The section LoadState takes the totals from: the one LastState names, or, when that names
@@ -145,25 +147,8 @@ std::int32_t HighestRecordKey(const QString& file)
 {
     std::int32_t highest = 0;
     Guarded("HighestRecordKey", [&] {
-        const IniDocument* doc = ProfileForReading(file);
-        const IniSection* settings = doc ? doc->section(SettingsSection) : nullptr;
-        if (!settings)
-            return;
-        constexpr QByteArrayView Prefix = "DateStamp";
-        for (const IniLine& line : settings->lines) {
-            const QByteArrayView name = line.name();
-            if (line.kind != IniLine::Kind::Key || name.size() <= Prefix.size() || name.size() > Prefix.size() + 10
-                || name.first(Prefix.size()).compare(Prefix, Qt::CaseInsensitive) != 0 || line.value().isEmpty())
-                continue;
-            std::int64_t k = 0;
-            bool digits = true;
-            for (const char c : name.sliced(Prefix.size())) {
-                digits = digits && c >= '0' && c <= '9';
-                k = k * 10 + (c - '0');
-            }
-            if (digits && k > highest && k < std::numeric_limits<std::int32_t>::max())
-                highest = static_cast<std::int32_t>(k);
-        }
+        if (ProfileDigest* doc = ProfileForReading(file))
+            highest = doc->highestRecordKey();
     });
     return highest;
 }
