@@ -165,11 +165,7 @@ std::int32_t HighestRecordKeyOf(const IniSection& settings)
 // The one pass over the file that makes a digest.
 class DigestBuilder {
 public:
-    DigestBuilder(ProfileDigest& digest, std::int64_t sizeHint)
-        : digest_(digest)
-        , bloom_(sizeHint)
-    {
-    }
+    DigestBuilder(ProfileDigest& digest, std::int64_t sizeHint) : digest_(digest), bloom_(sizeHint) {}
 
     bool line(QByteArrayView text, LineEnd end)
     {
@@ -222,8 +218,9 @@ public:
         }
         for (int i = 0; i < std::min(stampCount_, Newest); ++i) {
             const NewStamp& s = stamps_[i];
-            digest_.stamps_.insert(s.k, ProfileDigest::StampEntry{QByteArray(s.value.data(), qsizetype(s.value.size())),
-                                                                  ++digest_.clock_, false});
+            digest_.stamps_.insert(s.k,
+                                   ProfileDigest::StampEntry{QByteArray(s.value.data(), qsizetype(s.value.size())),
+                                                             ++digest_.clock_, false});
         }
     }
 

@@ -40,6 +40,8 @@ public:
     std::optional<QByteArrayView> value(QByteArrayView section, QByteArrayView key);
     bool hasSection(QByteArrayView section);
     std::int32_t highestRecordKey();
+    // Whether the first settings section has a DateStamp k line at all.
+    bool hasRecordKey(std::int32_t k) const { return seen_.contains(k); }
     // Whether DateStamp k holds a name (a value that is not empty as a C string).
     bool hasRecordName(std::int32_t k) const { return named_.contains(k); }
     // The last k of the unbroken run of named DateStamp keys from `from` on (from - 1: none).

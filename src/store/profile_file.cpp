@@ -13,7 +13,11 @@ namespace nettal {
 
 namespace {
 
-QByteArrayView Trimmed(QByteArrayView text)
+QByteArrayView Trimmed(QByteArrayView text) { return TrimmedProfileName(text); }
+
+} // namespace
+
+QByteArrayView TrimmedProfileName(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -23,6 +27,8 @@ QByteArrayView Trimmed(QByteArrayView text)
         --end;
     return text.sliced(begin, end - begin);
 }
+
+namespace {
 
 // A line break or NUL inside a name or value would change the file's structure when it is
 // read back (a value could open a section of its own), so such writes are refused.
@@ -46,15 +52,16 @@ std::optional<QByteArrayView> Lookup(const QByteArray& section, const QByteArray
     return doc->value(Trimmed(section), Trimmed(key));
 }
 
-// The value as a C string cut to fit a buffer of `size`.
-QByteArrayView AsBufferHolds(QByteArrayView value, DWORD size)
+QByteArrayView AsBufferHolds(QByteArrayView value, DWORD size) { return ProfileValueAsBufferHolds(value, size); }
+
+} // namespace
+
+QByteArrayView ProfileValueAsBufferHolds(QByteArrayView value, DWORD size)
 {
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
         value = value.first(nul);
     return value.first(std::min<qsizetype>(value.size(), size == 0 ? 0 : size - 1));
 }
-
-} // namespace
 
 DWORD GetPrivateProfileStringA(const QByteArray& section, const QByteArray& key, const QByteArray& def, char* buffer,
                                DWORD size, const QString& file)

@@ -32,6 +32,11 @@ int WritePrivateProfileStringA(const QByteArray& section, const QByteArray& key,
 // data: entries "key=value", each ended by NUL, the whole ended by one more NUL.
 int WritePrivateProfileSectionA(const QByteArray& section, const QByteArray& data, const QString& file);
 
+// A section or key name as the functions look it up: without surrounding blanks.
+QByteArrayView TrimmedProfileName(QByteArrayView name);
+// A value as a C string cut to fit a buffer of `size`, as the readers copy it.
+QByteArrayView ProfileValueAsBufferHolds(QByteArrayView value, DWORD size);
+
 // Whether the file holds the section (the first one of that name counts).
 bool ProfileSectionExists(const QByteArray& section, const QString& file);
 

@@ -18,6 +18,56 @@
 
 namespace nettal {
 
+// The lines of bytes one at a time. Without `final` the bytes may go on: a last line without
+// its line end (or with a CR that may begin CR LF) is left for later.
+class ProfileLineCursor {
+public:
+    explicit ProfileLineCursor(QByteArrayView bytes, bool final = true)
+        : p_(bytes.data()), stop_(bytes.data() + bytes.size()), lf_(p_), final_(final)
+    {
+    }
+
+    bool next(QByteArrayView& text, LineEnd& end)
+    {
+        if (p_ >= stop_)
+            return false;
+        // The next LF is kept between lines, so that a file of CR line ends is not searched
+        // to its end at every line.
+        if (lf_ < p_ || (lf_ < stop_ && *lf_ != '\n')) {
+            const void* found = std::memchr(p_, '\n', static_cast<std::size_t>(stop_ - p_));
+            lf_ = found ? static_cast<const char*>(found) : stop_;
+        }
+        const void* cr = std::memchr(p_, '\r', static_cast<std::size_t>(lf_ - p_));
+        const char* eol = cr ? static_cast<const char*>(cr) : lf_;
+        const char* after = eol + 1;
+        if (eol == stop_) {
+            if (!final_)
+                return false;
+            end = LineEnd::None;
+            after = stop_;
+        } else if (*eol == '\r') {
+            if (after == stop_ && !final_)
+                return false;
+            end = after < stop_ && *after == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+            after += end == LineEnd::CrLf ? 1 : 0;
+        } else {
+            end = LineEnd::Lf;
+        }
+        text = QByteArrayView(p_, eol - p_);
+        p_ = after;
+        return true;
+    }
+
+    // Where the next line begins.
+    const char* position() const { return p_; }
+
+private:
+    const char* p_;
+    const char* stop_;
+    const char* lf_;
+    bool final_;
+};
+
 class ProfileLineSplitter {
 public:
     // Calls onLine(text, end) for each line the bytes complete; false when onLine returned false.
@@ -67,43 +117,13 @@ private:
     template <class OnLine>
     static bool split(QByteArrayView bytes, bool final, OnLine& onLine, qsizetype& used)
     {
-        const char* p = bytes.data();
-        const char* const stop = p + bytes.size();
-        // The next LF at or after p; kept between lines so that a file of CR line ends is not
-        // searched to its end at every line.
-        const char* lf = p;
-        while (p < stop) {
-            if (lf < p || (lf < stop && *lf != '\n')) {
-                const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
-                lf = found ? static_cast<const char*>(found) : stop;
-            }
-            const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lf - p));
-            const char* eol = cr ? static_cast<const char*>(cr) : lf;
-            if (eol == stop) {
-                if (!final)
-                    break;
-                if (!onLine(QByteArrayView(p, stop - p), LineEnd::None))
-                    return false;
-                p = stop;
-                break;
-            }
-            LineEnd end = LineEnd::Lf;
-            const char* next = eol + 1;
-            if (*eol == '\r') {
-                if (next == stop && !final)
-                    break;
-                if (next < stop && *next == '\n') {
-                    end = LineEnd::CrLf;
-                    ++next;
-                } else {
-                    end = LineEnd::Cr;
-                }
-            }
-            if (!onLine(QByteArrayView(p, eol - p), end))
+        ProfileLineCursor cursor(bytes, final);
+        QByteArrayView text;
+        LineEnd end = LineEnd::None;
+        while (cursor.next(text, end))
+            if (!onLine(text, end))
                 return false;
-            p = next;
-        }
-        used = p - bytes.data();
+        used = cursor.position() - bytes.data();
         return true;
     }
 

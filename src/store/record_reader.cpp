@@ -23,6 +23,22 @@ Memo& memo() { return store().internals.get<Memo>(); }
 
 } // namespace
 
+RecordValues RecordFromValues(QByteArrayView section, const QByteArrayView (&raw)[4])
+{
+    RecordValues values;
+    values.name = ProfileValueText(section);
+    values.section = section.toByteArray();
+    Fixed64* const numbers[] = {&values.sent, &values.rcvd, &values.duration};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Fixed64> number = ProfileValueNumber(raw[i]);
+        *numbers[i] = number.value_or(Fixed64());
+        if (!number && !values.notANumber)
+            values.notANumber = RecordKeys[i].data();
+    }
+    values.ipAddress = ProfileValueText(raw[3]);
+    return values;
+}
+
 const RecordValues& ReadRecord(const QString& file, std::int32_t k)
 {
     Memo& m = memo();
@@ -38,21 +54,11 @@ const RecordValues& ReadRecord(const QString& file, std::int32_t k)
         GetPrivateProfileStringA(SettingsSection, DateStampKey(k), QByteArray(), name, ProfileValueBufferSize, file);
     if (length > 0) {
         const QByteArray section = QByteArray::fromRawData(name, static_cast<qsizetype>(length));
-        values.name = ProfileValueText(section);
-        values.section = QByteArray(name, static_cast<qsizetype>(length));
         // The four values as GetCurrencyFromINI and GetStringFromINI read them, with one
         // look-up of the section.
-        static constexpr QByteArrayView Keys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
         QByteArrayView raw[4];
-        GetPrivateProfileValues(section, Keys, raw, 4, ProfileValueBufferSize, file);
-        Fixed64* const numbers[] = {&values.sent, &values.rcvd, &values.duration};
-        for (int i = 0; i < 3; ++i) {
-            const std::optional<Fixed64> number = ProfileValueNumber(raw[i]);
-            *numbers[i] = number.value_or(Fixed64());
-            if (!number && !values.notANumber)
-                values.notANumber = Keys[i].data();
-        }
-        values.ipAddress = ProfileValueText(raw[3]);
+        GetPrivateProfileValues(section, RecordKeys, raw, 4, ProfileValueBufferSize, file);
+        values = RecordFromValues(section, raw);
     }
     m.values = std::move(values);
     m.file = file;

@@ -7,6 +7,7 @@
 #include "store/fixed64.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -27,5 +28,11 @@ struct RecordValues {
 
 // Record k of the file, read with the typed readers of the settings.
 const RecordValues& ReadRecord(const QString& file, std::int32_t k);
+
+// The keys of a record section in the order RecordFromValues takes their values.
+inline constexpr QByteArrayView RecordKeys[] = {"Sent", "Rcvd", "Duration", "IPAddress"};
+// The record named by `section` (the DateStamp key's value as the readers read it) with the
+// values of RecordKeys as GetPrivateProfileValues gives them.
+RecordValues RecordFromValues(QByteArrayView section, const QByteArrayView (&raw)[4]);
 
 } // namespace nettal
