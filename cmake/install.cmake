@@ -9,6 +9,8 @@ set(NETTAL_SCREENSHOT_URL "${NETTAL_HOMEPAGE_URL}/screenshots" CACHE STRING
     "Where the AppStream metadata finds the screenshots of docs/screenshots")
 
 install(TARGETS nettal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The history's plug-in, in the program's private library folder (ui/history_plugin.h).
+install(TARGETS nettal_history_plugin LIBRARY DESTINATION ${NETTAL_PLUGIN_INSTALL_DIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/${NETTAL_DESKTOP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -762,6 +762,10 @@ eine portable Kopie hält sie neben dem Programm (siehe nettal(1)).
         <source>History chart</source>
         <translation>Verlaufsdiagramm</translation>
     </message>
+    <message>
+        <source>The history cannot be opened: a part of the program is missing or damaged.</source>
+        <translation>Der Verlauf kann nicht geöffnet werden: Ein Teil des Programms fehlt oder ist beschädigt.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -79,7 +79,7 @@ fi
 
 # A program folder of its own for each program, so nothing is written beside the build.
 mkdir -p "$work/nettal"
-cp "$build/nettal" "$build/bench/probed_nettal" "$work/nettal/"
+cp "$build/nettal" "$build/nettal-history.so" "$build/bench/probed_nettal" "$work/nettal/"
 settings() {   # $1: the simulated line state ("" = no line); $2: the back end; $3: the poll interval (ms)
   printf '[Settings]\r\nIsLocked=0\r\nRefreshInterval=%s\r\n[RemoteAccess]\r\nBackend=%s\r\nSimDialDelayMs=0\r\n' \
       "${3:-1000}" "${2:-simulated}" > "$work/nettal/Nettal.ini"

@@ -53,7 +53,7 @@ read -r _ empty_report_kb < <(/usr/bin/time -f '%e %M' "$build/nettal" --report 
 for count in $COUNTS; do
   folder="$work/$count"
   mkdir -p "$folder"
-  cp "$build/nettal" "$build/bench/probed_nettal" "$folder/"
+  cp "$build/nettal" "$build/nettal-history.so" "$build/bench/probed_nettal" "$folder/"
   "$build/bench/records_probe" write "$count" "$folder"
   file_kb=$(( $(stat -c %s "$folder/Nettal.ini") / 1024 ))
   echo "== $count records, a file of $(mb "$file_kb")"

@@ -25,7 +25,7 @@
 #include "store/transfer_accounting.h"
 #include "store/transfer_records.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
+#include "ui/history_window_api.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
@@ -237,6 +237,15 @@ void UnloadWindow(Window*& window)
         window->hide();
         window->deleteLater();
         window = nullptr;
+    }
+}
+
+void UnloadWindow(HistoryWindowApi*& window)
+{
+    if (window) {
+        QWidget* widget = window->widget();
+        window = nullptr;
+        UnloadWindow(widget);
     }
 }
 

@@ -7,7 +7,7 @@ namespace nettal {
 
 class frmMain;
 class frmOptions;
-class frmHistory;
+class HistoryWindowApi;
 class frmStatistics;
 class frmWarning;
 class frmSysTray;
@@ -15,7 +15,7 @@ class frmSysTray;
 struct Forms {
     frmMain* main = nullptr;
     frmOptions* options = nullptr;
-    frmHistory* history = nullptr;
+    HistoryWindowApi* history = nullptr; // the plug-in's window (ui/history_window_api.h)
     frmStatistics* statistics = nullptr;
     frmWarning* warning = nullptr;
     frmSysTray* sysTray = nullptr;

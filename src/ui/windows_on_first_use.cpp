@@ -1,7 +1,10 @@
 #include "ui/windows_on_first_use.h"
 
+#include "core/texts.h"
+#include "platform/message_boxes.h"
+#include "platform/platform.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
+#include "ui/history_plugin.h"
 #include "ui/main/main_gui.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
@@ -11,14 +14,22 @@
 
 namespace nettal {
 
-frmHistory& HistoryWindow()
+HistoryWindowApi* HistoryWindow()
 {
     Forms& f = forms();
     if (!f.history) {
-        f.history = new frmHistory;
+        QString error;
+        f.history = MakeHistoryWindowFromPlugin(HistoryPluginFolders(), error);
+        if (!f.history) {
+            // The rest of the program runs on without the history.
+            platform().messageBoxes->show(
+                {HistoryText::tr("The history cannot be opened: a part of the program is missing or damaged."), error},
+                MsgButtons::Ok, MsgIcon::Critical);
+            return nullptr;
+        }
         PreInitHistory();
     }
-    return *f.history;
+    return f.history;
 }
 
 frmOptions& OptionsWindow()

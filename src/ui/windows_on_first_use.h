@@ -8,13 +8,14 @@
 
 namespace nettal {
 
-class frmHistory;
+class HistoryWindowApi;
 class frmOptions;
 class frmStatistics;
 class frmWarning;
 class StatisticsModel;
 
-frmHistory& HistoryWindow();
+// Null when the history's plug-in cannot be loaded, once the user was told.
+HistoryWindowApi* HistoryWindow();
 frmOptions& OptionsWindow();
 frmStatistics& StatisticsWindow();
 frmWarning& WarningWindow();

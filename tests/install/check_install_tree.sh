@@ -16,6 +16,8 @@ need() {
   if [ ! -s "$prefix/$1" ]; then echo "missing: $1"; fail=1; fi
 }
 need bin/nettal
+plugin=$(cd "$prefix" && ls lib*/nettal/nettal-history.so lib/*/nettal/nettal-history.so 2>/dev/null | head -n 1 || true)
+[ -n "$plugin" ] || { echo "missing: the history plug-in (lib.../nettal/nettal-history.so)"; fail=1; }
 need share/applications/$id.desktop
 need share/metainfo/$id.metainfo.xml
 need share/nettal/autostart/$id.desktop
@@ -29,6 +31,11 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -x "$prefix/bin/nettal" ] || { echo "bin/nettal is not executable"; fail=1; }
 [ "$fail" -eq 0 ] || exit 1
+# The chart library is the plug-in's, loaded with the history, not the program's at start.
+if readelf -d "$prefix/bin/nettal" | grep -Eq 'NEEDED.*(QCustomPlot|PrintSupport)'; then
+  echo "bin/nettal links the chart library"; exit 1
+fi
+readelf -d "$prefix/$plugin" | grep -q 'NEEDED.*QCustomPlot' || { echo "the plug-in does not link the chart library"; exit 1; }
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" "$prefix/share/nettal/autostart/$id.desktop"
 grep -qx 'Categories=Network;Monitor;' "$prefix/share/applications/$id.desktop"

@@ -14,12 +14,13 @@ echo "package: $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libc6 libstdc++6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libqcustomplot2.1-qt6 libc6 libstdc++6; do
   if ! grep -q "\b$lib\b" <<<"$depends"; then echo "dependency missing: $lib"; exit 1; fi
 done
 [ "$(dpkg-deb -f "$deb" Package)" = nettal ]
 
 contents=$(dpkg-deb -c "$deb")
+grep -Eq ' ./usr/lib/([^/]+/)?nettal/nettal-history\.so$' <<<"$contents" || { echo "not in the package: the history plug-in"; exit 1; }
 for f in ./usr/bin/nettal ./usr/share/applications/org.nettal.Nettal.desktop \
          ./usr/share/metainfo/org.nettal.Nettal.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/org.nettal.Nettal.svg \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/history/history_entry.h"
+#include "ui/history_window_api.h"
 
 #include <QWidget>
 
@@ -31,15 +32,15 @@ class PeriodView;
 // chart, a complete log with the charted range and the CSV export, and the recorded IP
 // addresses. Modeless, created once and only hidden until shutdown, so the imported data and
 // every choice survive hiding.
-class frmHistory : public QWidget {
+class frmHistory : public QWidget, public HistoryWindowApi {
     Q_OBJECT
 public:
     explicit frmHistory(QWidget* parent = nullptr);
     ~frmHistory() override;
 
+    QWidget* widget() override { return this; }
     void Form_Initialize();
-    // Fills the choice lists (chart type, data type, unit, data to show), as at start-up.
-    void FillLists();
+    void FillLists() override;
     void cmdImport_Click();
     void cmdCancel_Click();
     void optHistory_Click();

@@ -5,7 +5,7 @@
 #include "monitor/backends/backend.h"
 #include "monitor/ras_layer.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
+#include "ui/history_window_api.h"
 #include "ui/main/choice_lists.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"

@@ -10,7 +10,7 @@
 #include "store/monitor_state.h"
 #include "ui/control_names.h"
 #include "ui/forms.h"
-#include "ui/history/history_window.h"
+#include "ui/history_window_api.h"
 #include "format/value_format.h"
 #include "ui/main/widget_setters.h"
 #include "ui/main/main_gui.h"
@@ -402,7 +402,10 @@ void frmMain::cmdDisconnect_Click()
 
 void frmMain::cmdHistory_Click()
 {
-    Guarded("cmdHistory_Click", [&] { ShowModelessInFront(&HistoryWindow()); });
+    Guarded("cmdHistory_Click", [&] {
+        if (HistoryWindowApi* history = HistoryWindow())
+            ShowModelessInFront(history->widget());
+    });
 }
 
 void frmMain::cmdStatistics_Click()

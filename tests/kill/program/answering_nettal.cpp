@@ -1,10 +1,14 @@
 // The real program with one stand-in: its message boxes answer themselves (Yes, OK, run on)
 // and say what they showed on standard error, so that it can run unattended while a test
-// kills it. It also says when start-up is over and the event loop runs.
+// kills it. It also says when start-up is over and the event loop runs, and with
+// NETTAL_ANSWERING_OPEN_HISTORY set it then opens the history as its button does, twice,
+// saying each time whether a window came of it.
 
 #include "app/run_nettal.h"
 #include "app/single_instance.h"
 #include "platform/message_boxes.h"
+#include "ui/forms.h"
+#include "ui/main/main_window.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -35,6 +39,12 @@ void AnnounceRunning()
 {
     QTimer::singleShot(0, [] {
         std::fputs("NETTAL-RUNNING\n", stderr);
+        if (qEnvironmentVariableIsSet("NETTAL_ANSWERING_OPEN_HISTORY") && nettal::forms().main) {
+            for (int i = 0; i < 2; ++i) {
+                nettal::forms().main->cmdHistory_Click();
+                std::fputs(nettal::forms().history ? "HISTORY-SHOWN\n" : "HISTORY-NONE\n", stderr);
+            }
+        }
         std::fflush(stderr);
     });
 }
