@@ -67,6 +67,15 @@ void Say(const char* step, const QElapsedTimer& timer)
     std::fflush(stdout);
 }
 
+// The file parsed and looked up once by section and key, as the readers' first look-ups would
+// leave it in the profile cache.
+void WarmProfileCache(const QString& file)
+{
+    HighestRecordKey(file);
+    GetDate(file, 1);
+    GetDate(file, 2);
+}
+
 class YesBoxes final : public MessageBoxes {
 public:
     MsgAnswer show(const QStringList&, MsgButtons, MsgIcon) override { return MsgAnswer::Yes; }
@@ -93,7 +102,7 @@ int Import(const QString& folder, bool warm)
     p.clock = &clock;
     store().IniFileName = OwnIniFilePath();
     if (warm)
-        HighestRecordKey(store().IniFileName);
+        WarmProfileCache(store().IniFileName);
     auto window = std::make_unique<frmHistory>();
     forms().history = window.get();
     PreInitHistory();
@@ -125,7 +134,7 @@ int Report(const QString& folder)
     PosixFileSystem fileSystem;
     platform().fileSystem = &fileSystem;
     const QString file = folder + QStringLiteral("/Nettal.ini");
-    HighestRecordKey(file);
+    WarmProfileCache(file);
     ResetPeak();
     QElapsedTimer timer;
     timer.start();

@@ -31,6 +31,38 @@ std::int32_t WholeSetting(const QString& file, SettingKey key, const char* name)
     return WithinRange(key, static_cast<std::int32_t>(whole));
 }
 
+// Why the file is no settings file to report on; empty when it may be one. Reads only its start
+// unless it is UTF-16, whose text must be decoded whole to be judged.
+QString NotASettingsFile(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return UsageText::tr("cannot read %1: %2").arg(path, UsageText::tr("it is a folder"));
+    // Through the file system, which neither waits on a FIFO nor reads a device.
+    QByteArray start;
+    bool utf16 = false;
+    bool enough = false;
+    QString why;
+    const auto taken = [&](QByteArrayView piece) {
+        if (start.isEmpty())
+            utf16 = DecodeUtf16Profile(piece.first(std::min<qsizetype>(piece.size(), 2))).kind
+                != DecodedProfile::Kind::NotUtf16;
+        start += piece;
+        enough = !utf16 && start.size() >= BinaryProbeBytes;
+        return !enough;
+    };
+    if (!platform().fileSystem->readPieces(path, taken, &why) && !enough)
+        return UsageText::tr("cannot read %1: %2").arg(path, why);
+    // A settings file is text: a NUL byte near its start means some other file. UTF-16
+    // behind a byte-order mark is text too, read as the profile functions read it.
+    const DecodedProfile decoded = utf16 ? DecodeUtf16Profile(start) : DecodedProfile{};
+    const QByteArrayView asRead =
+        decoded.kind == DecodedProfile::Kind::Decoded ? QByteArrayView(decoded.text) : QByteArrayView(start);
+    if (decoded.kind == DecodedProfile::Kind::Damaged
+        || asRead.first(std::min(asRead.size(), BinaryProbeBytes)).contains('\0'))
+        return UsageText::tr("%1 is not a Nettal settings file (it holds binary data)").arg(path);
+    return QString();
+}
+
 } // namespace
 
 void ReadUsageSettings(const QString& file, UsageFile& usage)
@@ -157,26 +189,9 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
 {
     usage = UsageFile{};
     usage.path = path;
-    {
-        // Through the file system, which neither waits on a FIFO nor reads a device.
-        QString why;
-        const std::optional<QByteArray> text =
-            QFileInfo(path).isDir() ? std::nullopt : platform().fileSystem->readAll(path, &why);
-        if (!text) {
-            error = UsageText::tr("cannot read %1: %2")
-                        .arg(path, QFileInfo(path).isDir() ? UsageText::tr("it is a folder") : why);
-            return false;
-        }
-        // A settings file is text: a NUL byte near its start means some other file. UTF-16
-        // behind a byte-order mark is text too, read as the profile functions read it.
-        const DecodedProfile utf16 = DecodeUtf16Profile(*text);
-        const QByteArrayView asRead =
-            utf16.kind == DecodedProfile::Kind::Decoded ? QByteArrayView(utf16.text) : QByteArrayView(*text);
-        if (utf16.kind == DecodedProfile::Kind::Damaged
-            || asRead.first(std::min(asRead.size(), BinaryProbeBytes)).contains('\0')) {
-            error = UsageText::tr("%1 is not a Nettal settings file (it holds binary data)").arg(path);
-            return false;
-        }
+    if (const QString refusal = NotASettingsFile(path); !refusal.isEmpty()) {
+        error = refusal;
+        return false;
     }
     if (!ProfileSectionExists(QByteArray(SettingsSection), path)) {
         error = UsageText::tr("%1 is not a Nettal settings file (no [Settings] section)").arg(path);

@@ -165,5 +165,46 @@ TEST_F(UsageFileScan, ASampleOfACopyOutlivesTheFileReadFirst)
     EXPECT_EQ(UsageDate(copy->samples.at(0).name, QLocale(QLocale::German, QLocale::Germany)), QDate(2024, 3, 1));
 }
 
+// Only the start of a file is read to judge whether it is text, unless it is UTF-16, which is
+// judged whole: files larger than a piece of the streamed read, with the mark of what they are
+// at the start, past it, or at their end.
+TEST_F(UsageFileScan, WhetherAFileIsTextIsJudgedByItsStartOrAsUtf16Whole)
+{
+    const QByteArray records = "[1.3.2024|10:00:00]\r\nSent=5\r\n[Settings]\r\nDateStamp1=1.3.2024|10:00:00\r\n"
+                               "LastDateStamp=1\r\n";
+    QByteArray filler("[Filler]\r\n");
+    filler.append(QByteArray(3 << 20, 'x')).append("\r\n");
+    auto utf16 = [](const QByteArray& text) {
+        const QString decoded = QString::fromLatin1(text);
+        return QByteArray("\xFF\xFE").append(reinterpret_cast<const char*>(decoded.utf16()), decoded.size() * 2);
+    };
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"text", QByteArray(records).append(filler), true},
+        {"a NUL within the first 64 KiB", QByteArray(records).append(60000, 'x').append('\0').append(filler), false},
+        {"a NUL far past the start", QByteArray(records).append(filler).append('\0').append("\r\n"), true},
+        {"UTF-16 larger than a piece", utf16(QByteArray(records).append(filler)), true},
+        {"UTF-16 of an odd length", utf16(QByteArray(records).append(filler)).append('x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(c.text);
+        ClearProfileCache();
+        UsageFile usage;
+        QString error;
+        QString note;
+        EXPECT_EQ(ReadUsageFile(iniPath(), usage, error, note), c.reads) << qPrintable(error);
+        if (c.reads)
+            EXPECT_EQ(usage.samples.size(), 1);
+        else
+            EXPECT_TRUE(error.endsWith(QStringLiteral("is not a Nettal settings file (it holds binary data)")))
+                << qPrintable(error);
+    }
+}
+
 } // namespace
 } // namespace nettal::test
