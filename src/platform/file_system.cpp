@@ -285,11 +285,51 @@ OwnFile PosixFileSystem::readOwn(const QString& path) const
 
 namespace {
 
+// Collects small writes into pieces of about a megabyte; a large one goes straight through.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(Capacity); }
+    bool write(QByteArrayView bytes)
+    {
+        if (err_ != 0)
+            return false;
+        if (buffer_.size() + bytes.size() > Capacity && !flush())
+            return false;
+        if (bytes.size() >= Capacity)
+            return put(bytes.data(), bytes.size());
+        buffer_.append(bytes);
+        return true;
+    }
+    bool flush()
+    {
+        const bool ok = err_ == 0 && put(buffer_.constData(), buffer_.size());
+        buffer_.resize(0);
+        return ok;
+    }
+    int error() const { return err_; }
+
+private:
+    static constexpr qsizetype Capacity = 1 << 20;
+    bool put(const char* data, qsizetype size)
+    {
+        if (!writeAllFd(fd_, data, size)) {
+            err_ = errno;
+            return false;
+        }
+        return true;
+    }
+    int fd_;
+    int err_ = 0;
+    QByteArray buffer_;
+};
+
+using Content = std::function<bool(const FileSystem::ByteSink&)>;
+
 // Writes the file `name` of the folder through a new temporary file beside it, created
 // exclusively and never through a link, then renamed over it: a kill leaves the old or the
 // new file. A new file gets createMode less the umask; a replaced one keeps its mode, less the
-// bits in keepOff.
-bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666,
+// bits in keepOff. When content returns false of its own, errorText is left to its caller.
+bool replaceInFolder(const FolderAndName& where, const Content& content, QString* errorText, mode_t createMode = 0666,
                      mode_t keepOff = 0)
 {
     const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -329,10 +369,21 @@ bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString
     }
     if (regular)
         ::fchmod(fd, current.st_mode & 07777 & ~keepOff);
-    const bool ok = writeAllFd(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
-    const int writeErr = errno;
-    if (::close(fd) != 0 || !ok) {
-        setError(errorText, ok ? errno : writeErr);
+    BufferedWriter writer(fd);
+    const bool made = content([&writer](QByteArrayView bytes) { return writer.write(bytes); });
+    bool ok = made && writer.flush();
+    int err = writer.error(); // none when content gave up of its own
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        if (err != 0)
+            setError(errorText, err);
         ::unlinkat(dfd, temp.constData(), 0);
         return false;
     }
@@ -344,6 +395,13 @@ bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString
     // Make the rename itself durable.
     ::fsync(dfd);
     return true;
+}
+
+bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666,
+                     mode_t keepOff = 0)
+{
+    return replaceInFolder(
+        where, [&data](const FileSystem::ByteSink& sink) { return sink(data); }, errorText, createMode, keepOff);
 }
 
 } // namespace
@@ -396,6 +454,12 @@ FileSystem::InPlace PosixFileSystem::overwriteOwn(const QString& path, std::int6
 bool PosixFileSystem::writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText)
 {
     return replaceInFolder(split(writeTarget(encode(path))), data, errorText);
+}
+
+bool PosixFileSystem::writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                                             QString* errorText)
+{
+    return replaceInFolder(split(writeTarget(encode(path))), produce, errorText);
 }
 
 bool PosixFileSystem::copy(const QString& from, const QString& to, QString* errorText)

@@ -89,6 +89,23 @@ public:
     {
         return writeAtomic(path, data, errorText);
     }
+    // Receives the bytes of a file being written, in turn; false once the write failed.
+    using ByteSink = std::function<bool(QByteArrayView)>;
+    // writeAtomicThroughLink with the content handed to the sink by `produce` as it is made,
+    // so that a large file is never held whole. The file is replaced only when produce
+    // returns true and every byte was written; otherwise it stays as it was and nothing is
+    // left beside it. When produce returns false of its own, errorText is left to the caller.
+    virtual bool writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                                        QString* errorText = nullptr)
+    {
+        QByteArray data;
+        if (!produce([&data](QByteArrayView bytes) {
+                data.append(bytes);
+                return true;
+            }))
+            return false;
+        return writeAtomicThroughLink(path, data, errorText);
+    }
     // Copies, replacing the target when it exists (the target as writeAtomic replaces it); a
     // new target gets no permission its source lacks.
     virtual bool copy(const QString& from, const QString& to, QString* errorText = nullptr) = 0;
@@ -127,6 +144,8 @@ public:
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    bool writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                                QString* errorText = nullptr) override;
     InPlace overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data, const FileStamp& expected,
                          QString* errorText = nullptr) override;
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override;

@@ -177,6 +177,16 @@ IniDocument IniDocument::parse(QByteArrayView data)
     return doc;
 }
 
+IniDocument IniDocument::ofSection(IniLine header, std::vector<IniLine> lines)
+{
+    IniDocument doc;
+    doc.sections_.emplace_back();
+    doc.sections_.back().header = std::move(header);
+    doc.sections_.back().lines = std::move(lines);
+    doc.sectionIndex_.insertFirst(doc.sections_.back().header.name(), 0, doc.sectionName());
+    return doc;
+}
+
 QByteArray IniDocument::serialize() const
 {
     qsizetype size = byteOrderMark_ ? 3 : 0;

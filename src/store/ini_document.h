@@ -57,6 +57,9 @@ private:
 class IniDocument {
 public:
     static IniDocument parse(QByteArrayView data);
+    // A file of this one section: a section edited apart from the file it is in (a line
+    // ending in CR followed by an empty one would read back as one line ending in CR LF).
+    static IniDocument ofSection(IniLine header, std::vector<IniLine> lines);
     QByteArray serialize() const;
 
     // The value of the first such key in the first such section.

@@ -27,14 +27,15 @@ struct ProfileEdit {
     std::vector<QByteArray> entries;
 };
 
-// The file with the edits applied in order, exactly as the IniDocument calls they name would
-// change the parsed file, written as FileSystem::writeAtomicThroughLink writes (a missing file
-// is an empty one). False with the system's words in `error` when the file cannot be read,
-// is no text the profile functions read (it is then not written over) or cannot be written;
-// the file is unchanged then.
 // The edit applied to a parsed file: what the rewrite of the file must give.
 void ApplyProfileEdit(IniDocument& doc, const ProfileEdit& edit);
 
+// The file with the edits applied in order, exactly as the IniDocument calls they name would
+// change the parsed file, written as FileSystem::writeAtomicThroughLink writes (a missing file
+// is an empty one). The file goes through line by line: memory grows with a piece of it and
+// what an edit must hold back, not with its lines. False with the system's words in `error`
+// when the file cannot be read, is no text the profile functions read (it is then not written
+// over) or cannot be written; the file is unchanged then.
 bool RewriteProfile(const QString& path, const std::vector<ProfileEdit>& edits, QString* error);
 
 } // namespace nettal

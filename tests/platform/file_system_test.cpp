@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,45 @@ TEST(FileSystemTest, APieceReadGivesWhatReadAllGives)
         EXPECT_FALSE(pieceError.isEmpty());
         EXPECT_EQ(pieceError, allError) << qPrintable(refused);
     }
+}
+
+// The streamed write replaces the link's target as writeAtomicThroughLink does, keeping its
+// mode; a producer that gives up leaves the old file and nothing beside it.
+TEST(FileSystemTest, AStreamedWriteReplacesTheTargetOnlyWhenAllOfItWasMade)
+{
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const QString target = dir.path() + QStringLiteral("/target.ini");
+    const QString link = dir.path() + QStringLiteral("/Nettal.ini");
+    ASSERT_TRUE(fs.writeAtomic(target, "old\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, link));
+    const QByteArray big(3 * FileSystem::PieceBytes + 11, 'x');
+    const auto produce = [&](bool finish) {
+        return [&big, finish](const FileSystem::ByteSink& sink) {
+            for (int i = 0; i < 1000; ++i)
+                if (!sink("line\r\n"))
+                    return false;
+            return sink(big) && finish;
+        };
+    };
+    QString error = QStringLiteral("untouched");
+    EXPECT_FALSE(fs.writeStreamThroughLink(link, produce(false), &error));
+    EXPECT_EQ(error, QStringLiteral("untouched"));
+    EXPECT_EQ(fs.readAll(target), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+
+    ASSERT_TRUE(fs.writeStreamThroughLink(link, produce(true), &error)) << qPrintable(error);
+    EXPECT_EQ(fs.readAll(link), QByteArray("line\r\n").repeated(1000) + big);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+
+    error.clear();
+    EXPECT_FALSE(fs.writeStreamThroughLink(dir.path() + QStringLiteral("/missing/x.ini"), produce(true), &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

@@ -80,6 +80,36 @@ public:
         }
         return real.writeAtomicThroughLink(path, data, errorText);
     }
+    // failWrites and failWritesAfter refuse the write before anything is made; failStreamAfter
+    // lets that many bytes through and then fails, as a disk that fills up half-way would.
+    bool writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                                QString* errorText = nullptr) override
+    {
+        ++writes;
+        if (failWrites || failWritesAfter-- == 0) {
+            if (errorText)
+                *errorText = QStringLiteral("No space left on device");
+            return false;
+        }
+        bool full = false;
+        const bool written = real.writeStreamThroughLink(
+            path,
+            [&](const ByteSink& sink) {
+                qint64 left = failStreamAfter;
+                return produce([&](QByteArrayView bytes) {
+                    if (left >= 0 && bytes.size() > left) {
+                        full = true;
+                        return false;
+                    }
+                    left -= left >= 0 ? bytes.size() : 0;
+                    return sink(bytes);
+                });
+            },
+            errorText);
+        if (full && errorText)
+            *errorText = QStringLiteral("No space left on device");
+        return written;
+    }
     bool copy(const QString& from, const QString& to, QString* errorText = nullptr) override
     {
         if (failCopy) {
@@ -116,6 +146,7 @@ public:
     bool failRemove = false;
     bool failRenames = false;
     int failWritesAfter = -1; // that many writes succeed, the next one fails
+    qint64 failStreamAfter = -1; // a streamed write takes that many bytes, then the disk is full
 
     mutable int reads = 0;
     int writes = 0;
