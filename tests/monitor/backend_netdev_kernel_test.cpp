@@ -200,6 +200,16 @@ TEST(NetdevKernelChild, InsideTheNamespace)
     EXPECT_TRUE(WaitFor([&] { return StatisticsOf(routed, first).bytesRcvd > c.bytesRcvd; })); // ARP, ICMP replies
     EXPECT_GE(StatisticsOf(routed, first).framesSent, c.framesSent + datagrams);
 
+    // The entry list serves from the last enumeration only until the kernel announces a link
+    // coming or going: a new pair is listed at once, without a poll in between, and so is its end.
+    Ip(ip, QStringLiteral("link add nte0 type veth peer name nte1"));
+    ASSERT_EQ(routed.entries(names), 0);
+    EXPECT_EQ(names, (std::vector<std::string>{Link, "nte1", "nte0"})) << "listed by interface index";
+    Ip(ip, QStringLiteral("link del nte0"));
+    ASSERT_EQ(routed.entries(names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{Link});
+    EXPECT_EQ(ConnectionsOf(routed).at(0).id, first) << "the connection goes on";
+
     // Link control is off unless asked for: the hang-up is refused and the link stays up.
     EXPECT_EQ(routed.hangUp(first), static_cast<int>(ras::ERROR_NO_LINK_CONTROL));
     ASSERT_EQ(ConnectionsOf(routed).size(), 1u);

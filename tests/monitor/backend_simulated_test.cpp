@@ -24,7 +24,11 @@ class RecordingFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) const override { return real.exists(path); }
     bool isDirectory(const QString& path) const override { return real.isDirectory(path); }
-    std::optional<FileStamp> stamp(const QString& path) const override { return real.stamp(path); }
+    std::optional<FileStamp> stamp(const QString& path) const override
+    {
+        ++stamps;
+        return real.stamp(path);
+    }
     std::optional<QByteArray> readAll(const QString& path, QString* errorText) const override
     {
         return real.readAll(path, errorText);
@@ -47,6 +51,7 @@ public:
     PosixFileSystem real;
     std::vector<QByteArray> writes;
     bool failWrites = false;
+    mutable int stamps = 0;
 };
 
 class SimulatedBackendTest : public StoreFixture {
@@ -323,6 +328,29 @@ TEST_F(SimulatedBackendTest, LineFileHasTheSettingsFileRulesForSectionsLineEndsA
     EXPECT_EQ(backend->hangUp(active[0].id), 0);
     EXPECT_EQ(readFile(linePath()), QByteArray("[Lines]\rOther=x\n"));
     EXPECT_TRUE(connectionsOf(*backend).empty());
+}
+
+TEST_F(SimulatedBackendTest, OnePollLooksAtTheLineFileOnce)
+{
+    RecordingFileSystem files;
+    platform().fileSystem = &files;
+    auto backend = start("SimEntries=One;Two\r\n");
+    writeLines("One=connected " + nowText() + "\r\nTwo=dialling " + nowText() + "\r\n");
+    for (int poll = 0; poll < 3; ++poll) {
+        files.stamps = 0;
+        // As a poll asks: the list, then each connection's state, then the statistics.
+        const std::vector<BackendConnection> active = connectionsOf(*backend);
+        ASSERT_EQ(active.size(), 2u);
+        EXPECT_EQ(stateOf(*backend, active[0].id), LinkState::Connected);
+        EXPECT_EQ(stateOf(*backend, active[1].id), LinkState::Dialling);
+        LinkCounters c;
+        EXPECT_EQ(backend->statistics(active[0].id, c), 0);
+        EXPECT_EQ(files.stamps, 1) << "poll " << poll;
+    }
+    // A hang-up inside the poll is seen by the look-ups after it.
+    const std::uint32_t one = connectionsOf(*backend).at(0).id;
+    ASSERT_EQ(backend->hangUp(one), 0);
+    EXPECT_EQ(stateOf(*backend, one), LinkState::Disconnected);
 }
 
 TEST_F(SimulatedBackendTest, DialWritesDiallingThenConnectedAndHangUpMakesTheLineIdle)

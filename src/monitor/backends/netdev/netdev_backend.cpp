@@ -332,8 +332,15 @@ std::vector<EndedConnection> NetdevBackend::takeEndedConnections() { return std:
 
 int NetdevBackend::entries(std::vector<std::string>& names)
 {
-    if (useNetlink_)
-        refresh(false);
+    // The link list changes only with an announcement: without one the last dump serves, and
+    // the counters, which the list does not show, are not asked for.
+    if (useNetlink_) {
+        counterReader_->takeChanges(changes_);
+        if (changes_.any || enumerationDue_) {
+            std::vector<BackendConnection> ignored;
+            enumerate(ignored);
+        }
+    }
     names.clear();
     for (const Interface& i : scanInterfaces())
         names.push_back(i.name);

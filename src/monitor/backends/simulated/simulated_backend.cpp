@@ -90,7 +90,10 @@ std::vector<SimulatedBackend::ActiveLine> SimulatedBackend::activeLines() const
 
 std::optional<SimulatedBackend::ActiveLine> SimulatedBackend::findLine(std::uint32_t id) const
 {
-    for (const ActiveLine& a : activeLines()) {
+    // The look-ups of one poll follow its enumeration at once: they take the lines it read
+    // rather than looking at the file again for each connection.
+    const bool samePoll = listed_ && std::chrono::steady_clock::now() - listed_->at < SamePollReuse;
+    for (const ActiveLine& a : samePoll ? listed_->lines : activeLines()) {
         if (a.id == id)
             return a;
     }
@@ -117,7 +120,8 @@ int SimulatedBackend::entries(std::vector<std::string>& names)
 int SimulatedBackend::connections(std::vector<BackendConnection>& active)
 {
     active.clear();
-    const std::vector<ActiveLine> lines = activeLines();
+    listed_ = Listed{activeLines(), std::chrono::steady_clock::now()};
+    const std::vector<ActiveLine>& lines = listed_->lines;
     for (const ActiveLine& a : lines)
         active.push_back({a.id, config_.entries[a.position], "modem", "Simulated Modem"});
     // Lines that ended take their moment with them.
@@ -170,6 +174,7 @@ int SimulatedBackend::dial(const std::string& entry, const DialCredentials& cred
             return 0;
         }
     }
+    listed_.reset(); // the lines change here
     if (!lines_.set(key, SimLineState::Dialling, NowMs()))
         return ErrorCannotWriteState;
     std::this_thread::sleep_for(std::chrono::milliseconds(config_.dialDelayMs));
@@ -192,6 +197,7 @@ int SimulatedBackend::hangUp(std::uint32_t id)
     const std::optional<ActiveLine> a = findLine(id);
     if (!a)
         return ErrorInvalidHandle;
+    listed_.reset();
     return lines_.remove(a->line.entry) ? 0 : ErrorCannotWriteState;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // A deterministic dial-up line for demonstrations and tests. Its configuration is read once
-// (SimulatedConfig); the state of its lines lives in a file (SimLineFile) read at every call,
-// so a line that another program writes there is seen at the next poll and a connection
-// survives a restart of the program.
+// (SimulatedConfig); the state of its lines lives in a file (SimLineFile) read at every
+// enumeration and every call outside one poll, so a line that another program writes there is
+// seen at the next poll and a connection survives a restart of the program.
 //
 // A connected line carries the configured rates: bytes = rate x ms / 1000 since the moment it
 // connected, frames = bytes / 1500 rounded up, 56000 bits per second, no errors. The moment in
@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -62,8 +63,17 @@ private:
     // The monotonic moment of the line's wall-clock moment, fixed when first asked.
     std::int64_t monotonicStart(const ActiveLine& a) const;
 
+    // How long the lines an enumeration read serve the look-ups after it: the rest of one
+    // poll, never the next (polls are at least 100 ms apart).
+    static constexpr auto SamePollReuse = std::chrono::milliseconds(20);
+    struct Listed {
+        std::vector<ActiveLine> lines;
+        std::chrono::steady_clock::time_point at;
+    };
+
     SimulatedConfig config_;
     SimLineFile lines_;
+    std::optional<Listed> listed_; // the last enumeration's lines
     mutable std::map<std::uint32_t, std::int64_t> monotonicStarts_; // by connection id
 };
 
