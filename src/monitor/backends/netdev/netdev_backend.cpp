@@ -42,6 +42,8 @@ constexpr std::int64_t SamePollMs = 50;
 constexpr unsigned InterfaceOperUp = 6; // IF_OPER_UP
 // How long one read of the counters serves the calls after it: the rest of one poll, never the next poll.
 constexpr auto CountersReuse = std::chrono::milliseconds(20);
+// How long one look at the announcements serves the entry list: the two asks of one refresh.
+constexpr auto EntriesLookReuse = std::chrono::milliseconds(5);
 constexpr const char* KernelSysClassNet = "/sys/class/net";
 constexpr const char* KernelProcNet = "/proc/net";
 
@@ -333,9 +335,14 @@ std::vector<EndedConnection> NetdevBackend::takeEndedConnections() { return std:
 int NetdevBackend::entries(std::vector<std::string>& names)
 {
     // The link list changes only with an announcement: without one the last dump serves, and
-    // the counters, which the list does not show, are not asked for.
+    // the counters, which the list does not show, are not asked for. The list is asked twice
+    // in a row (its size, then its names): the second time the first look serves.
     if (useNetlink_) {
-        counterReader_->takeChanges(changes_);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - changesHeard_ > EntriesLookReuse) {
+            counterReader_->takeChanges(changes_);
+            changesHeard_ = now;
+        }
         if (changes_.any || enumerationDue_) {
             std::vector<BackendConnection> ignored;
             enumerate(ignored);

@@ -166,6 +166,7 @@ private:
     std::vector<std::uint8_t> countedFound_;
     std::uint64_t readNumber_ = 0; // reads of the kernel's counters so far
     std::chrono::steady_clock::time_point countersTaken_{};
+    std::chrono::steady_clock::time_point changesHeard_{}; // the last look at the announcements alone
     std::map<int, Memory> memory_; // by ifindex
     std::vector<EndedConnection> ended_; // since the poll last took them
     std::optional<std::int64_t> lastPollMs_; // monotonic moment of the last poll
