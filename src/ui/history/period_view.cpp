@@ -7,7 +7,7 @@
 #include "store/monitor_state.h"
 #include "store/settings_store.h"
 #include "store/store_state.h"
-#include "ui/history/chart/qcustomplot_include.h"
+#include "ui/history/chart/stacked_bar_chart.h"
 #include "ui/named_choice_list.h"
 
 #include <QComboBox>
@@ -69,18 +69,12 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     lvwPeriods->setToolTip(PeriodViewText::tr("What the records counted in each period, newest first"));
     lvwPeriods->setAccessibleName(PeriodViewText::tr("Totals per period"));
 
-    chart = new QCustomPlot(this);
+    chart = CreateStackedBarChart(this);
+    QWidget* plot = chart->widget();
     // Short enough that the view still fits a small screen at scale 2 beside the list.
-    chart->setMinimumHeight(9 * chart->fontMetrics().height());
-    chart->setToolTip(PeriodViewText::tr("Received and sent per period"));
-    chart->setAccessibleName(chart->toolTip());
-    // The legend in a row of its own above the bars, so that it never hides one.
-    chart->axisRect()->insetLayout()->take(chart->legend);
-    chart->plotLayout()->insertRow(0);
-    chart->plotLayout()->addElement(0, 0, chart->legend);
-    chart->plotLayout()->setRowStretchFactor(0, 0.001);
-    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    chart->legend->setVisible(true);
+    plot->setMinimumHeight(9 * plot->fontMetrics().height());
+    plot->setToolTip(PeriodViewText::tr("Received and sent per period"));
+    plot->setAccessibleName(plot->toolTip());
 
     auto* top = new QHBoxLayout;
     top->addWidget(periodLabel);
@@ -89,7 +83,7 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     split_ = new QSplitter(Qt::Vertical, this);
     QSplitter* split = split_;
     split->addWidget(lvwPeriods);
-    split->addWidget(chart);
+    split->addWidget(plot);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
@@ -102,7 +96,6 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
     follow_->setInterval(FollowIntervalMs);
     connect(follow_, &QTimer::timeout, this, &PeriodView::refresh);
     connect(cboPeriod, &QComboBox::currentIndexChanged, this, &PeriodView::refresh);
-    applyPalette();
     refresh();
 }
 
@@ -225,65 +218,26 @@ void PeriodView::fillTable()
 
 void PeriodView::fillChart()
 {
-    chart->clearPlottables();
     // Oldest on the left, as time runs; the periods without a date are left out of the axis.
     QList<qsizetype> order;
     for (qsizetype i = report_.rows.size() - 1; i >= 0; --i)
         if (report_.rows.at(i).span)
             order.append(i);
-    QVector<double> keys, received, sent;
-    QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
-    double top = 0;
+    StackedBars bars;
+    bars.series = {{PeriodViewText::tr("Received"), ReceivedColour, {}}, {PeriodViewText::tr("Sent"), SentColour, {}}};
     // At most about two dozen labels: every period's would overlap.
     const qsizetype labelStep = std::max<qsizetype>(1, (order.size() + 23) / 24);
     for (qsizetype n = 0; n < order.size(); ++n) {
         const PeriodTotals& row = report_.rows.at(order.at(n));
-        keys << static_cast<double>(n + 1);
-        received << FinaliseTransfer(row.rcvd.toDouble(), false);
-        sent << FinaliseTransfer(row.sent.toDouble(), false);
-        top = std::max(top, received.last() + sent.last());
-        if ((order.size() - 1 - n) % labelStep == 0) // the newest period always labelled
-            ticker->addTick(static_cast<double>(n + 1), report_.labels.at(order.at(n)));
+        bars.series[0].values << FinaliseTransfer(row.rcvd.toDouble(), false);
+        bars.series[1].values << FinaliseTransfer(row.sent.toDouble(), false);
+        const bool labelled = (order.size() - 1 - n) % labelStep == 0; // the newest period always
+        bars.labels << (labelled ? report_.labels.at(order.at(n)) : QString());
     }
-    auto* rcvdBars = new QCPBars(chart->xAxis, chart->yAxis);
-    rcvdBars->setName(PeriodViewText::tr("Received"));
-    rcvdBars->setBrush(ReceivedColour);
-    rcvdBars->setPen(QPen(ReceivedColour.darker(130)));
-    rcvdBars->setData(keys, received, true);
-    auto* sentBars = new QCPBars(chart->xAxis, chart->yAxis);
-    sentBars->setName(PeriodViewText::tr("Sent"));
-    sentBars->setBrush(SentColour);
-    sentBars->setPen(QPen(SentColour.darker(130)));
-    sentBars->setData(keys, sent, true);
-    sentBars->moveAbove(rcvdBars);
-    chart->xAxis->setTicker(ticker);
     // Upright when many: a slanted label at the right end would not fit and be left out.
-    chart->xAxis->setTickLabelRotation(order.size() > 12 || kindHasLongLabels() ? 90 : 0);
-    chart->xAxis->setRange(0.4, std::max<double>(static_cast<double>(order.size()), 1) + 0.6);
-    chart->yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
-    chart->yAxis->setLabel(UnitSuffix());
-    chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void PeriodView::applyPalette()
-{
-    // The chart draws itself; it follows the window's colours so that a dark theme stays dark.
-    const QPalette p = palette();
-    const QColor text = p.color(QPalette::WindowText);
-    const QColor grid = p.color(QPalette::Mid);
-    chart->setBackground(p.brush(QPalette::Base));
-    chart->legend->setBrush(p.brush(QPalette::Base));
-    chart->legend->setTextColor(text);
-    chart->legend->setBorderPen(QPen(grid));
-    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
-        axis->setBasePen(QPen(text));
-        axis->setTickPen(QPen(text));
-        axis->setSubTickPen(QPen(text));
-        axis->setTickLabelColor(text);
-        axis->setLabelColor(text);
-        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
-    }
-    chart->replot(QCustomPlot::rpQueuedReplot);
+    bars.uprightLabels = order.size() > 12 || kindHasLongLabels();
+    bars.valueTitle = UnitSuffix();
+    chart->setBars(bars);
 }
 
 bool PeriodView::kindHasLongLabels() const { return report_.kind == PeriodKind::Billing; }
@@ -304,13 +258,6 @@ void PeriodView::hideEvent(QHideEvent* event)
 {
     follow_->stop();
     QFrame::hideEvent(event);
-}
-
-void PeriodView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyPalette();
-    QFrame::changeEvent(event);
 }
 
 } // namespace nettal

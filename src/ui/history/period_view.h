@@ -12,13 +12,14 @@
 #include <memory>
 
 class QComboBox;
-class QCustomPlot;
 class QLabel;
 class QSplitter;
 class QTimer;
 class QTreeWidget;
 
 namespace nettal {
+
+class StackedBarChart;
 
 class PeriodView final : public QFrame {
     Q_OBJECT
@@ -33,18 +34,16 @@ public:
 
     QComboBox* cboPeriod = nullptr;
     QTreeWidget* lvwPeriods = nullptr;
-    QCustomPlot* chart = nullptr;
+    StackedBarChart* chart = nullptr;
     QLabel* lblLimit = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void fillTable();
     void fillChart();
-    void applyPalette();
     bool kindHasLongLabels() const;
 
     QList<UsageSample> samples_;

@@ -10,6 +10,7 @@
 #include "store/settings_store.h"
 #include "store/store_state.h"
 #include "ui/history/chart/qcustomplot_include.h"
+#include "ui/history/chart/stacked_bar_chart.h"
 #include "ui/history/period_view.h"
 #include "support/ui/window_controls.h"
 
@@ -89,9 +90,11 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     EXPECT_TRUE(row(1).value(6).isEmpty());
 
     // The chart: oldest on the left, received and sent stacked, no bar for "(no date)".
-    ASSERT_EQ(view->chart->plottableCount(), 2);
-    auto* received = qobject_cast<QCPBars*>(view->chart->plottable(0));
-    auto* sent = qobject_cast<QCPBars*>(view->chart->plottable(1));
+    auto* plot = qobject_cast<QCustomPlot*>(view->chart->widget());
+    ASSERT_TRUE(plot);
+    ASSERT_EQ(plot->plottableCount(), 2);
+    auto* received = qobject_cast<QCPBars*>(plot->plottable(0));
+    auto* sent = qobject_cast<QCPBars*>(plot->plottable(1));
     ASSERT_TRUE(received && sent);
     ASSERT_EQ(received->data()->size(), 2);
     EXPECT_DOUBLE_EQ(received->data()->at(0)->value, 1000);
