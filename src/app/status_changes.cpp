@@ -23,7 +23,7 @@ QVariantMap StatusChanges::next(const QVariantMap& now, std::int64_t nowMs)
         if (told_.value(it.key()) != it.value())
             (IsMovingCounter(it.key()) ? counters : state).insert(it.key(), it.value());
     QVariantMap changed = state;
-    if (!counters.isEmpty() && (!state.isEmpty() || nowMs - countersToldAtMs_ >= intervalMs_)) {
+    if (!counters.isEmpty() && (!state.isEmpty() || countersDue(nowMs))) {
         changed.insert(counters);
         countersToldAtMs_ = nowMs;
     }

@@ -18,6 +18,8 @@ public:
     StatusChanges(std::int64_t counterIntervalMs, QVariantMap told, std::int64_t nowMs);
     // What to put into PropertiesChanged for the properties as they are now (empty: nothing).
     QVariantMap next(const QVariantMap& now, std::int64_t nowMs);
+    // True when counters that moved would be told now.
+    bool countersDue(std::int64_t nowMs) const { return nowMs - countersToldAtMs_ >= intervalMs_; }
 
 private:
     std::int64_t intervalMs_;

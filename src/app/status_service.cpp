@@ -23,6 +23,14 @@ struct InstalledService {
 
 StatusService*& installed() { return appState().internals.get<InstalledService>().service; }
 
+// Everything but the moving counters (IsMovingCounter) is the same.
+bool SameState(const StatusSnapshot& a, const StatusSnapshot& b)
+{
+    return a.monitoring == b.monitoring && a.connectionActive == b.connectionActive && a.connection == b.connection
+        && a.transferLimit == b.transferLimit && a.durationLimit == b.durationLimit
+        && a.limitReached() == b.limitReached() && a.file == b.file;
+}
+
 } // namespace
 
 StatusAdaptor::StatusAdaptor(StatusService* service) : QDBusAbstractAdaptor(service), service_(service) {}
@@ -136,8 +144,9 @@ void StatusService::nameAnswered(const QDBusMessage& reply)
         return;
     }
     registered_ = true;
-    changes_.emplace(CounterSignalIntervalMs, StatusProperties(snapshot()), platform().clock->monotonicMs());
-    lastReached_ = snapshot().limitReached();
+    refreshed_ = snapshot();
+    changes_.emplace(CounterSignalIntervalMs, StatusProperties(*refreshed_), platform().clock->monotonicMs());
+    lastReached_ = refreshed_->limitReached();
     if (told_)
         tell(QString());
 }
@@ -161,8 +170,14 @@ void StatusService::refresh()
     if (!registered_)
         return;
     const StatusSnapshot now = snapshot();
-    const QVariantMap properties = StatusProperties(now);
-    const QVariantMap changed = changes_->next(properties, platform().clock->monotonicMs());
+    const std::int64_t nowMs = platform().clock->monotonicMs();
+    // The state was told when it changed: while only the counters move and are not due there
+    // is nothing to tell, and a poll makes no properties for it.
+    const bool quiet = refreshed_ && SameState(now, *refreshed_) && !changes_->countersDue(nowMs);
+    refreshed_ = now;
+    if (quiet)
+        return;
+    const QVariantMap changed = changes_->next(StatusProperties(now), nowMs);
     if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(StatusObjectPath),
                                                          QStringLiteral("org.freedesktop.DBus.Properties"),

@@ -112,6 +112,7 @@ private:
     bool registered_ = false;
     // What listeners were told, from the registration on.
     std::optional<StatusChanges> changes_;
+    std::optional<StatusSnapshot> refreshed_; // as the last refresh found it
     bool lastReached_ = false;
 };
 

@@ -91,7 +91,9 @@ QColor ReadableOn(const QColor& colour, const QColor& background)
     return candidate;
 }
 
-void SetLabelColour(QLabel* label, const QColor& colour)
+namespace {
+
+void ApplyLabelColour(QLabel* label, const QColor& colour)
 {
     label->setProperty(NamedColourProperty, colour);
     const QColor shown = ShownColour(label, colour);
@@ -102,12 +104,24 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+} // namespace
+
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    // Named so already: its palette shows it (a change of theme applies it again), so a poll
+    // that names the same colour does not work out its contrast again.
+    if (label->property(NamedColourProperty) == QVariant(colour)
+        && label->palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+        return;
+    ApplyLabelColour(label, colour);
+}
+
 void ReapplyLabelColours(QWidget* window)
 {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const QVariant named = label->property(NamedColourProperty);
         if (named.isValid())
-            SetLabelColour(label, named.value<QColor>());
+            ApplyLabelColour(label, named.value<QColor>());
     }
 }
 
