@@ -483,7 +483,8 @@ std::int32_t ProfileDigest::wholeFileHighest()
 {
     // Only when a pending edit lowered the highest key: the file with the edits applied, whole.
     IniDocument whole;
-    if (const std::optional<QByteArray> data = platform().fileSystem->readAll(path_))
+    FileSystem* fs = platform().fileSystem;
+    if (const std::optional<QByteArray> data = fs && !path_.isEmpty() ? fs->readAll(path_) : std::nullopt)
         whole = IniDocument::parse(*data);
     for (const ProfileEdit& edit : pending_)
         ApplyProfileEdit(whole, edit);

@@ -145,7 +145,7 @@ bool ForEachProfileLine(QByteArrayView data, OnLine&& onLine)
 
 enum class ProfileRead : unsigned char { Missing, Read, Unreadable };
 
-// Reads the file and calls onLine for each of its lines (until it returns false). Unreadable,
+// Reads the file in pieces and calls onLine for each of its lines (until it returns false). Unreadable,
 // with the reason, for a file that cannot be read or is no text the profile functions read;
 // Missing for no file (which reads as an empty one).
 template <class OnLine>
@@ -154,16 +154,55 @@ ProfileRead ReadProfileLines(const QString& path, QString* reason, OnLine&& onLi
     FileSystem& fs = *platform().fileSystem;
     if (!fs.stamp(path))
         return ProfileRead::Missing;
+    // The kind of text shows in the file's first bytes; UTF-16 is decoded whole.
+    constexpr qsizetype KindBytes = 4096;
+    QByteArray head;
+    bool started = false;
+    bool utf16 = false;
+    bool unreadable = false;
+    bool stopped = false;
     QString why;
-    const std::optional<QByteArray> data = fs.readAll(path, &why);
-    if (data)
-        why = ProfileTextProblem(*data);
-    if (!data || !why.isEmpty()) {
+    ProfileLineSplitter splitter;
+    const auto feed = [&](QByteArrayView bytes) {
+        stopped = !splitter.feed(bytes, onLine);
+        return !stopped;
+    };
+    const bool read = fs.readPieces(
+        path,
+        [&](QByteArrayView piece) {
+            if (started)
+                return feed(piece);
+            head.append(piece);
+            utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+            if (utf16 || head.size() < KindBytes)
+                return true;
+            started = true;
+            why = ProfileTextProblem(head);
+            unreadable = !why.isEmpty();
+            QByteArrayView body = head;
+            if (body.startsWith("\xEF\xBB\xBF"))
+                body = body.sliced(3);
+            const bool go = !unreadable && feed(body);
+            head = QByteArray();
+            return go;
+        },
+        &why);
+    if (stopped)
+        return ProfileRead::Read;
+    if (read && !started) {
+        // A short file, or UTF-16: checked and split whole.
+        why = ProfileTextProblem(head);
+        unreadable = !why.isEmpty();
+        if (!unreadable)
+            ForEachProfileLine(head, onLine);
+    }
+    if (!read || unreadable) {
         if (reason)
             *reason = why;
         return ProfileRead::Unreadable;
     }
-    ForEachProfileLine(*data, onLine);
+    if (started)
+        splitter.finish(onLine);
     return ProfileRead::Read;
 }
 
