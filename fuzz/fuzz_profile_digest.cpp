@@ -3,6 +3,7 @@
 // IniDocument gives with the same edits applied.
 
 #include "fuzz_require.h"
+#include "platform/platform.h"
 #include "store/ini_document.h"
 #include "store/profile_digest.h"
 #include "store/profile_edit.h"
@@ -30,6 +31,7 @@ const QByteArray Values[] = {"", "r1|a", "R2|B", "5", " 'q' ", "r9|z"};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static nettal::PlatformState platformState; // no file system: the digest reads the bytes
     const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const qsizetype split = input.indexOf('\0');
     const QByteArrayView file = split < 0 ? input : input.first(split);

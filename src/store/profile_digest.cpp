@@ -207,6 +207,9 @@ public:
     void finish()
     {
         endSection();
+        // The bytes are text already: a blank line ahead keeps parse() from taking their start
+        // for a byte-order mark a second time.
+        rest_.prepend('\n');
         digest_.rest_ = IniDocument::parse(rest_);
         for (int i = 0; i < std::min(capturedCount_, Newest); ++i) {
             auto lines = std::make_shared<IniDocument>(IniDocument::parse(captured_[i]));
