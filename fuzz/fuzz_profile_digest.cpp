@@ -23,8 +23,8 @@ using nettal::fuzz::Require;
 
 // Names the reads and edits use: the records' kind and others, in mixed case.
 const QByteArray Sections[] = {"Settings", "SETTINGS", "r1|a", "R1|A", "r2|b", "RemoteAccess", "x", "r9|z"};
-const QByteArray Keys[] = {"DateStamp1", "datestamp2", "DateStamp02", "DateStamp0", "DateStamp3",
-                           "LastDateStamp", "Sent", "rcvd", "DateStamp2147483647", "Other"};
+const QByteArray Keys[] = {"DateStamp1",    "datestamp2", "DateStamp02", "DateStamp0",          "DateStamp3",
+                           "LastDateStamp", "Sent",       "rcvd",        "DateStamp2147483647", "Other"};
 const QByteArray Values[] = {"", "r1|a", "R2|B", "5", " 'q' ", "r9|z"};
 
 } // namespace

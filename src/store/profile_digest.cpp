@@ -23,28 +23,16 @@ constexpr int Newest = 8;
 
 constexpr QByteArrayView SettingsName = "Settings";
 
-bool IsRecordSection(QByteArrayView name) { return name.contains('|'); }
 bool IsSettings(QByteArrayView name) { return EqualIgnoringCase(name, SettingsName); }
 
 // A value that names a record: not empty as the C string the readers copy.
 bool IsName(QByteArrayView value) { return !value.isEmpty() && value.front() != '\0'; }
 
-std::uint64_t Hash64(QByteArrayView name)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(AsciiLower(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+std::uint64_t Hash64(QByteArrayView name) { return ProfileNameHash(name); }
 
 QByteArray LowerName(QByteArrayView name) { return name.toByteArray().toLower(); }
 
-IniLine ParseLine(QByteArrayView text, LineEnd end)
-{
-    return IniLine::parse(QByteArray::fromRawData(text.data(), text.size()), end);
-}
+IniLine ParseLine(QByteArrayView text, LineEnd end) { return ParseProfileLine(text, end); }
 
 void AppendLine(QByteArray& out, QByteArrayView text, LineEnd end)
 {
@@ -239,6 +227,7 @@ private:
 
     void stamp(std::int32_t k, QByteArrayView value)
     {
+        digest_.noteStampLine(k);
         if (!value.isEmpty())
             digest_.highest_ = std::max(digest_.highest_, k);
         if (digest_.seen_.contains(k))
@@ -507,12 +496,21 @@ std::int32_t ProfileDigest::highestRecordKey()
     return std::max(highest_, settings ? HighestRecordKeyOf(*settings) : 0);
 }
 
+void ProfileDigest::noteStampLine(std::int32_t k)
+{
+    stampsInOrder_ = stampsInOrder_ && k > lastStampLine_;
+    lastStampLine_ = std::max(lastStampLine_, k);
+}
+
 void ProfileDigest::setStamp(std::int32_t k, std::optional<QByteArray> value)
 {
     StampEntry& entry = stamps_[k];
     entry.used = ++clock_;
     entry.pinned = true;
     if (value) {
+        // A new key goes after the last key of the section.
+        if (!seen_.contains(k))
+            noteStampLine(k);
         seen_.insert(k);
         if (IsName(*value))
             named_.insert(k);
@@ -539,6 +537,8 @@ void ProfileDigest::replaceSettings(const ProfileEdit& edit)
     highest_ = 0;
     highestKnown_ = true;
     settingsReplaced_ = true;
+    lastStampLine_ = -1;
+    stampsInOrder_ = true;
     std::vector<QByteArrayView> kept;
     for (const QByteArray& entry : edit.entries) {
         const IniLine line = ParseLine(entry, LineEnd::CrLf);
@@ -547,6 +547,7 @@ void ProfileDigest::replaceSettings(const ProfileEdit& edit)
             kept.push_back(entry);
             continue;
         }
+        noteStampLine(k);
         if (!line.value().isEmpty())
             highest_ = std::max(highest_, k);
         if (seen_.contains(k))

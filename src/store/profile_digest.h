@@ -47,6 +47,10 @@ public:
     // The last k of the unbroken run of named DateStamp keys from `from` on (from - 1: none).
     std::int64_t namedRunEnd(std::int32_t from) const { return named_.runEnd(from); }
 
+    // Whether the DateStamp keys of the first settings section stand in rising order of k,
+    // each once (as Nettal writes them), so that they can be read in step with the records.
+    bool recordKeysInOrder() const { return stampsInOrder_; }
+
     // Applies the edit to what reads see and keeps it for the write of the file.
     void apply(const ProfileEdit& edit);
     const std::vector<ProfileEdit>& pending() const { return pending_; }
@@ -80,6 +84,7 @@ private:
     void applyToSettings(const ProfileEdit& edit, std::int32_t k);
     void replaceSettings(const ProfileEdit& edit);
     void setStamp(std::int32_t k, std::optional<QByteArray> value);
+    void noteStampLine(std::int32_t k);
 
     QString path_;
     IniDocument rest_; // every line but the records
@@ -87,6 +92,8 @@ private:
     RunSet named_; // of those, the ones whose first line holds a name
     std::int32_t highest_ = 0; // of the DateStamp<k> keys, as HighestRecordKey counts
     bool highestKnown_ = true;
+    std::int32_t lastStampLine_ = -1; // the highest k of a DateStamp line so far
+    bool stampsInOrder_ = true;
     QHash<std::int32_t, StampEntry> stamps_;
     QHash<QByteArray, SectionEntry> sections_; // by the name in lower case
     std::vector<QByteArray> window_; // the names of the DateStamp keys fetched last

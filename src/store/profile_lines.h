@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -129,6 +130,28 @@ private:
 
     QByteArray carry_;
 };
+
+// Sections whose name holds '|' are transfer records.
+inline bool IsRecordSection(QByteArrayView name) { return name.contains('|'); }
+
+// The line parsed where it stands (the result points into `text`).
+inline IniLine ParseProfileLine(QByteArrayView text, LineEnd end)
+{
+    return IniLine::parse(QByteArray::fromRawData(text.data(), text.size()), end);
+}
+
+inline qsizetype ProfileLineEndSize(LineEnd end) { return end == LineEnd::None ? 0 : (end == LineEnd::CrLf ? 2 : 1); }
+
+// A 64-bit hash of a name as the profile functions match names (ASCII letters in any case).
+inline std::uint64_t ProfileNameHash(QByteArrayView name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
 
 // The text of a profile file as IniDocument::parse reads it: UTF-16 behind a byte-order mark
 // decoded into `decoded`, a UTF-8 mark dropped.

@@ -12,35 +12,21 @@
 
 #include <QHash>
 
-#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace nettal {
 
 namespace {
 
+// DateStamp values read at a time; the settings are read again from where the last ended.
+constexpr std::size_t NamesAtATime = 65536;
 // Sections passed over before their DateStamp key came up (a file Nettal wrote has the first
 // record before the settings); beyond this many the file is read whole instead.
 constexpr qsizetype SkippedLimit = 4096;
 
-bool IsRecordSection(QByteArrayView name) { return name.contains('|'); }
-
-std::uint64_t NameHash(QByteArrayView name)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(AsciiLower(c));
-        h *= 1099511628211ull;
-    }
-    return h ^ (h >> 29);
-}
-
-IniLine ParseLine(QByteArrayView text, LineEnd end)
-{
-    return IniLine::parse(QByteArray::fromRawData(text.data(), text.size()), end);
-}
-
-// A set of 64-bit name hashes (open addressing; 0 is free).
+// A set of 64-bit name hashes (open addressing; 0 stands for a free slot).
 class HashSet {
 public:
     // False when it was there already.
@@ -91,218 +77,346 @@ private:
 // A record section's values as GetPrivateProfileValues reads them.
 struct SectionValues {
     bool found = false;
-    QByteArrayView raw[4];
+    std::string raw[4];
 };
 
-// The DateStamp keys of the first settings section in file order and the record sections in
-// file order, walked side by side: in a file Nettal wrote they agree, so each record costs a
-// step of each. Anything else (keys out of order, a name that may have come before) makes the
-// scan give up, and the caller reads the file whole.
-class MergeJoin {
-public:
-    MergeJoin(QByteArrayView text, const QString& file) : file_(file), sections_(text)
-    {
-        // The settings cursor starts after the first settings header.
-        ProfileLineCursor cursor(text);
-        QByteArrayView line;
-        LineEnd end = LineEnd::None;
-        while (cursor.next(line, end)) {
-            const IniLine parsed = ParseLine(line, end);
-            if (parsed.kind == IniLine::Kind::Header && !IsRecordSection(parsed.name())
-                && EqualIgnoringCase(parsed.name(), SettingsSection)) {
-                settings_ = std::make_unique<ProfileLineCursor>(
-                    QByteArrayView(cursor.position(), text.data() + text.size() - cursor.position()));
-                break;
-            }
-        }
-    }
+bool IsHeaderStart(QByteArrayView text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    return first < text.size() && text[first] == '[';
+}
 
-    // False when the walk cannot tell record k exactly.
-    bool read(std::int32_t k, ScannedRecord& record)
+// The DateStamp lines of the first settings section, a window at a time, each window read
+// from where the last one ended. Only for a file whose lines stand in rising order of k.
+class RecordNames {
+public:
+    explicit RecordNames(const QString& file) : file_(file) {}
+
+    // The value of the DateStamp k line (`found` false when there is none), for k rising from
+    // call to call. False when the file could not be read so.
+    bool next(std::int32_t k, QByteArrayView& value, bool& found)
     {
-        record.k = k;
-        record.sectionFound = false;
-        // Which keys are there at all the digest knows; the walk reads the values.
-        const ProfileDigest* digest = ProfileForReading(file_);
-        if (!digest)
-            return false;
-        QByteArrayView name;
-        if (digest->hasRecordKey(k) && !stampValue(k, name))
-            return false;
-        const QByteArrayView section = ProfileValueAsBufferHolds(name, ProfileValueBufferSize);
-        if (section.isEmpty()) {
-            record.values = RecordValues();
-            return true;
+        for (;;) {
+            while (at_ < entries_.size() && entries_[at_].k < k)
+                ++at_;
+            if (at_ < entries_.size()) {
+                found = entries_[at_].k == k;
+                const qsizetype begin = at_ == 0 ? 0 : entries_[at_ - 1].end;
+                value = QByteArrayView(names_).sliced(begin, entries_[at_].end - begin);
+                return true;
+            }
+            if (done_) {
+                found = false;
+                return true;
+            }
+            if (!refill())
+                return false;
         }
-        const QByteArrayView lookup = TrimmedProfileName(section);
-        if (!IsRecordSection(lookup)) {
-            // Not a record's name: the digest holds the section.
-            const QByteArray sectionName = lookup.toByteArray();
-            QByteArrayView raw[4];
-            GetPrivateProfileValues(sectionName, RecordKeys, raw, 4, ProfileValueBufferSize, file_);
-            record.values = RecordFromValues(section, raw);
-            record.sectionFound = ProfileSectionExists(sectionName, file_);
-            return true;
-        }
-        const SectionValues* values = sectionValues(lookup);
-        if (!values)
-            return false;
-        QByteArrayView raw[4];
-        for (int i = 0; i < 4; ++i)
-            raw[i] = ProfileValueAsBufferHolds(values->raw[i], ProfileValueBufferSize);
-        record.values = RecordFromValues(section, raw);
-        record.sectionFound = values->found;
-        return true;
     }
 
 private:
-    // The value of the first DateStamp k line, when the lines come in order of k.
-    bool stampValue(std::int32_t k, QByteArrayView& value)
+    struct Entry {
+        std::int32_t k;
+        qsizetype end; // of its value in names_
+    };
+
+    bool refill()
     {
-        if (!settings_)
-            return false;
-        QByteArrayView line;
-        LineEnd end = LineEnd::None;
-        while (settings_->next(line, end)) {
-            const IniLine parsed = ParseLine(line, end);
-            if (parsed.kind == IniLine::Kind::Header)
-                break;
-            const std::int32_t at = parsed.kind == IniLine::Kind::Key ? CanonicalRecordKey(parsed.name()) : -1;
-            if (at < 0 || at < k)
-                continue; // another key, or a later line of a key already read
-            if (at > k)
+        names_.resize(0);
+        entries_.clear();
+        at_ = 0;
+        std::int64_t skip = resume_;
+        std::int64_t offset = std::max<std::int64_t>(resume_, 0);
+        bool inSettings = resume_ >= 0;
+        bool stopped = false;
+        bool first = true;
+        const auto onLine = [&](QByteArrayView text, LineEnd end) {
+            const std::int64_t start = offset;
+            offset += text.size() + ProfileLineEndSize(end);
+            const IniLine line = ParseProfileLine(text, end);
+            if (!inSettings) {
+                inSettings = line.kind == IniLine::Kind::Header && !IsRecordSection(line.name())
+                    && EqualIgnoringCase(line.name(), SettingsSection);
+                return true;
+            }
+            if (line.kind == IniLine::Kind::Header) {
+                done_ = true;
                 return false;
-            value = parsed.value();
+            }
+            const std::int32_t k = line.kind == IniLine::Kind::Key ? CanonicalRecordKey(line.name()) : -1;
+            if (k < 0)
+                return true;
+            if (entries_.size() >= NamesAtATime) {
+                resume_ = start;
+                return false;
+            }
+            names_.append(line.value());
+            entries_.push_back({k, names_.size()});
             return true;
-        }
-        settings_.reset();
-        return false;
-    }
-
-    const SectionValues* sectionValues(QByteArrayView name)
-    {
-        if (EqualIgnoringCase(name, lastName_))
-            return &last_;
-        if (const auto it = skipped_.constFind(name.toByteArray().toLower()); it != skipped_.cend())
-            return &it.value();
-        // A name the walk passed already may be one it matched before: not followed here.
-        if (passed_.contains(NameHash(name)))
-            return nullptr;
-        QByteArrayView line;
-        LineEnd end = LineEnd::None;
-        while (haveHeader_ || sections_.next(line, end)) {
-            if (!haveHeader_) {
-                const IniLine parsed = ParseLine(line, end);
-                if (parsed.kind != IniLine::Kind::Header || !IsRecordSection(parsed.name()))
-                    continue;
-                header_ = parsed.name();
-            }
-            haveHeader_ = false;
-            const QByteArrayView header = header_;
-            // A later section of a name passed already is never read.
-            if (!passed_.insert(NameHash(header)))
-                continue;
-            SectionValues values = readSection();
-            if (EqualIgnoringCase(header, name)) {
-                lastName_ = header;
-                last_ = values;
-                return &last_;
-            }
-            if (skipped_.size() >= SkippedLimit)
-                return nullptr;
-            skipped_.insert(header.toByteArray().toLower(), values);
-        }
-        lastName_ = name;
-        last_ = SectionValues();
-        return &last_;
-    }
-
-    // The lines of the section just entered, up to the next header (kept for the next step).
-    SectionValues readSection()
-    {
-        SectionValues values;
-        values.found = true;
-        bool set[4] = {};
-        QByteArrayView line;
-        LineEnd end = LineEnd::None;
-        while (sections_.next(line, end)) {
-            const IniLine parsed = ParseLine(line, end);
-            if (parsed.kind == IniLine::Kind::Header) {
-                if (IsRecordSection(parsed.name())) {
-                    header_ = parsed.name();
-                    haveHeader_ = true;
-                }
-                break;
-            }
-            if (parsed.kind != IniLine::Kind::Key)
-                continue;
-            for (int i = 0; i < 4; ++i) {
-                if (!set[i] && EqualIgnoringCase(parsed.name(), RecordKeys[i])) {
-                    set[i] = true;
-                    values.raw[i] = parsed.value();
+        };
+        ProfileLineSplitter splitter;
+        bool utf16 = false;
+        const bool read = platform().fileSystem->readPieces(file_, [&](QByteArrayView piece) {
+            if (first) {
+                first = false;
+                // UTF-16 is decoded whole; its offsets are no file offsets.
+                utf16 = piece.startsWith("\xFF\xFE") || piece.startsWith("\xFE\xFF");
+                if (utf16)
+                    return false;
+                if (skip < 0 && piece.startsWith("\xEF\xBB\xBF")) {
+                    piece = piece.sliced(3);
+                    offset = 3;
                 }
             }
+            if (skip > 0) {
+                if (piece.size() <= skip) {
+                    skip -= piece.size();
+                    return true;
+                }
+                piece = piece.sliced(skip);
+                skip = 0;
+            }
+            stopped = !splitter.feed(piece, onLine);
+            return !stopped;
+        });
+        if (utf16 || (!read && !stopped))
+            return false;
+        if (!stopped) {
+            splitter.finish(onLine);
+            done_ = true;
         }
-        return values;
+        return true;
     }
 
     const QString& file_;
-    ProfileLineCursor sections_;
-    std::unique_ptr<ProfileLineCursor> settings_;
-    QByteArrayView header_;
-    bool haveHeader_ = false; // header_ is read but its section not yet
-    HashSet passed_;
-    QHash<QByteArray, SectionValues> skipped_;
-    QByteArrayView lastName_;
-    SectionValues last_;
+    QByteArray names_;
+    std::vector<Entry> entries_;
+    std::size_t at_ = 0;
+    std::int64_t resume_ = -1; // the file offset of the first line not read yet; -1: the start
+    bool done_ = false; // the first settings section was read to its end
 };
 
-void ScanOneByOne(const QString& file, std::int32_t from, std::int32_t last,
-                  const std::function<bool(const ScannedRecord&)>& visit)
-{
-    ScannedRecord record;
-    for (std::int32_t k = from; k > 0 && k <= last; ++k) {
-        record.k = k;
-        record.values = ReadRecord(file, k);
-        record.sectionFound = !record.values.section.isEmpty() && ProfileSectionExists(record.values.section, file);
-        if (!visit(record))
-            return;
-    }
-}
-
-} // namespace
-
-void ScanRecords(const QString& file, std::int32_t last, const std::function<bool(const ScannedRecord&)>& visit)
-{
-    const ProfileDigest* digest = ProfileForReading(file);
-    std::optional<QByteArray> data;
-    // Pending writes are not in the file yet: those records are read one by one.
-    if (digest && digest->pending().empty() && last > 0)
-        data = platform().fileSystem->readAll(file);
-    if (!data) {
-        ScanOneByOne(file, 1, last, visit);
-        return;
-    }
-    QByteArray decoded;
-    const QByteArrayView text = ProfileTextBody(*data, decoded);
-    std::int32_t k = 1;
+// The records in one pass over the record sections in file order, with the names of the
+// DateStamp keys in order of k beside it: in a file Nettal wrote they agree, so each record
+// costs a step of each. Where a name may have come before (a section of a name passed
+// already) the pass gives up at that record, and the caller reads the rest otherwise.
+class RecordPass {
+public:
+    RecordPass(const QString& file, std::int32_t last, const std::function<bool(const ScannedRecord&)>& visit)
+        : file_(file), lastK_(last), visit_(visit), names_(file)
     {
-        MergeJoin join(text, file);
+    }
+
+    enum class Outcome { Done, Stopped, GaveUp };
+
+    // Reads the records from 1 on; `next` is the first one not visited when it gave up.
+    Outcome run(std::int32_t& next)
+    {
+        if (advance()) {
+            QString reason;
+            const ProfileRead read =
+                ReadProfileLines(file_, &reason, [this](QByteArrayView text, LineEnd end) { return line(text, end); });
+            if (done_ || outcome_ != Outcome::Done) {
+                // visited all, stopped, or given up
+            } else if (read == ProfileRead::Read) {
+                if (inRecord_)
+                    sectionEnded();
+                ended_ = true;
+                if (outcome_ == Outcome::Done)
+                    advance();
+            } else {
+                outcome_ = Outcome::GaveUp;
+            }
+        }
+        next = k_;
+        return outcome_;
+    }
+
+private:
+    bool line(QByteArrayView text, LineEnd end)
+    {
+        if (IsHeaderStart(text)) {
+            const IniLine header = ParseProfileLine(text, end);
+            if (header.kind == IniLine::Kind::Header) {
+                if (inRecord_ && !sectionEnded())
+                    return false;
+                inRecord_ = IsRecordSection(header.name());
+                if (inRecord_) {
+                    header_.assign(header.name().data(), static_cast<std::size_t>(header.name().size()));
+                    current_ = SectionValues();
+                    current_.found = true;
+                    std::fill(std::begin(set_), std::end(set_), false);
+                }
+                return true;
+            }
+        }
+        if (!inRecord_)
+            return true;
+        const IniLine parsed = ParseProfileLine(text, end);
+        if (parsed.kind != IniLine::Kind::Key)
+            return true;
+        for (int i = 0; i < 4; ++i) {
+            if (!set_[i] && EqualIgnoringCase(parsed.name(), RecordKeys[i])) {
+                set_[i] = true;
+                current_.raw[i].assign(parsed.value().data(), static_cast<std::size_t>(parsed.value().size()));
+            }
+        }
+        return true;
+    }
+
+    // False to stop the pass.
+    bool sectionEnded()
+    {
+        const QByteArrayView header(header_.data(), static_cast<qsizetype>(header_.size()));
+        if (waiting_ && EqualIgnoringCase(header, wanted_)) {
+            // The first section of the name: one before would have been matched or skipped.
+            passed_.insert(ProfileNameHash(header));
+            lastName_ = wanted_;
+            lastValues_ = current_;
+            waiting_ = false;
+            if (!emit(wantedSection_, &lastValues_))
+                return false;
+            return advance();
+        }
+        if (!passed_.insert(ProfileNameHash(header)))
+            return true; // a later section of a name passed, or one of the same hash
+        if (skipped_.size() >= SkippedLimit) {
+            outcome_ = Outcome::GaveUp;
+            return false;
+        }
+        skipped_.insert(header.toByteArray().toLower(), current_);
+        return true;
+    }
+
+    // Visits the records that need no further section; false to stop the pass.
+    bool advance()
+    {
+        while (k_ <= lastK_) {
+            if (waiting_ && !ended_)
+                return true;
+            if (waiting_) {
+                // Every section passed: there is none of the name.
+                lastName_ = wanted_;
+                lastValues_ = SectionValues();
+                waiting_ = false;
+                if (!emit(wantedSection_, &lastValues_))
+                    return false;
+                continue;
+            }
+            QByteArrayView value;
+            bool found = false;
+            if (!names_.next(k_, value, found)) {
+                outcome_ = Outcome::GaveUp;
+                return false;
+            }
+            const QByteArrayView section =
+                ProfileValueAsBufferHolds(found ? value : QByteArrayView(), ProfileValueBufferSize);
+            const QByteArrayView lookup = TrimmedProfileName(section);
+            if (section.isEmpty() || !IsRecordSection(lookup)) {
+                if (!emit(section, nullptr))
+                    return false;
+                continue;
+            }
+            if (EqualIgnoringCase(lookup, lastName_)) {
+                if (!emit(section, &lastValues_))
+                    return false;
+                continue;
+            }
+            if (const auto it = skipped_.constFind(lookup.toByteArray().toLower()); it != skipped_.cend()) {
+                if (!emit(section, &it.value()))
+                    return false;
+                continue;
+            }
+            // A name passed already may be one matched before: not followed here.
+            if (passed_.contains(ProfileNameHash(lookup))) {
+                outcome_ = Outcome::GaveUp;
+                return false;
+            }
+            wanted_ = lookup.toByteArray();
+            wantedSection_ = section.toByteArray();
+            waiting_ = true;
+        }
+        outcome_ = Outcome::Done;
+        done_ = true;
+        return false;
+    }
+
+    // Visits record k_ named `section`, with the values of its record section (null: the
+    // section is no record's, and the profile functions read it).
+    bool emit(QByteArrayView section, const SectionValues* values)
+    {
+        record_.k = k_;
+        record_.sectionFound = false;
+        if (section.isEmpty()) {
+            record_.values = RecordValues();
+        } else if (!values) {
+            const QByteArray name = TrimmedProfileName(section).toByteArray();
+            QByteArrayView raw[4];
+            GetPrivateProfileValues(name, RecordKeys, raw, 4, ProfileValueBufferSize, file_);
+            record_.values = RecordFromValues(section, raw);
+            record_.sectionFound = ProfileSectionExists(name, file_);
+        } else {
+            QByteArrayView raw[4];
+            for (int i = 0; i < 4; ++i)
+                raw[i] = ProfileValueAsBufferHolds(
+                    QByteArrayView(values->raw[i].data(), static_cast<qsizetype>(values->raw[i].size())),
+                    ProfileValueBufferSize);
+            record_.values = RecordFromValues(section, raw);
+            record_.sectionFound = values->found;
+        }
+        ++k_;
+        if (!visit_(record_)) {
+            outcome_ = Outcome::Stopped;
+            return false;
+        }
+        return true;
+    }
+
+    const QString& file_;
+    const std::int32_t lastK_;
+    const std::function<bool(const ScannedRecord&)>& visit_;
+    RecordNames names_;
+    std::int32_t k_ = 1;
+    ScannedRecord record_;
+    Outcome outcome_ = Outcome::Done;
+    bool done_ = false;
+    bool ended_ = false; // every section passed
+    // The section being read.
+    bool inRecord_ = false;
+    std::string header_;
+    SectionValues current_;
+    bool set_[4] = {};
+    // The name record k_ waits for.
+    bool waiting_ = false;
+    QByteArray wanted_;
+    QByteArray wantedSection_;
+    QByteArray lastName_;
+    SectionValues lastValues_;
+    HashSet passed_;
+    QHash<QByteArray, SectionValues> skipped_;
+};
+
+// Records `from` to `last` from the file parsed whole, as the readers read them.
+void ScanWhole(const QString& file, std::int32_t from, std::int32_t last,
+               const std::function<bool(const ScannedRecord&)>& visit)
+{
+    const std::optional<QByteArray> data = platform().fileSystem->readAll(file);
+    if (!data) {
         ScannedRecord record;
-        for (; k <= last; ++k) {
-            if (!join.read(k, record))
-                break;
+        for (std::int32_t k = from; k > 0 && k <= last; ++k) {
+            record.k = k;
+            record.values = ReadRecord(file, k);
+            record.sectionFound = !record.values.section.isEmpty() && ProfileSectionExists(record.values.section, file);
             if (!visit(record))
                 return;
-            if (k == last)
-                return;
         }
+        return;
     }
-    // The rest from the file read whole, as the readers would read it.
     const IniDocument whole = IniDocument::parse(*data);
-    data.reset();
     ScannedRecord record;
-    for (; k > 0 && k <= last; ++k) {
+    for (std::int32_t k = from; k > 0 && k <= last; ++k) {
         record.k = k;
         record.sectionFound = false;
         const std::optional<QByteArrayView> name = whole.value(SettingsSection, DateStampKey(k));
@@ -322,6 +436,23 @@ void ScanRecords(const QString& file, std::int32_t last, const std::function<boo
         if (!visit(record))
             return;
     }
+}
+
+} // namespace
+
+void ScanRecords(const QString& file, std::int32_t last, const std::function<bool(const ScannedRecord&)>& visit)
+{
+    if (last <= 0)
+        return;
+    const ProfileDigest* digest = ProfileForReading(file);
+    std::int32_t from = 1;
+    // Pending writes are not in the file yet, and keys out of order are not read in step.
+    if (digest && digest->pending().empty() && digest->recordKeysInOrder()) {
+        RecordPass pass(file, last, visit);
+        if (pass.run(from) != RecordPass::Outcome::GaveUp)
+            return;
+    }
+    ScanWhole(file, from, last, visit);
 }
 
 } // namespace nettal

@@ -310,5 +310,25 @@ TEST_F(ProfileDigestTest, ReadsWritesAndBatchesGiveWhatTheWholeFileGives)
     }
 }
 
+// A file of more records than the scan reads names for at a time, with the settings after the
+// records (as a file grows) and a few records whose sections are missing or come twice.
+TEST_F(ProfileDigestTest, ScanOfManyRecordsReadsTheNamesInWindows)
+{
+    constexpr int Records = 140000;
+    QByteArray file;
+    QByteArray settings = "[Settings]\r\n";
+    for (int k = 1; k <= Records; ++k) {
+        const QByteArray name = "r" + QByteArray::number(k) + "|x";
+        settings += "DateStamp" + QByteArray::number(k) + "=" + (k == 130000 ? "r7|x" : name) + "\r\n";
+        if (k % 70001 != 0)
+            file += "[" + name + "]\r\nSent=" + QByteArray::number(k) + "\r\nRcvd=2\r\n";
+    }
+    file += "[r7|X]\r\nSent=later copy\r\n" + settings + "LastDateStamp=" + QByteArray::number(Records) + "\r\n";
+    writeIni(file);
+    Model model;
+    model.doc = IniDocument::parse(file);
+    checkScan(model, "many records");
+}
+
 } // namespace
 } // namespace nettal::test
