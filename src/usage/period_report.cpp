@@ -39,6 +39,12 @@ void SelectRows(PeriodReport& report)
 PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
                                const ReportSelection& selection)
 {
+    return BuildPeriodReport(usage, FeedOf(usage.samples), kind, now, locale, selection);
+}
+
+PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples, PeriodKind kind, const QDateTime& now,
+                               const QLocale& locale, const ReportSelection& selection)
+{
     PeriodReport report;
     report.selection = selection;
     report.kind = kind;
@@ -52,7 +58,7 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QD
     std::optional<PeriodSpan> range;
     if (selection.from || selection.to)
         range = PeriodSpan{selection.from.value_or(QDate(1, 1, 1)), selection.to.value_or(QDate(9999, 12, 31))};
-    GroupedUsage grouped = GroupByPeriod(usage.samples, locator, locale, now.date(), range);
+    GroupedUsage grouped = GroupByPeriod(samples, locator, locale, now.date(), range);
     if (const std::optional<GroupingFault>& fault = grouped.fault) {
         report.error = !fault->damage.isEmpty()
             ? DamagedRecordText(usage.path, fault->record, fault->name, fault->damage)

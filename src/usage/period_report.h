@@ -43,6 +43,9 @@ struct PeriodReport {
 
 PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
                                const ReportSelection& selection = {});
+// The same with the samples handed over by `samples` in place of those `usage` holds.
+PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples, PeriodKind kind, const QDateTime& now,
+                               const QLocale& locale, const ReportSelection& selection = {});
 
 // The estimate of a row: the report's for its current row, none for the others.
 std::optional<PeriodEstimate> EstimateOfRow(const PeriodReport& report, const PeriodTotals& row);

@@ -52,17 +52,34 @@ QString SampleDamage(const UsageSample& sample)
     return QString();
 }
 
+SampleFeed FeedOf(const QList<UsageSample>& samples)
+{
+    return [&samples](const SampleVisitor& take) {
+        for (const UsageSample& sample : samples)
+            if (!take(sample))
+                return;
+    };
+}
+
 GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
                            const QDate& today, const std::optional<PeriodSpan>& range)
+{
+    return GroupByPeriod(FeedOf(samples), locator, locale, today, range);
+}
+
+GroupedUsage GroupByPeriod(const SampleFeed& samples, PeriodLocator& locator, const QLocale& locale, const QDate& today,
+                           const std::optional<PeriodSpan>& range)
 {
     QHash<QDate, qsizetype> rowOfFirstDay;
     GroupedUsage grouped;
     QList<PeriodTotals>& rows = grouped.rows;
     PeriodTotals undated;
     RecordDateReader::Names names;
-    for (const UsageSample& sample : samples)
+    samples([&](const UsageSample& sample) {
         if (!sample.date)
             names.add(sample.name);
+        return true;
+    });
     RecordDateReader dateOf = RecordDateReader::forGathered(names, locale);
     auto rowFor = [&](const PeriodSpan& span) -> PeriodTotals& {
         const auto found = rowOfFirstDay.constFind(span.first);
@@ -74,31 +91,34 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
     };
     if (today.isValid() && (!range || range->contains(today)))
         rowFor(locator.spanOf(today)).current = true;
-    const UsageSample* previous = nullptr;
-    for (qsizetype k = 0; k < samples.size(); ++k) {
-        const UsageSample& sample = samples.at(k);
+    // Only the totals of the sample before: its name is the feed's.
+    std::optional<UsageSample> previous;
+    qsizetype k = 0;
+    samples([&](const UsageSample& sample) {
+        ++k;
         if (QString damage = SampleDamage(sample); !damage.isEmpty()) {
-            grouped.fault = GroupingFault{k + 1, OwnCopy(sample.name), damage, std::nullopt};
-            break;
+            grouped.fault = GroupingFault{k, OwnCopy(sample.name), damage, std::nullopt};
+            return false;
         }
-        const UsageSample counted = CountedSince(previous, sample);
-        previous = &sample;
+        const UsageSample counted = CountedSince(previous ? &*previous : nullptr, sample);
+        previous = UsageSample{QString(), sample.sent, sample.rcvd, sample.duration};
         const std::optional<QDate> date = sample.date ? sample.date : dateOf(sample.name);
         if (range && !(date && range->contains(*date)))
-            continue;
+            return true;
         PeriodTotals& row = date ? rowFor(locator.spanOf(*date)) : undated;
         const std::optional<Fixed64> rcvd = Fixed64::checkedSum(row.rcvd, counted.rcvd);
         const std::optional<Fixed64> sent = Fixed64::checkedSum(row.sent, counted.sent);
         const std::optional<Fixed64> duration = Fixed64::checkedSum(row.duration, counted.duration);
         if (!rcvd || !sent || !duration || !Fixed64::checkedSum(*rcvd, *sent)) {
-            grouped.fault = GroupingFault{k + 1, OwnCopy(sample.name), QString(), row.span};
-            break;
+            grouped.fault = GroupingFault{k, OwnCopy(sample.name), QString(), row.span};
+            return false;
         }
         row.rcvd = *rcvd;
         row.sent = *sent;
         row.duration = *duration;
         ++row.records;
-    }
+        return true;
+    });
     std::sort(rows.begin(), rows.end(),
               [](const PeriodTotals& a, const PeriodTotals& b) { return a.span->first > b.span->first; });
     if (undated.records > 0)

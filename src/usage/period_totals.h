@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace nettal {
@@ -68,6 +69,19 @@ QString SampleDamage(const UsageSample& sample);
 // date are left out, and today's period is there only when the range holds today.
 GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& locator, const QLocale& locale,
                            const QDate& today, const std::optional<PeriodSpan>& range = std::nullopt);
+
+// Samples handed over one at a time, in order, until the visitor returns false: what holds
+// many records (the history's entries) need not keep a sample of each for the grouping. A feed
+// gives the same samples each time it is called; the grouping calls it twice (the date formats
+// are judged from all names first). A sample handed over is valid only during the call.
+using SampleVisitor = std::function<bool(const UsageSample&)>;
+using SampleFeed = std::function<void(const SampleVisitor&)>;
+
+// The samples of a list, which must outlive the feed.
+SampleFeed FeedOf(const QList<UsageSample>& samples);
+
+GroupedUsage GroupByPeriod(const SampleFeed& samples, PeriodLocator& locator, const QLocale& locale, const QDate& today,
+                           const std::optional<PeriodSpan>& range = std::nullopt);
 
 // What a record counted after the one before it (previous: nullptr for the first).
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample);

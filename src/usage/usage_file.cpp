@@ -82,11 +82,13 @@ namespace {
 
 // The last reset as the file names it: written, like the records' names, in the regional
 // format of its moment, so read with the formats its records are read with.
-std::optional<QDateTime> ResetMoment(const QString& text, const UsageFile& usage, const QLocale& locale)
+std::optional<QDateTime> ResetMoment(const QString& text, const SampleFeed& samples, const QLocale& locale)
 {
     RecordDateReader::Names names;
-    for (const UsageSample& sample : usage.samples)
+    samples([&](const UsageSample& sample) {
         names.add(sample.name);
+        return true;
+    });
     QString rest;
     const std::optional<QDate> date = RecordDateReader::forGathered(names, locale).leadingDate(text, &rest);
     if (!date)
@@ -102,10 +104,10 @@ std::optional<QDateTime> ResetMoment(const QString& text, const UsageFile& usage
     return QDateTime(*date, time.isValid() ? time : QTime(23, 59, 59));
 }
 
-std::optional<QDateTime> FileResetMoment(const QString& file, const UsageFile& usage)
+std::optional<QDateTime> FileResetMoment(const QString& file, const SampleFeed& samples)
 {
     return ResetMoment(GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")),
-                       usage, platform().locale);
+                       samples, platform().locale);
 }
 
 void AddJournal(const QString& file, UsageFile& usage, QString& note)
@@ -138,7 +140,7 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         return;
     const QLocale& locale = platform().locale;
     // Totals that count from a later reset than the file knows start from nothing.
-    const std::optional<QDateTime> fileReset = FileResetMoment(file, usage);
+    const std::optional<QDateTime> fileReset = FileResetMoment(file, FeedOf(usage.samples));
     const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
     const bool afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
     RecordValues newest;
@@ -171,7 +173,12 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
 
 void ReadUsageResetLast(const QString& path, UsageFile& usage)
 {
-    const std::optional<QDateTime> moment = FileResetMoment(path, usage);
+    ReadUsageResetLast(path, usage, FeedOf(usage.samples));
+}
+
+void ReadUsageResetLast(const QString& path, UsageFile& usage, const SampleFeed& samples)
+{
+    const std::optional<QDateTime> moment = FileResetMoment(path, samples);
     usage.resetLast = moment ? std::optional<QDate>(moment->date()) : std::nullopt;
 }
 

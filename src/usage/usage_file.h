@@ -38,8 +38,10 @@ QString JournalPathOf(const QString& settingsFile);
 
 // The settings of the file that define its billing period and its limits.
 void ReadUsageSettings(const QString& path, UsageFile& usage);
-// The day of the file's last reset, read with the formats of the samples' names.
+// The day of the file's last reset, read with the formats of the samples' names (those handed
+// over by `samples` in place of those `usage` holds).
 void ReadUsageResetLast(const QString& path, UsageFile& usage);
+void ReadUsageResetLast(const QString& path, UsageFile& usage, const SampleFeed& samples);
 
 // "FILE: record K (NAME) is damaged (DAMAGE)": one line, as the report and the By-period view say it.
 QString DamagedRecordText(const QString& file, qsizetype k, const QString& name, const QString& damage);

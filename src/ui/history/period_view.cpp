@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -101,66 +100,73 @@ PeriodView::PeriodView(QWidget* parent) : QFrame(parent)
 
 void PeriodView::setRecords(const QList<HistoryEntry>& entries, const QString& file)
 {
-    samples_.clear();
-    samples_.reserve(entries.size() + 1); // room for the running totals' sample
-
-    const auto names = std::make_shared<SampleNames>();
-    names_ = names;
-    QString name;
-    for (const HistoryEntry& e : entries) {
-        name.resize(0); // keeps the buffer: one for all the names
-        name += e.Date;
-        name += QLatin1Char('|');
-        name += e.Time;
-        samples_.append(UsageSample{names->add(name), e.Sent, e.Rcvd, e.Duration});
-    }
+    entries_ = entries;
     file_ = file;
     refresh();
 }
 
+namespace {
+
+// Each entry as the sample of its record, formed in one sample whose name keeps its buffer.
+SampleFeed EntriesFeed(const QList<HistoryEntry>& entries, const std::optional<UsageSample>& running)
+{
+    return [&entries, &running](const SampleVisitor& take) {
+        UsageSample sample;
+        for (const HistoryEntry& e : entries) {
+            sample.name.resize(0);
+            sample.name += e.Date;
+            sample.name += QLatin1Char('|');
+            sample.name += e.Time;
+            sample.sent = e.Sent;
+            sample.rcvd = e.Rcvd;
+            sample.duration = e.Duration;
+            if (!take(sample))
+                return;
+        }
+        if (running)
+            take(*running);
+    };
+}
+
+} // namespace
+
 void PeriodView::refresh()
 {
-    const auto kind = static_cast<PeriodKind>(cboPeriod->currentData().toInt());
-    {
-        UsageFile usage;
-        usage.path = file_;
-        // Lent to the grouping and given back as they were: a copy for the running totals' sample
-        // would double them for a moment.
-        usage.samples.swap(samples_);
-        const qsizetype records = usage.samples.size();
-        const auto giveBack = qScopeGuard([&] {
-            usage.samples.resize(records);
-            samples_.swap(usage.samples);
-        });
-        usage.names = names_;
-        const QDateTime now = platform().clock->now();
-        const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
-        if (ownFile) {
-            // The settings as they are now, saved or not.
-            const SettingsRecord& s = store().Settings;
-            usage.resetEnabled = s.TransferResetEnable != 0;
-            usage.resetCode = s.TransferReset;
-            usage.resetLast = s.TransferResetLast.date();
-            if (s.TransferLimit != 0)
-                usage.transferLimit = s.TransferLimitValue;
-        } else if (!file_.isEmpty()) {
-            // Another file (a backup, another installation): its own billing period and limit, as
-            // the report of that file gives them.
-            ReadUsageSettings(file_, usage);
-            ReadUsageResetLast(file_, usage);
-        }
-        // The program's own file: what this run counted since its newest record belongs to now.
-        if (ownFile) {
-            const MonitorStateRecord& m = store().MonitorState;
-            if (auto running = RunningSample(usage.samples, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(),
-                                             now, platform().locale)) {
-                running->afterReset = m.ResetNotRecorded;
-                usage.samples.append(*running);
-                usage.fromJournal = true;
-            }
-        }
-        report_ = BuildPeriodReport(usage, kind, now, platform().locale);
+    UsageFile usage;
+    usage.path = file_;
+    const QDateTime now = platform().clock->now();
+    const bool ownFile = !file_.isEmpty() && file_ == OwnIniFilePath();
+    const std::optional<UsageSample> none;
+    if (ownFile) {
+        // The settings as they are now, saved or not.
+        const SettingsRecord& s = store().Settings;
+        usage.resetEnabled = s.TransferResetEnable != 0;
+        usage.resetCode = s.TransferReset;
+        usage.resetLast = s.TransferResetLast.date();
+        if (s.TransferLimit != 0)
+            usage.transferLimit = s.TransferLimitValue;
+    } else if (!file_.isEmpty()) {
+        // Another file (a backup, another installation): its own billing period and limit, as
+        // the report of that file gives them.
+        ReadUsageSettings(file_, usage);
+        ReadUsageResetLast(file_, usage, EntriesFeed(entries_, none));
     }
+    // The program's own file: what this run counted since its newest record belongs to now.
+    std::optional<UsageSample> running;
+    if (ownFile) {
+        QList<UsageSample> newest;
+        if (!entries_.isEmpty())
+            newest.append({QString(), entries_.last().Sent, entries_.last().Rcvd, entries_.last().Duration});
+        const MonitorStateRecord& m = store().MonitorState;
+        running =
+            RunningSample(newest, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now, platform().locale);
+        if (running) {
+            running->afterReset = m.ResetNotRecorded;
+            usage.fromJournal = true;
+        }
+    }
+    const auto kind = static_cast<PeriodKind>(cboPeriod->currentData().toInt());
+    report_ = BuildPeriodReport(usage, EntriesFeed(entries_, running), kind, now, platform().locale);
     fillTable();
     fillChart();
 }

@@ -9,8 +9,6 @@
 
 #include <QFrame>
 
-#include <memory>
-
 class QComboBox;
 class QLabel;
 class QSplitter;
@@ -46,8 +44,7 @@ private:
     void fillChart();
     bool kindHasLongLabels() const;
 
-    QList<UsageSample> samples_;
-    std::shared_ptr<const SampleNames> names_; // what the samples' names refer into
+    QList<HistoryEntry> entries_; // the window's, shared: the grouping reads them as samples
     QString file_;
     PeriodReport report_;
     // While shown, the running totals are taken again now and then.
