@@ -142,7 +142,7 @@ int Report(const QString& folder)
     UsageFile usage;
     QString error;
     QString note;
-    if (!ReadUsageFile(file, usage, error, note))
+    if (!ReadUsageFile(file, usage, error, note, UsageKeep::NewestRecord))
         return 1;
     const PeriodReport report = BuildPeriodReport(usage, PeriodKind::Month, QDateTime::currentDateTime(), QLocale());
     const QByteArray json = PeriodReportJson(report);

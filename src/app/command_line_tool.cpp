@@ -66,7 +66,7 @@ int RunReport(const ToolRequest& request, const QString& file)
     UsageFile usage;
     QString error;
     QString note;
-    if (!ReadUsageFile(file, usage, error, note)) {
+    if (!ReadUsageFile(file, usage, error, note, UsageKeep::NewestRecord)) {
         Complain(error);
         return ToolFailed;
     }

@@ -142,7 +142,7 @@ bool StatusFromFiles(const QString& file, StatusSnapshot& status, QString& error
 {
     UsageFile usage;
     QString note;
-    if (!ReadUsageFile(file, usage, error, note))
+    if (!ReadUsageFile(file, usage, error, note, UsageKeep::NewestRecord))
         return false;
     if (!note.isEmpty())
         Complain(note);

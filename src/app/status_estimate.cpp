@@ -11,7 +11,7 @@ QString StatusEstimatePart(const StatusSnapshot& status, const QString& file, co
 {
     UsageFile usage;
     QString error, note;
-    if (!ReadUsageFile(file, usage, error, note))
+    if (!ReadUsageFile(file, usage, error, note, UsageKeep::NewestRecord))
         return QString();
     const BillingRule rule = BillingRuleOf(usage.resetEnabled, usage.resetCode, usage.resetLast);
     if (!rule.followsReset || !rule.lastReset || rule.code == MiddleOfDay || rule.code == EndOfDay)

@@ -39,7 +39,7 @@ void SelectRows(PeriodReport& report)
 PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
                                const ReportSelection& selection)
 {
-    return BuildPeriodReport(usage, FeedOf(usage.samples), kind, now, locale, selection);
+    return BuildPeriodReport(usage, UsageFileFeed(usage), kind, now, locale, selection);
 }
 
 PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples, PeriodKind kind, const QDateTime& now,

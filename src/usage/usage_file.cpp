@@ -82,13 +82,18 @@ namespace {
 
 // The last reset as the file names it: written, like the records' names, in the regional
 // format of its moment, so read with the formats its records are read with.
-std::optional<QDateTime> ResetMoment(const QString& text, const SampleFeed& samples, const QLocale& locale)
+RecordDateReader::Names NamesOf(const SampleFeed& samples)
 {
     RecordDateReader::Names names;
     samples([&](const UsageSample& sample) {
         names.add(sample.name);
         return true;
     });
+    return names;
+}
+
+std::optional<QDateTime> ResetMoment(const QString& text, const RecordDateReader::Names& names, const QLocale& locale)
+{
     QString rest;
     const std::optional<QDate> date = RecordDateReader::forGathered(names, locale).leadingDate(text, &rest);
     if (!date)
@@ -104,13 +109,20 @@ std::optional<QDateTime> ResetMoment(const QString& text, const SampleFeed& samp
     return QDateTime(*date, time.isValid() ? time : QTime(23, 59, 59));
 }
 
-std::optional<QDateTime> FileResetMoment(const QString& file, const SampleFeed& samples)
+std::optional<QDateTime> FileResetMoment(const QString& file, const RecordDateReader::Names& names)
 {
     return ResetMoment(GetStringFromINI(file, QLatin1String(SettingsSection), QStringLiteral("TransferResetLast")),
-                       samples, platform().locale);
+                       names, platform().locale);
 }
 
-void AddJournal(const QString& file, UsageFile& usage, QString& note)
+void SetResetLast(const QString& path, UsageFile& usage, const RecordDateReader::Names& names)
+{
+    const std::optional<QDateTime> moment = FileResetMoment(path, names);
+    usage.resetLast = moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+}
+
+// `names`: those of the file's records.
+void AddJournal(const QString& file, UsageFile& usage, QString& note, const RecordDateReader::Names& names)
 {
     FileSystem& fs = *platform().fileSystem;
     const QString path = JournalPathOf(file);
@@ -135,12 +147,12 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
         note = UsageText::tr("left out the crash journal %1: it was written for another settings file").arg(path);
         return;
     }
-    const auto n = static_cast<std::int32_t>(usage.samples.size());
+    const std::int32_t n = usage.records;
     if (entry->baseRecord != n || (n > 0 && usage.samples.last().name != entry->baseName))
         return;
     const QLocale& locale = platform().locale;
     // Totals that count from a later reset than the file knows start from nothing.
-    const std::optional<QDateTime> fileReset = FileResetMoment(file, FeedOf(usage.samples));
+    const std::optional<QDateTime> fileReset = FileResetMoment(file, names);
     const QDateTime known = fileReset ? *fileReset : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
     const bool afterReset = entry->period.isValid() && entry->period > known.addSecs(1);
     RecordValues newest;
@@ -173,13 +185,33 @@ void AddJournal(const QString& file, UsageFile& usage, QString& note)
 
 void ReadUsageResetLast(const QString& path, UsageFile& usage)
 {
-    ReadUsageResetLast(path, usage, FeedOf(usage.samples));
+    ReadUsageResetLast(path, usage, UsageFileFeed(usage));
 }
 
 void ReadUsageResetLast(const QString& path, UsageFile& usage, const SampleFeed& samples)
 {
-    const std::optional<QDateTime> moment = FileResetMoment(path, samples);
-    usage.resetLast = moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+    SetResetLast(path, usage, NamesOf(samples));
+}
+
+SampleFeed UsageFileFeed(const UsageFile& usage)
+{
+    if (!usage.newestOnly)
+        return FeedOf(usage.samples);
+    return [&usage](const SampleVisitor& take) {
+        // The records as the first reading found them sound; the journal's sample after them.
+        bool going = true;
+        UsageSample sample;
+        ScanRecords(usage.path, usage.records, [&](const ScannedRecord& scanned) {
+            sample.name = scanned.values.name;
+            sample.sent = scanned.values.sent;
+            sample.rcvd = scanned.values.rcvd;
+            sample.duration = scanned.values.duration;
+            going = take(sample);
+            return going;
+        });
+        if (going && usage.fromJournal)
+            take(usage.samples.last());
+    };
 }
 
 QString JournalPathOf(const QString& settingsFile)
@@ -192,10 +224,11 @@ QString DamagedRecordText(const QString& file, qsizetype k, const QString& name,
     return UsageText::tr("%1: record %2 (%3) is damaged (%4)").arg(file).arg(k).arg(name, damage);
 }
 
-bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note)
+bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note, UsageKeep keep)
 {
     usage = UsageFile{};
     usage.path = path;
+    usage.newestOnly = keep == UsageKeep::NewestRecord;
     if (const QString refusal = NotASettingsFile(path); !refusal.isEmpty()) {
         error = refusal;
         return false;
@@ -207,9 +240,10 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     ReadUsageSettings(path, usage);
     const std::int32_t n = GetNumRecords(path);
     // Room for the journal's sample too: growing them by one would copy them all.
-    usage.samples.reserve(n > 0 ? std::min(n, 1 << 20) + 1 : 1);
+    usage.samples.reserve(n > 0 && !usage.newestOnly ? std::min(n, 1 << 20) + 1 : 2);
     const auto names = std::make_shared<SampleNames>();
     usage.names = names;
+    RecordDateReader::Names dates;
     QString damage;
     ScanRecords(path, n, [&](const ScannedRecord& scanned) {
         const RecordValues& record = scanned.values;
@@ -228,15 +262,20 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
             damage = DamagedRecordText(path, k, record.name, unusable);
         if (!damage.isEmpty())
             return false;
-        usage.samples.append({names->add(record.name), record.sent, record.rcvd, record.duration});
+        dates.add(record.name);
+        if (!usage.newestOnly)
+            usage.samples.append({names->add(record.name), record.sent, record.rcvd, record.duration});
+        else if (k == n)
+            usage.samples.append({record.name, record.sent, record.rcvd, record.duration});
         return true;
     });
     if (!damage.isEmpty()) {
         error = damage;
         return false;
     }
-    ReadUsageResetLast(path, usage);
-    AddJournal(path, usage, note);
+    usage.records = n;
+    SetResetLast(path, usage, dates);
+    AddJournal(path, usage, note, dates);
     return true;
 }
 

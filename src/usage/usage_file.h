@@ -24,6 +24,8 @@ struct UsageFile {
     // Where the records' names are held; a sample's name refers into it, so a sample is used
     // while its UsageFile (or a copy of it) is kept.
     std::shared_ptr<const SampleNames> names;
+    std::int32_t records = 0; // the file's records read
+    bool newestOnly = false; // samples holds only the newest record's (UsageKeep::NewestRecord)
     bool fromJournal = false; // the last sample is the journal's
     std::optional<QDateTime> journalMoment;
     bool resetEnabled = false;
@@ -51,6 +53,17 @@ QString DamagedRecordText(const QString& file, qsizetype k, const QString& name,
 // without "|", a name with no section, a value that is not a number that fits, a negative value,
 // Sent and Rcvd whose sum does not fit).
 // A damaged journal is left out with a one-line note in `note`.
-bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note);
+// What ReadUsageFile keeps of the records: a sample of each, or only the newest one's (what
+// the status needs; a report reads the others again through UsageFileFeed, so that a file of
+// many records costs no memory of its size).
+enum class UsageKeep { AllRecords, NewestRecord };
+
+bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QString& note,
+                   UsageKeep keep = UsageKeep::AllRecords);
+
+// The samples of the file's records in order and the journal's after them: those `usage`
+// holds, or with only the newest held, the records read again from the file. `usage` must
+// outlive the feed.
+SampleFeed UsageFileFeed(const UsageFile& usage);
 
 } // namespace nettal

@@ -2,9 +2,12 @@
 // the other (the model), on seeded files with damage anywhere; and the names of the samples,
 // held in blocks of their own, as long as a holder of them lives.
 
+#include "platform/platform.h"
+#include "store/crash_journal.h"
 #include "store/profile_file.h"
 #include "store/record_reader.h"
 #include "store/transfer_records.h"
+#include "usage/period_report.h"
 #include "usage/period_totals.h"
 #include "usage/sample_names.h"
 #include "usage/usage_file.h"
@@ -114,6 +117,15 @@ TEST_F(UsageFileScan, OnePassReadsWhatTheRecordsReadOneByOneGive)
         damaged += model.read ? 0 : 1;
         if (!model.read)
             continue;
+        // Keeping only the newest record's sample, the report reads the others again: the same report.
+        UsageFile newest;
+        ASSERT_TRUE(ReadUsageFile(path, newest, error, note, UsageKeep::NewestRecord));
+        EXPECT_LE(newest.samples.size(), 1);
+        for (const PeriodKind kind : {PeriodKind::Day, PeriodKind::Month}) {
+            const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
+            EXPECT_EQ(PeriodReportJson(BuildPeriodReport(newest, kind, now, platform().locale)),
+                      PeriodReportJson(BuildPeriodReport(usage, kind, now, platform().locale)));
+        }
         ASSERT_EQ(usage.samples.size(), model.samples.size());
         for (qsizetype i = 0; i < model.samples.size(); ++i) {
             const UsageSample& got = usage.samples.at(i);
@@ -125,6 +137,43 @@ TEST_F(UsageFileScan, OnePassReadsWhatTheRecordsReadOneByOneGive)
     // Both kinds of file came up often enough to count.
     EXPECT_GT(damaged, 10);
     EXPECT_LT(damaged, 50);
+}
+
+// With the journal's totals after the newest record, and a reset the journal knows of: the
+// report of the file read again is that of the samples kept.
+TEST_F(UsageFileScan, TheNewestAloneAndTheJournalGiveTheSameReport)
+{
+    writeIni("[10.03.2024|20:00:00]\r\nSent=100\r\nRcvd=900\r\nDuration=1000\r\n"
+             "[11.03.2024|08:00:00]\r\nSent=200\r\nRcvd=1000\r\nDuration=1500\r\n[Settings]\r\n"
+             "DateStamp1=10.03.2024|20:00:00\r\nDateStamp2=11.03.2024|08:00:00\r\nLastDateStamp=2\r\n"
+             "TransferResetEnable=1\r\nTransferReset=2\r\nTransferResetLast=01.03.2024\r\n");
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        JournalEntry e;
+        e.file = iniPath();
+        e.period = reset ? QDateTime(QDate(2024, 3, 12), QTime(0, 0)) : QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+        e.baseRecord = 2;
+        e.baseName = QStringLiteral("11.03.2024|08:00:00");
+        e.sent = Fixed64::fromInt(300);
+        e.rcvd = Fixed64::fromInt(1900);
+        e.duration = Fixed64::fromInt(2000);
+        e.moment = QDateTime(QDate(2024, 3, 12), QTime(9, 0));
+        e.writer = 1;
+        writeFile(JournalPathOf(iniPath()), JournalText(e));
+        UsageFile all;
+        UsageFile newest;
+        QString error;
+        QString note;
+        ASSERT_TRUE(ReadUsageFile(iniPath(), all, error, note)) << qPrintable(error);
+        ASSERT_TRUE(ReadUsageFile(iniPath(), newest, error, note, UsageKeep::NewestRecord)) << qPrintable(error);
+        ASSERT_TRUE(all.fromJournal && newest.fromJournal);
+        ASSERT_EQ(newest.samples.size(), 2); // the newest record's and the journal's
+        EXPECT_EQ(newest.resetLast, all.resetLast);
+        const QDateTime now(QDate(2024, 3, 12), QTime(10, 0));
+        for (const PeriodKind kind : {PeriodKind::Day, PeriodKind::Billing})
+            EXPECT_EQ(PeriodReportJson(BuildPeriodReport(newest, kind, now, platform().locale)),
+                      PeriodReportJson(BuildPeriodReport(all, kind, now, platform().locale)));
+    }
 }
 
 TEST_F(UsageFileScan, TheNamesLastAsLongAsACopyOfTheFileRead)
