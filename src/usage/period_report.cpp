@@ -34,16 +34,8 @@ void SelectRows(PeriodReport& report)
     report.labels = std::move(labels);
 }
 
-} // namespace
-
-PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
-                               const ReportSelection& selection)
-{
-    return BuildPeriodReport(usage, UsageFileFeed(usage), kind, now, locale, selection);
-}
-
-PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples, PeriodKind kind, const QDateTime& now,
-                               const QLocale& locale, const ReportSelection& selection)
+PeriodReport BuildReport(const UsageFile& usage, const SampleFeed& samples, const RecordDateReader::Names* names,
+                         PeriodKind kind, const QDateTime& now, const QLocale& locale, const ReportSelection& selection)
 {
     PeriodReport report;
     report.selection = selection;
@@ -58,7 +50,7 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples
     std::optional<PeriodSpan> range;
     if (selection.from || selection.to)
         range = PeriodSpan{selection.from.value_or(QDate(1, 1, 1)), selection.to.value_or(QDate(9999, 12, 31))};
-    GroupedUsage grouped = GroupByPeriod(samples, locator, locale, now.date(), range);
+    GroupedUsage grouped = GroupByPeriod(samples, locator, locale, now.date(), range, names);
     if (const std::optional<GroupingFault>& fault = grouped.fault) {
         report.error = !fault->damage.isEmpty()
             ? DamagedRecordText(usage.path, fault->record, fault->name, fault->damage)
@@ -81,6 +73,22 @@ PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples
     }
     SelectRows(report);
     return report;
+}
+
+} // namespace
+
+PeriodReport BuildPeriodReport(const UsageFile& usage, PeriodKind kind, const QDateTime& now, const QLocale& locale,
+                               const ReportSelection& selection)
+{
+    // The records read again give the names gathered at the first reading: they are not read a third time.
+    return BuildReport(usage, UsageFileFeed(usage), usage.newestOnly ? &usage.recordNames : nullptr, kind, now, locale,
+                       selection);
+}
+
+PeriodReport BuildPeriodReport(const UsageFile& usage, const SampleFeed& samples, PeriodKind kind, const QDateTime& now,
+                               const QLocale& locale, const ReportSelection& selection)
+{
+    return BuildReport(usage, samples, nullptr, kind, now, locale, selection);
 }
 
 std::optional<PeriodEstimate> EstimateOfRow(const PeriodReport& report, const PeriodTotals& row)

@@ -68,19 +68,20 @@ GroupedUsage GroupByPeriod(const QList<UsageSample>& samples, PeriodLocator& loc
 }
 
 GroupedUsage GroupByPeriod(const SampleFeed& samples, PeriodLocator& locator, const QLocale& locale, const QDate& today,
-                           const std::optional<PeriodSpan>& range)
+                           const std::optional<PeriodSpan>& range, const RecordDateReader::Names* names)
 {
     QHash<QDate, qsizetype> rowOfFirstDay;
     GroupedUsage grouped;
     QList<PeriodTotals>& rows = grouped.rows;
     PeriodTotals undated;
-    RecordDateReader::Names names;
-    samples([&](const UsageSample& sample) {
-        if (!sample.date)
-            names.add(sample.name);
-        return true;
-    });
-    RecordDateReader dateOf = RecordDateReader::forGathered(names, locale);
+    RecordDateReader::Names gathered;
+    if (!names)
+        samples([&](const UsageSample& sample) {
+            if (!sample.date)
+                gathered.add(sample.name);
+            return true;
+        });
+    RecordDateReader dateOf = RecordDateReader::forGathered(names ? *names : gathered, locale);
     auto rowFor = [&](const PeriodSpan& span) -> PeriodTotals& {
         const auto found = rowOfFirstDay.constFind(span.first);
         if (found != rowOfFirstDay.cend())

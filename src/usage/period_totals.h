@@ -7,6 +7,7 @@
 
 #include "store/fixed64.h"
 #include "usage/period_locator.h"
+#include "usage/record_date_reader.h"
 
 #include <QDateTime>
 #include <QList>
@@ -80,8 +81,11 @@ using SampleFeed = std::function<void(const SampleVisitor&)>;
 // The samples of a list, which must outlive the feed.
 SampleFeed FeedOf(const QList<UsageSample>& samples);
 
+// `names`, when given, are those of the samples without a date, gathered already: the feed is
+// then called once.
 GroupedUsage GroupByPeriod(const SampleFeed& samples, PeriodLocator& locator, const QLocale& locale, const QDate& today,
-                           const std::optional<PeriodSpan>& range = std::nullopt);
+                           const std::optional<PeriodSpan>& range = std::nullopt,
+                           const RecordDateReader::Names* names = nullptr);
 
 // What a record counted after the one before it (previous: nullptr for the first).
 UsageSample CountedSince(const UsageSample* previous, const UsageSample& sample);

@@ -243,7 +243,7 @@ bool ReadUsageFile(const QString& path, UsageFile& usage, QString& error, QStrin
     usage.samples.reserve(n > 0 && !usage.newestOnly ? std::min(n, 1 << 20) + 1 : 2);
     const auto names = std::make_shared<SampleNames>();
     usage.names = names;
-    RecordDateReader::Names dates;
+    RecordDateReader::Names& dates = usage.recordNames;
     QString damage;
     ScanRecords(path, n, [&](const ScannedRecord& scanned) {
         const RecordValues& record = scanned.values;

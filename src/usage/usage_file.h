@@ -6,6 +6,7 @@
 
 #include "store/fixed64.h"
 #include "usage/period_totals.h"
+#include "usage/record_date_reader.h"
 #include "usage/sample_names.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ struct UsageFile {
     std::shared_ptr<const SampleNames> names;
     std::int32_t records = 0; // the file's records read
     bool newestOnly = false; // samples holds only the newest record's (UsageKeep::NewestRecord)
+    RecordDateReader::Names recordNames; // of the records, gathered as they were read
     bool fromJournal = false; // the last sample is the journal's
     std::optional<QDateTime> journalMoment;
     bool resetEnabled = false;
