@@ -116,8 +116,9 @@ void RemoveLeftoverTemporaries(const QString& path, bool throughLink)
         return;
     const QByteArray prefix = where.name + ".tmp-";
     const QDir dir(QFile::decodeName(where.folder));
-    for (const QString& entry : dir.entryList({QFile::decodeName(prefix) + QStringLiteral("??????")},
-                                              QDir::Files | QDir::Hidden | QDir::System)) {
+    // No name filter: Qt turns one into a regular expression, whose library start-up would
+    // otherwise load and compile for this alone; the names are checked below.
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray name = encode(entry);
         struct stat st {};
         if (!isTemporaryName(name, prefix) || ::fstatat(dfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
