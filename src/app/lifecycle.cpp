@@ -94,17 +94,9 @@ struct SettingsProblem {
 
 SettingsProblem FindSettingsProblem()
 {
-    const QString path = OwnIniFilePath();
-    FileSystem& fs = *platform().fileSystem;
-    if (!fs.exists(path))
-        return {};
-    SettingsProblem problem;
-    const std::optional<QByteArray> data = fs.readAll(path, &problem.reason);
-    if (data) {
-        problem.reason = ProfileTextProblem(*data);
-        problem.notText = !problem.reason.isEmpty();
-    }
-    return problem;
+    // The profile functions' look at the file: the start reads the file once.
+    const ProfileTrouble trouble = ProfileReadTrouble(OwnIniFilePath());
+    return {trouble.reason, trouble.notText};
 }
 
 // A settings file that holds no text is moved aside whole before anything is written, and

@@ -7,7 +7,8 @@
 #include "platform/message_boxes.h"
 #include "platform/platform.h"
 #include "store/crash_journal.h"
-#include "store/ini_document.h"
+#include "store/name_index.h"
+#include "store/profile_lines.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/settings_record.h"
@@ -36,13 +37,22 @@ constexpr char KeptSection[] = "RemoteAccess";
 // CR LF); empty when the file has no such section.
 QByteArray KeptConfiguration(const QByteArray& file)
 {
-    const IniDocument document = IniDocument::parse(file);
-    const IniSection* section = document.section(KeptSection);
-    if (!section)
-        return {};
-    QByteArray kept = section->header.text + "\r\n";
-    for (const IniLine& line : section->lines)
-        kept += line.text + "\r\n";
+    // The lines are taken as they go by: a file of many records is not parsed whole for them.
+    QByteArray kept;
+    bool inKept = false;
+    bool found = false;
+    ForEachProfileLine(file, [&](QByteArrayView text, LineEnd end) {
+        const IniLine line = ParseProfileLine(text, end);
+        if (line.kind == IniLine::Kind::Header) {
+            if (inKept)
+                return false;
+            inKept = !found && EqualIgnoringCase(line.name(), KeptSection);
+            found = found || inKept;
+        }
+        if (inKept)
+            kept.append(text).append("\r\n");
+        return true;
+    });
     return kept;
 }
 

@@ -36,8 +36,9 @@ struct CachedProfile {
     State state = State::Missing;
     std::optional<FileStamp> stamp;
     ProfileDigest digest;
-    // Why an unreadable file is so.
+    // Why an unreadable file is so, and whether it reads but holds no text.
     QString reason;
+    bool notText = false;
     bool dirty = false;
     CoarseClock::time_point checkedAt = 0;
     std::uint64_t version = 0;
@@ -79,7 +80,9 @@ void refresh(const QString& path, CachedProfile& entry)
         return;
     // Bytes that are no text read as nothing, and are never written over either.
     entry.reason.clear();
-    switch (entry.digest.load(path, &entry.reason)) {
+    const ProfileRead read = entry.digest.load(path, &entry.reason);
+    entry.notText = read == ProfileRead::NotText;
+    switch (read) {
     case ProfileRead::Read:
         entry.state = CachedProfile::State::Loaded;
         entry.stamp = stamp;
@@ -89,6 +92,7 @@ void refresh(const QString& path, CachedProfile& entry)
         entry.stamp.reset();
         break;
     case ProfileRead::Unreadable:
+    case ProfileRead::NotText:
         entry.state = CachedProfile::State::Unreadable;
         entry.stamp.reset();
         break;
@@ -167,6 +171,16 @@ ProfileDigest* ProfileForReading(const QString& path)
     if (!entry.dirty && CoarseClock::now() - entry.checkedAt >= RecheckInterval)
         refresh(path, entry);
     return entry.state == CachedProfile::State::Loaded || entry.dirty ? &entry.digest : nullptr;
+}
+
+ProfileTrouble ProfileReadTrouble(const QString& path)
+{
+    if (!path.isEmpty() && !ProfileForReading(path)) {
+        const CachedProfile& entry = entryFor(path);
+        if (entry.state == CachedProfile::State::Unreadable)
+            return {entry.reason.isEmpty() ? QStringLiteral("the file cannot be read") : entry.reason, entry.notText};
+    }
+    return {};
 }
 
 std::uint64_t ProfileVersion(const QString& path)

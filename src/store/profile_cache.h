@@ -24,6 +24,14 @@ ProfileDigest* ProfileForReading(const QString& path);
 // is then dropped.
 bool ChangeProfile(const QString& path, const ProfileEdit& edit);
 
+// Why the file is there but cannot be read, as the profile functions last found it (the
+// reason empty when it reads or is missing); notText when it reads but holds no text they read.
+struct ProfileTrouble {
+    QString reason;
+    bool notText = false;
+};
+ProfileTrouble ProfileReadTrouble(const QString& path);
+
 // A number that changes whenever the parsed file may read differently (checked against the
 // disk as a read is); 0 without a path. Lets callers keep a value they looked up.
 std::uint64_t ProfileVersion(const QString& path);

@@ -32,7 +32,7 @@ std::int32_t HighestRecordKeyOf(const IniSection& settings);
 
 class ProfileDigest {
 public:
-    // Reads the file once. Missing and Unreadable (with the reason) as ReadProfileLines gives them.
+    // Reads the file once; what ReadProfileLines gives (with the reason when it is not read).
     ProfileRead load(const QString& path, QString* reason);
 
     // Each as IniDocument gives it on the whole file with the pending edits applied. Views stay

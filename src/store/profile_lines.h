@@ -166,11 +166,12 @@ bool ForEachProfileLine(QByteArrayView data, OnLine&& onLine)
     return splitter.feed(ProfileTextBody(data, decoded), onLine) && splitter.finish(onLine);
 }
 
-enum class ProfileRead : unsigned char { Missing, Read, Unreadable };
+// NotText: the file reads, but holds no text the profile functions read.
+enum class ProfileRead : unsigned char { Missing, Read, Unreadable, NotText };
 
-// Reads the file in pieces and calls onLine for each of its lines (until it returns false). Unreadable,
-// with the reason, for a file that cannot be read or is no text the profile functions read;
-// Missing for no file (which reads as an empty one).
+// Reads the file in pieces and calls onLine for each of its lines (until it returns false).
+// Unreadable or NotText, with the reason, for a file that cannot be read or is no text the
+// profile functions read; Missing for no file (which reads as an empty one).
 template <class OnLine>
 ProfileRead ReadProfileLines(const QString& path, QString* reason, OnLine&& onLine)
 {
@@ -222,7 +223,7 @@ ProfileRead ReadProfileLines(const QString& path, QString* reason, OnLine&& onLi
     if (!read || unreadable) {
         if (reason)
             *reason = why;
-        return ProfileRead::Unreadable;
+        return unreadable ? ProfileRead::NotText : ProfileRead::Unreadable;
     }
     if (started)
         splitter.finish(onLine);
