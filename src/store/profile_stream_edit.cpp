@@ -308,6 +308,11 @@ struct ProfileStreamEdit::State {
             pendingLine(crlf ? LineEnd::CrLf : LineEnd::Cr);
             return data.isEmpty() ? nullptr : begin + (crlf ? 1 : 0);
         }
+        if (data.isEmpty()) { // the end of the file
+            if (final)
+                pendingLine(LineEnd::None);
+            return nullptr;
+        }
         const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(data.size())));
         const char* cr =
             static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>((nl ? nl : end) - begin)));
