@@ -329,9 +329,11 @@ using Content = std::function<bool(const FileSystem::ByteSink&)>;
 // Writes the file `name` of the folder through a new temporary file beside it, created
 // exclusively and never through a link, then renamed over it: a kill leaves the old or the
 // new file. A new file gets createMode less the umask; a replaced one keeps its mode, less the
-// bits in keepOff. When content returns false of its own, errorText is left to its caller.
+// bits in keepOff, and its owner unless `own` (a file only this user may have written): root
+// rewriting a user's settings must not take them from the user. When content returns false of
+// its own, errorText is left to its caller.
 bool replaceInFolder(const FolderAndName& where, const Content& content, QString* errorText, mode_t createMode = 0666,
-                     mode_t keepOff = 0)
+                     mode_t keepOff = 0, bool own = false)
 {
     const int dfd = ::open(where.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
@@ -368,8 +370,12 @@ bool replaceInFolder(const FolderAndName& where, const Content& content, QString
         setError(errorText, errno);
         return false;
     }
-    if (regular)
+    if (regular) {
+        // Before the mode: a change of owner clears the set-user-ID bits.
+        if (!own && (current.st_uid != ::geteuid() || current.st_gid != ::getegid()))
+            (void)::fchown(fd, current.st_uid, current.st_gid);
         ::fchmod(fd, current.st_mode & 07777 & ~keepOff);
+    }
     BufferedWriter writer(fd);
     const bool made = content([&writer](QByteArrayView bytes) { return writer.write(bytes); });
     bool ok = made && writer.flush();
@@ -399,10 +405,10 @@ bool replaceInFolder(const FolderAndName& where, const Content& content, QString
 }
 
 bool replaceInFolder(const FolderAndName& where, const QByteArray& data, QString* errorText, mode_t createMode = 0666,
-                     mode_t keepOff = 0)
+                     mode_t keepOff = 0, bool own = false)
 {
     return replaceInFolder(
-        where, [&data](const FileSystem::ByteSink& sink) { return sink(data); }, errorText, createMode, keepOff);
+        where, [&data](const FileSystem::ByteSink& sink) { return sink(data); }, errorText, createMode, keepOff, own);
 }
 
 } // namespace
@@ -414,7 +420,7 @@ bool PosixFileSystem::writeAtomic(const QString& path, const QByteArray& data, Q
 
 bool PosixFileSystem::writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText)
 {
-    return replaceInFolder(split(encode(path)), data, errorText, 0644, 022);
+    return replaceInFolder(split(encode(path)), data, errorText, 0644, 022, true);
 }
 
 FileSystem::InPlace PosixFileSystem::overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data,

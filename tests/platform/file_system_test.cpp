@@ -170,6 +170,21 @@ TEST(FileSystemTest, AStreamedWriteReplacesTheTargetOnlyWhenAllOfItWasMade)
     error.clear();
     EXPECT_FALSE(fs.writeStreamThroughLink(dir.path() + QStringLiteral("/missing/x.ini"), produce(true), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // Root rewriting a user's file leaves it the user's; the crash journal becomes root's own.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root writes another user's file";
+    const QString journal = dir.path() + QStringLiteral("/journal");
+    ASSERT_TRUE(fs.writeAtomicOwn(journal, "one"));
+    for (const QString& file : {target, journal})
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(fs.writeStreamThroughLink(link, produce(true), &error));
+    ASSERT_TRUE(fs.writeAtomicOwn(journal, "two"));
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "store/profile_edit.h"
 #include "store/profile_stream_edit.h"
 #include "support/platform/faulty_file_system.h"
+#include "support/platform/small_tmpfs.h"
 #include "support/store/store_fixture.h"
 
 #include "platform/platform.h"
@@ -343,6 +344,29 @@ TEST_F(ProfileRewriteTest, LeavesTheFileAsItWasWhenItCannotBeRewritten)
     error.clear();
     EXPECT_FALSE(RewriteProfile(iniPath(), edits, &error));
     EXPECT_EQ(error, QStringLiteral("it is a FIFO, not a regular file"));
+}
+
+// A real full disk half-way through the new file: the system's words, the old file whole and
+// nothing beside it.
+TEST_F(ProfileRewriteTest, ReportsARealFullDiskAndKeepsTheOldFile)
+{
+    SmallTmpfs tmpfs;
+    const QString disk = folder() + QStringLiteral("/disk");
+    if (const std::string why = tmpfs.mount(disk); !why.empty())
+        GTEST_SKIP() << why;
+    const QString ini = disk + QStringLiteral("/Nettal.ini");
+    const QByteArray content = "[Settings]\r\n" + QByteArray("DateStamp=1\r\n").repeated(8000);
+    writeFile(ini, content);
+    tmpfs.fill(4096);
+    QString error;
+    EXPECT_FALSE(RewriteProfile(ini, {{Kind::SetValue, "Settings", "A", "2", {}}}, &error));
+    EXPECT_EQ(error, QStringLiteral("No space left on device"));
+    EXPECT_EQ(readFile(ini), content);
+    EXPECT_TRUE(QDir(disk).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(tmpfs.free());
+    EXPECT_TRUE(RewriteProfile(ini, {{Kind::SetValue, "Settings", "A", "2", {}}}, &error)) << error.toStdString();
+    EXPECT_TRUE(readFile(ini).endsWith("DateStamp=1\r\nA=2\r\n"));
+    tmpfs.unmount();
 }
 
 } // namespace
