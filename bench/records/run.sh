@@ -3,8 +3,7 @@
 # one run: the program's start to its first paint and its resident memory 5 s later (before
 # any history is opened), against the bare Qt window's; the history's import and its CSV
 # export (time, peak resident memory); `--report --json` (time, peak resident memory); each
-# against the file's size; and the same steps apart from how the file is held (records_probe own
-# and report: the file read into the profile cache before each peak is counted).
+# against the file's size; what the window keeps after the import.
 # Usage: bash bench/records/run.sh [build folder]   (a Release build with -DNETTAL_BUILD_BENCHMARKS=ON;
 #        made in build-bench when none is given). COUNTS="100000 1000000" by default.
 set -euo pipefail
@@ -65,24 +64,13 @@ for count in $COUNTS; do
   read -r _ _ ready_kb < <(grep '^ready' "$work/probe")
   read -r _ import_ms import_kb < <(grep '^import' "$work/probe")
   read -r _ export_ms export_kb < <(grep '^export' "$work/probe")
+  read -r _ _ kept_kb < <(grep '^kept' "$work/probe")
   echo "history import: ${import_ms} ms, peak resident $(mb "$import_kb"), $(mb $(( import_kb - ready_kb ))) over" \
        "the window before it ($(ratio $(( import_kb - ready_kb )) "$file_kb")x the file)"
+  echo "kept after the import (the window's records, with what was freed given back): $(mb "$kept_kb")" \
+       "($(ratio "$kept_kb" "$file_kb")x the file)"
   echo "CSV export after it: ${export_ms} ms, peak resident $(mb "$export_kb"), $(mb $(( export_kb - import_kb )))" \
        "over the import's ($(ratio $(( export_kb - import_kb )) "$file_kb")x the file)"
-  # The same steps with the file read into the profile cache first: what they keep and
-  # allocate themselves, apart from how the file is held.
-  "$build/bench/records_probe" own "$folder" 2>/dev/null > "$work/own"
-  "$build/bench/records_probe" report "$folder" 2>/dev/null > "$work/own_report"
-  read -r _ _ own_ready_kb < <(grep '^ready ' "$work/own")
-  read -r _ _ own_import_kb < <(grep '^import ' "$work/own")
-  read -r _ _ own_imported_kb < <(grep '^imported ' "$work/own")
-  read -r _ _ own_export_kb < <(grep '^export ' "$work/own")
-  read -r _ _ own_report_ready_kb < <(grep '^ready ' "$work/own_report")
-  read -r _ _ own_report_kb < <(grep '^report ' "$work/own_report")
-  echo "apart from the parsed file: import $(mb $(( own_import_kb - own_ready_kb )))" \
-       "($(ratio $(( own_import_kb - own_ready_kb )) "$file_kb")x the file), CSV export" \
-       "$(mb $(( own_export_kb - own_imported_kb ))) ($(ratio $(( own_export_kb - own_imported_kb )) "$file_kb")x)," \
-       "report $(mb $(( own_report_kb - own_report_ready_kb ))) ($(ratio $(( own_report_kb - own_report_ready_kb )) "$file_kb")x)"
   read -r report_s report_kb < <(/usr/bin/time -f '%e %M' "$folder/nettal" --report --json --file "$folder/Nettal.ini" \
       2>&1 >/dev/null | tail -n 1)
   echo "--report --json: ${report_s} s, peak resident $(mb "$report_kb"), $(mb $(( report_kb - empty_report_kb )))" \

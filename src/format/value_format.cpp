@@ -4,6 +4,8 @@
 #include "store/settings_record.h"
 #include "store/store_state.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -27,13 +29,17 @@ QString GroupedDigits(std::uint64_t whole, const QLocale& locale)
     return grouped;
 }
 
-// Zero-padded to `width` digits; a negative part keeps its sign in front.
-QString Padded(std::int64_t part, int width)
+// Appends `part` zero-padded to `width` digits; a negative part keeps its sign in front.
+char* AppendPadded(char* out, std::int64_t part, int width)
 {
-    const QString digits =
-        QString::number(part < 0 ? -static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part))
-            .rightJustified(width, QLatin1Char('0'));
-    return part < 0 ? QStringLiteral("-") + digits : digits;
+    if (part < 0)
+        *out++ = '-';
+    char digits[24];
+    const std::uint64_t magnitude = part < 0 ? 0 - static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    for (auto n = end - digits; n < width; ++n)
+        *out++ = '0';
+    return std::copy(static_cast<const char*>(digits), end, out);
 }
 
 } // namespace
@@ -56,14 +62,23 @@ QString FinaliseTime(Fixed64 milliseconds)
     QString text;
     Guarded("FinaliseTime", [&] {
         // 64-bit arithmetic: totals past 2^31 ms (about 24.8 days) keep counting in hours.
+        // Formed in one buffer: a history of many records formats a time for each.
         std::int64_t t = milliseconds.truncated();
-        QString result = Padded(t % 1000, 3);
+        const std::int64_t ms = t % 1000;
         t /= 1000;
-        result = Padded(t % 60, 2) + QStringLiteral(":") + result;
+        const std::int64_t seconds = t % 60;
         t /= 60;
-        result = Padded(t % 60, 2) + QStringLiteral(":") + result;
+        const std::int64_t minutes = t % 60;
         t /= 60;
-        text = Padded(t, 2) + QStringLiteral(":") + result;
+        char buffer[4 * 24];
+        char* out = AppendPadded(buffer, t, 2);
+        *out++ = ':';
+        out = AppendPadded(out, minutes, 2);
+        *out++ = ':';
+        out = AppendPadded(out, seconds, 2);
+        *out++ = ':';
+        out = AppendPadded(out, ms, 3);
+        text = QString::fromLatin1(buffer, out - buffer);
     });
     return text;
 }

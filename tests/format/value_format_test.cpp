@@ -6,7 +6,12 @@
 
 #include <QLocale>
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 namespace nettal {
 namespace {
@@ -51,6 +56,35 @@ TEST_F(ValueFormatTest, FinaliseTimeSplitsIntoHoursMinutesSecondsMilliseconds)
     for (const auto& c : cases)
         EXPECT_EQ(FinaliseTime(Fixed64::fromInt(c.ms)), QString::fromLatin1(c.text)) << c.ms;
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Against the text formed part by part, as hours, minutes, seconds and milliseconds zero-padded
+// with their signs: seeded values of every size and sign, the ends of the range among them.
+TEST_F(ValueFormatTest, FinaliseTimeMatchesItsPartsOnSeededValues)
+{
+    auto padded = [](std::int64_t part, int width) {
+        const QString digits =
+            QString::number(part < 0 ? 0 - static_cast<std::uint64_t>(part) : static_cast<std::uint64_t>(part))
+                .rightJustified(width, QLatin1Char('0'));
+        return part < 0 ? QStringLiteral("-") + digits : digits;
+    };
+    QRandomGenerator random(33);
+    std::vector<std::int64_t> values{std::numeric_limits<std::int64_t>::max() / Fixed64::Scale,
+                                     std::numeric_limits<std::int64_t>::min() / Fixed64::Scale, -1, -61001};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<std::int64_t>(random.generate64() >> random.bounded(15, 63))
+                         * (random.bounded(4) == 0 ? -1 : 1));
+    for (const std::int64_t ms : values) {
+        std::int64_t t = ms;
+        QString model = padded(t % 1000, 3);
+        t /= 1000;
+        model = padded(t % 60, 2) + QLatin1Char(':') + model;
+        t /= 60;
+        model = padded(t % 60, 2) + QLatin1Char(':') + model;
+        t /= 60;
+        model = padded(t, 2) + QLatin1Char(':') + model;
+        ASSERT_EQ(FinaliseTime(Fixed64::fromInt(ms)), model) << ms;
+    }
 }
 
 TEST_F(ValueFormatTest, FinaliseTimeCutsTheFractionTowardsZero)
