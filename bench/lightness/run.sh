@@ -36,6 +36,13 @@ trap cleanup EXIT
 plain() { sed 's/\x1b\[[0-9;]*m//g'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+medians() {   # $1: a file of lines of figures; prints the median of each column
+  local column out=()
+  for column in $(seq 1 "$(awk '{ print NF; exit }' "$1")"); do
+    out+=("$(awk -v c="$column" '{ print $c }' "$1" | median)")
+  done
+  echo "${out[@]}"
+}
 
 # A network namespace of count veth interfaces (their other ends in a second namespace), the
 # first with an address and the default route; made with one ip -batch each, for speed.
@@ -170,15 +177,23 @@ gui_part() {
   sleep 1
 
   echo "== 3. start-up to first paint (median of $STARTS), resident and proportional memory"
-  read -r bare_ms bare_kb bare_cpu < <(measure_starts "$build/bench/bare_window")
-  read -r nettal_ms nettal_kb nettal_cpu < <(measure_starts "$work/nettal/probed_nettal")
+  # Start by start in turn, so that what else a busy machine runs weighs on both alike.
+  local _
+  for _ in $(seq 1 "$STARTS"); do
+    STARTS=1 measure_starts "$build/bench/bare_window" >>"$work/starts-bare"
+    STARTS=1 measure_starts "$work/nettal/probed_nettal" >>"$work/starts-nettal"
+    STARTS=1 measure_memory "$build/bench/bare_window" >>"$work/memory-bare"
+    STARTS=1 measure_memory "$work/nettal/nettal" >>"$work/memory-nettal"
+  done
+  read -r bare_ms bare_kb bare_cpu < <(medians "$work/starts-bare")
+  read -r nettal_ms nettal_kb nettal_cpu < <(medians "$work/starts-nettal")
   echo "bare window: ${bare_ms} ms (${bare_cpu} ms CPU), ${bare_kb} kB at first paint;" \
        "Nettal: ${nettal_ms} ms (${nettal_cpu} ms CPU), ${nettal_kb} kB"
   # The CPU time to the first paint is the steadier figure on a machine busy with other work.
   echo "start-up ratio: $(ratio "$nettal_ms" "$bare_ms") (CPU $(ratio "$nettal_cpu" "$bare_cpu"));" \
        "memory ratio at first paint: $(ratio "$nettal_kb" "$bare_kb")"
-  read -r bare_rss bare_pss < <(measure_memory "$build/bench/bare_window")
-  read -r nettal_rss nettal_pss < <(measure_memory "$work/nettal/nettal")
+  read -r bare_rss bare_pss < <(medians "$work/memory-bare")
+  read -r nettal_rss nettal_pss < <(medians "$work/memory-nettal")
   echo "a second after showing: bare window RSS ${bare_rss} kB, PSS ${bare_pss} kB; Nettal RSS ${nettal_rss} kB, PSS ${nettal_pss} kB"
   echo "resident ratio: $(ratio "$nettal_rss" "$bare_rss"); proportional ratio: $(ratio "$nettal_pss" "$bare_pss")"
 

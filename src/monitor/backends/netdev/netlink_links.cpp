@@ -161,7 +161,9 @@ bool RunDump(std::uint16_t request, const Body& body, std::uint16_t answer,
         return false;
     }
     // 32 KiB holds dozens of links per datagram; the dump spans as many datagrams as it needs.
-    alignas(nlmsghdr) static thread_local std::array<char, 32768> buffer;
+    // On the heap of a thread that dumps: a thread-local array would be static TLS, which every
+    // thread of the process (Qt's too) gets and clears at its start.
+    static thread_local std::vector<char> buffer(32768);
     for (;;) {
         const ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
         if (received < 0) {
