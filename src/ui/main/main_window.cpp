@@ -319,6 +319,9 @@ void frmMain::changeEvent(QEvent* event)
     // A new theme: the named text colours follow it.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         ReapplyLabelColours(this);
+    // Texts in another language: the next poll writes the connection's fields again.
+    if (event->type() == QEvent::LanguageChange)
+        connectionActiveShown_.reset();
 }
 
 bool frmMain::Unload(UnloadMode mode)

@@ -131,6 +131,8 @@ private:
     bool heldTotals_ = false;
     bool heldCurrent_ = false;
     bool heldClear_ = false;
+    // What ShowConnectionActive showed last; none once something else wrote those fields.
+    std::optional<bool> connectionActiveShown_;
     bool unloaded_ = false;
     bool unloading_ = false; // inside Form_Unload: its own hide/close must not re-enter
 

@@ -80,6 +80,10 @@ QString frmMain::activeConnectionToolTip() const
 
 void frmMain::ShowConnectionActive(bool active)
 {
+    // Every poll says so; the fields change only when the state does.
+    if (connectionActiveShown_ == active)
+        return;
+    connectionActiveShown_ = active;
     if (active) {
         SetLabelColour(lblActiveConnection, ColourDarkRed);
         txtActiveConnection->setPlaceholderText(QString());
@@ -94,11 +98,13 @@ void frmMain::ShowConnectionActive(bool active)
 
 void frmMain::ShowNothingToDisconnect()
 {
+    connectionActiveShown_.reset();
     txtActiveConnection->setPlaceholderText(MainText::tr("Nothing is online: there is no connection to disconnect."));
 }
 
 void frmMain::ShowActiveConnection(const QString& text, const QString& details)
 {
+    connectionActiveShown_.reset();
     SetTextIfChanged(txtActiveConnection, text);
     QString toolTip = activeConnectionToolTip();
     if (!details.isEmpty())

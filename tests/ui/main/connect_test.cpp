@@ -112,6 +112,22 @@ TEST_F(ConnectTest, DisconnectWithNothingOnlineSaysSoInTheStatus)
     EXPECT_EQ(active->placeholderText(), QStringLiteral("Nothing is online: there is no connection to disconnect."));
     main->ShowConnectionActive(true);
     EXPECT_TRUE(active->placeholderText().isEmpty());
+    // Said again while it stays so, after the status said nothing was online: cleared again.
+    main->ShowNothingToDisconnect();
+    main->ShowConnectionActive(true);
+    EXPECT_TRUE(active->placeholderText().isEmpty());
+}
+
+// Each poll says whether a connection is active; the field is written again only when that
+// changes, or when something else wrote it since.
+TEST_F(ConnectTest, TheActiveConnectionFieldIsClearedWhateverThePollBeforeSaid)
+{
+    QLineEdit* active = ControlOf<QLineEdit>(main, "txtActiveConnection");
+    // Offline at the last poll; this one names a connection that a limit hangs up at once.
+    main->ShowConnectionActive(false);
+    main->ShowActiveConnection(QStringLiteral("modem: MyISP - Modem"), QString());
+    main->ShowConnectionActive(false);
+    EXPECT_TRUE(active->text().isEmpty());
 }
 
 TEST_F(ConnectTest, DisconnectHangsUpTheConnectionThatIsUp)
