@@ -21,7 +21,7 @@ namespace nettal {
 namespace {
 
 // DateStamp values read at a time; the settings are read again from where the last ended.
-constexpr std::size_t NamesAtATime = 65536;
+constexpr std::size_t NamesAtATime = 131072;
 // Sections passed over before their DateStamp key came up (a file Nettal wrote has the first
 // record before the settings); beyond this many the file is read whole instead.
 constexpr qsizetype SkippedLimit = 4096;
@@ -80,6 +80,11 @@ struct SectionValues {
     std::string raw[4];
 };
 
+QByteArrayView View(const std::string& text)
+{
+    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool IsHeaderStart(QByteArrayView text)
 {
     qsizetype first = 0;
@@ -135,12 +140,15 @@ private:
         const auto onLine = [&](QByteArrayView text, LineEnd end) {
             const std::int64_t start = offset;
             offset += text.size() + ProfileLineEndSize(end);
-            const IniLine line = ParseProfileLine(text, end);
             if (!inSettings) {
-                inSettings = line.kind == IniLine::Kind::Header && !IsRecordSection(line.name())
-                    && EqualIgnoringCase(line.name(), SettingsSection);
+                if (IsHeaderStart(text)) {
+                    const IniLine header = ParseProfileLine(text, end);
+                    inSettings = header.kind == IniLine::Kind::Header && !IsRecordSection(header.name())
+                        && EqualIgnoringCase(header.name(), SettingsSection);
+                }
                 return true;
             }
+            const IniLine line = ParseProfileLine(text, end);
             if (line.kind == IniLine::Kind::Header) {
                 done_ = true;
                 return false;
@@ -270,13 +278,13 @@ private:
     bool sectionEnded()
     {
         const QByteArrayView header(header_.data(), static_cast<qsizetype>(header_.size()));
-        if (waiting_ && EqualIgnoringCase(header, wanted_)) {
+        if (waiting_ && EqualIgnoringCase(header, View(wanted_))) {
             // The first section of the name: one before would have been matched or skipped.
             passed_.insert(ProfileNameHash(header));
             lastName_ = wanted_;
             lastValues_ = current_;
             waiting_ = false;
-            if (!emit(wantedSection_, &lastValues_))
+            if (!emit(View(wantedSection_), &lastValues_))
                 return false;
             return advance();
         }
@@ -301,7 +309,7 @@ private:
                 lastName_ = wanted_;
                 lastValues_ = SectionValues();
                 waiting_ = false;
-                if (!emit(wantedSection_, &lastValues_))
+                if (!emit(View(wantedSection_), &lastValues_))
                     return false;
                 continue;
             }
@@ -319,23 +327,26 @@ private:
                     return false;
                 continue;
             }
-            if (EqualIgnoringCase(lookup, lastName_)) {
+            if (EqualIgnoringCase(lookup, View(lastName_))) {
                 if (!emit(section, &lastValues_))
                     return false;
                 continue;
             }
-            if (const auto it = skipped_.constFind(lookup.toByteArray().toLower()); it != skipped_.cend()) {
-                if (!emit(section, &it.value()))
-                    return false;
-                continue;
+            if (!skipped_.isEmpty()) {
+                if (const auto it = skipped_.constFind(lookup.toByteArray().toLower()); it != skipped_.cend()) {
+                    if (!emit(section, &it.value()))
+                        return false;
+                    continue;
+                }
             }
             // A name passed already may be one matched before: not followed here.
             if (passed_.contains(ProfileNameHash(lookup))) {
                 outcome_ = Outcome::GaveUp;
                 return false;
             }
-            wanted_ = lookup.toByteArray();
-            wantedSection_ = section.toByteArray();
+            // Kept in buffers that keep their room: this happens at every record.
+            wanted_.assign(lookup.data(), static_cast<std::size_t>(lookup.size()));
+            wantedSection_.assign(section.data(), static_cast<std::size_t>(section.size()));
             waiting_ = true;
         }
         outcome_ = Outcome::Done;
@@ -390,9 +401,9 @@ private:
     bool set_[4] = {};
     // The name record k_ waits for.
     bool waiting_ = false;
-    QByteArray wanted_;
-    QByteArray wantedSection_;
-    QByteArray lastName_;
+    std::string wanted_;
+    std::string wantedSection_;
+    std::string lastName_;
     SectionValues lastValues_;
     HashSet passed_;
     QHash<QByteArray, SectionValues> skipped_;

@@ -314,12 +314,12 @@ TEST_F(ProfileDigestTest, ReadsWritesAndBatchesGiveWhatTheWholeFileGives)
 // records (as a file grows) and a few records whose sections are missing or come twice.
 TEST_F(ProfileDigestTest, ScanOfManyRecordsReadsTheNamesInWindows)
 {
-    constexpr int Records = 140000;
+    constexpr int Records = 280000;
     QByteArray file;
     QByteArray settings = "[Settings]\r\n";
     for (int k = 1; k <= Records; ++k) {
         const QByteArray name = "r" + QByteArray::number(k) + "|x";
-        settings += "DateStamp" + QByteArray::number(k) + "=" + (k == 130000 ? "r7|x" : name) + "\r\n";
+        settings += "DateStamp" + QByteArray::number(k) + "=" + (k == 270000 ? "r7|x" : name) + "\r\n";
         if (k % 70001 != 0)
             file += "[" + name + "]\r\nSent=" + QByteArray::number(k) + "\r\nRcvd=2\r\n";
     }
