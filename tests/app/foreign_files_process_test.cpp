@@ -3,6 +3,7 @@
 // everyone may write to. The start and --report end within 5 s and say what they found.
 
 #include "store/crash_journal.h"
+#include "support/platform/run_program.h"
 #include "support/platform/unix_socket_file.h"
 
 #include <QDir>
@@ -66,19 +67,8 @@ protected:
         Ran run;
         if (!p.waitForStarted(5000))
             return run;
-        for (int waited = 0; waited < 5000 && !run.err.contains("NETTAL-RUNNING"); waited += 50) {
-            p.waitForReadyRead(50);
-            run.err += p.readAllStandardError();
-            if (p.state() == QProcess::NotRunning)
-                break;
-        }
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-        run.ended = p.waitForFinished(5000);
-        if (!run.ended) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-        run.err += p.readAllStandardError();
+        run.ended = ReadErrorsThenEnd(
+            p, run.err, [](const QByteArray& errors) { return errors.contains("NETTAL-RUNNING"); }, 5000);
         run.code = p.exitCode();
         return run;
     }

@@ -2,6 +2,8 @@
 // damaged, foreign or another user's plug-in is told in a box when the history is opened,
 // and the program runs on and ends in order.
 
+#include "support/platform/run_program.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace nettal::test {
 namespace {
@@ -54,20 +54,8 @@ Opened OpenHistory(const std::function<void(const QString& prefix)>& plugin)
     p.start(program, {});
     if (!p.waitForStarted(5000))
         return run;
-    for (int waited = 0; waited < 10000 && run.err.count("HISTORY-") < 2; waited += 50) {
-        p.waitForReadyRead(50);
-        run.err += p.readAllStandardError();
-        if (p.state() == QProcess::NotRunning)
-            break;
-    }
-    if (p.state() != QProcess::NotRunning)
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    run.ended = p.waitForFinished(5000);
-    if (!run.ended) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    run.err += p.readAllStandardError();
+    run.ended = ReadErrorsThenEnd(
+        p, run.err, [](const QByteArray& errors) { return errors.count("HISTORY-") >= 2; }, 10000);
     run.code = p.exitCode();
     return run;
 }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
+
 namespace nettal::test {
 
 struct ProgramRun {
@@ -28,6 +32,36 @@ inline ProgramRun RunProgram(const QString& program, const QStringList& argument
     run.output = QString::fromLocal8Bit(process.readAll());
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return run;
+}
+
+// Ends a program the test started as a session's end would (SIGTERM), and kills it when it has
+// not ended within the time; whether it ended by itself. One that already ended is not signalled
+// (its process id is then 0, and a signal to 0 would go to the test's whole process group).
+inline bool EndWithSigterm(QProcess& process, int timeoutMs = 5000)
+{
+    if (process.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (process.waitForFinished(timeoutMs))
+        return true;
+    process.kill();
+    process.waitForFinished(timeoutMs);
+    return false;
+}
+
+// Keeps what a started program prints on standard error until `enough` says so, it ends or
+// waitMs pass, then ends it with SIGTERM (EndWithSigterm); whether it ended by itself.
+inline bool ReadErrorsThenEnd(QProcess& process, QByteArray& errors,
+                              const std::function<bool(const QByteArray&)>& enough, int waitMs)
+{
+    for (int waited = 0; waited < waitMs && !enough(errors); waited += 50) {
+        process.waitForReadyRead(50);
+        errors += process.readAllStandardError();
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    const bool ended = EndWithSigterm(process);
+    errors += process.readAllStandardError();
+    return ended;
 }
 
 } // namespace nettal::test
