@@ -89,7 +89,7 @@ bool frmHistory::ImportHistory(std::int32_t /*count*/)
         data.StopRecord = static_cast<std::int32_t>(data.HistoryEntries.size());
         imported = !data.HistoryEntries.isEmpty();
     });
-    const std::int32_t highest = data.HistoryEntries.isEmpty() ? 0 : data.HistoryEntries.back().Record;
+    const std::int32_t highest = data.HistoryEntries.isEmpty() ? 0 : data.HistoryEntries.constLast().Record;
     if (const QStringList lines = RecordGapLines(gaps, highest); !lines.isEmpty())
         platform().messageBoxes->show(lines, MsgButtons::Ok, MsgIcon::Exclamation);
     return imported;

@@ -155,8 +155,11 @@ void PeriodView::refresh()
     std::optional<UsageSample> running;
     if (ownFile) {
         QList<UsageSample> newest;
-        if (!entries_.isEmpty())
-            newest.append({QString(), entries_.last().Sent, entries_.last().Rcvd, entries_.last().Duration});
+        if (!entries_.isEmpty()) {
+            // constLast: the entries are the window's too, and a non-const look would copy them all.
+            const HistoryEntry& last = entries_.constLast();
+            newest.append({QString(), last.Sent, last.Rcvd, last.Duration});
+        }
         const MonitorStateRecord& m = store().MonitorState;
         running =
             RunningSample(newest, m.RecordedSent(), m.RecordedRcvd(), m.RecordedDuration(), now, platform().locale);

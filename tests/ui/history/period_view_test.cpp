@@ -112,6 +112,9 @@ TEST_F(PeriodViewTest, ImportedRecordsShowPerPeriodWithTheRunningTotalsAndTheLim
     EXPECT_EQ(row(0).value(0), QStringLiteral("2024-03-17/2024-04-16"));
     EXPECT_EQ(row(1).value(0), QStringLiteral("2024-02-17/2024-03-16"));
     EXPECT_EQ(row(1).value(5), QStringLiteral("2"));
+    // The view groups the window's entries as they are: no copy of them, for all its passes.
+    view->refresh();
+    EXPECT_FALSE(history->data.HistoryEntries.isDetached());
 }
 
 TEST_F(PeriodViewTest, RecordsThatGiveNoTotalsShowTheReportsLineAndNoRows)
