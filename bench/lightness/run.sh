@@ -226,28 +226,30 @@ gui_part() {
     done
   done
 
-  echo "== 5. system calls of ${SYSCALL_SECONDS} s hidden (netdev, 2 interfaces, 1 s polls), against the bare window"
+  echo "== 5. system calls of ${SYSCALL_SECONDS} s hidden (1 s polls; netdev: 2 interfaces), against the bare window"
   if [ ${#small[@]} -gt 0 ] && command -v strace >/dev/null; then
-    settings "" netdev 1000
-    start_monitoring hidden "${small[@]}"
-    "$build/bench/bare_window" --hidden </dev/null >/dev/null 2>&1 &
-    local bare=$!
-    sleep 2
-    local who
-    for who in nettal bare; do
-      local pid=$nettal
-      [ "$who" = bare ] && pid=$bare
-      timeout -s INT "$SYSCALL_SECONDS" strace -f -c -o "$work/calls-$who" -p "$pid" >/dev/null 2>&1 || true
+    for backend in simulated netdev; do
+      settings "Simulated ISP=connected $(( $(date +%s%3N) - 60000 ))"$'\r\n' "$backend" 1000
+      start_monitoring hidden "${small[@]}"
+      "$build/bench/bare_window" --hidden </dev/null >/dev/null 2>&1 &
+      local bare=$!
+      sleep 2
+      local who
+      for who in nettal bare; do
+        local pid=$nettal
+        [ "$who" = bare ] && pid=$bare
+        timeout -s INT "$SYSCALL_SECONDS" strace -f -c -o "$work/calls-$who" -p "$pid" >/dev/null 2>&1 || true
+      done
+      kill -TERM "$nettal" "$bare" 2>/dev/null || true
+      wait "$nettal" "$bare" 2>/dev/null || true
+      local n b
+      n=$(awk '$NF == "total" { print $4 }' "$work/calls-nettal")
+      b=$(awk '$NF == "total" { print $4 }' "$work/calls-bare")
+      echo "$backend per second: Nettal $(awk -v c="$n" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')," \
+           "bare window $(awk -v c="$b" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')"
+      echo "Nettal's calls:"
+      awk -v s="$SYSCALL_SECONDS" 'NR > 2 && $NF != "total" && $1 !~ /^-/ { printf "  %s: %.2f a second\n", $NF, $4 / s }' "$work/calls-nettal" | head -n 12
     done
-    kill -TERM "$nettal" "$bare" 2>/dev/null || true
-    wait "$nettal" "$bare" 2>/dev/null || true
-    local n b
-    n=$(awk '$NF == "total" { print $4 }' "$work/calls-nettal")
-    b=$(awk '$NF == "total" { print $4 }' "$work/calls-bare")
-    echo "per second: Nettal $(awk -v c="$n" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')," \
-         "bare window $(awk -v c="$b" -v s="$SYSCALL_SECONDS" 'BEGIN { printf "%.2f", c / s }')"
-    echo "Nettal's calls:"
-    awk -v s="$SYSCALL_SECONDS" 'NR > 2 && $NF != "total" && $1 !~ /^-/ { printf "  %s: %.2f a second\n", $NF, $4 / s }' "$work/calls-nettal" | head -n 12
   else
     echo "(skipped: needs root, iproute2 and strace)"
   fi
