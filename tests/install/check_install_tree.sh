@@ -16,8 +16,8 @@ need() {
   if [ ! -s "$prefix/$1" ]; then echo "missing: $1"; fail=1; fi
 }
 need bin/nettal
-plugin=$(cd "$prefix" && ls lib*/nettal/nettal-history.so lib/*/nettal/nettal-history.so 2>/dev/null | head -n 1 || true)
-[ -n "$plugin" ] || { echo "missing: the history plug-in (lib.../nettal/nettal-history.so)"; fail=1; }
+plugin=$(cd "$prefix" && ls lib*/nettal/plugins/nettal-history.so lib/*/nettal/plugins/nettal-history.so 2>/dev/null | head -n 1 || true)
+[ -n "$plugin" ] || { echo "missing: the history plug-in (lib.../nettal/plugins/nettal-history.so)"; fail=1; }
 need share/applications/$id.desktop
 need share/metainfo/$id.metainfo.xml
 need share/nettal/autostart/$id.desktop

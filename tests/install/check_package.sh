@@ -20,7 +20,9 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = nettal ]
 
 contents=$(dpkg-deb -c "$deb")
-grep -Eq ' ./usr/lib/([^/]+/)?nettal/nettal-history\.so$' <<<"$contents" || { echo "not in the package: the history plug-in"; exit 1; }
+grep -Eq ' ./usr/lib/([^/]+/)?nettal/plugins/nettal-history\.so$' <<<"$contents" || { echo "not in the package: the history plug-in"; exit 1; }
+# A private plug-in folder: the package runs no ldconfig.
+if dpkg-deb -I "$deb" | grep -q ldconfig; then echo "the package runs ldconfig"; exit 1; fi
 for f in ./usr/bin/nettal ./usr/share/applications/org.nettal.Nettal.desktop \
          ./usr/share/metainfo/org.nettal.Nettal.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/org.nettal.Nettal.svg \
