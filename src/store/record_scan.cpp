@@ -25,54 +25,8 @@ constexpr std::size_t NamesAtATime = 131072;
 // Sections passed over before their DateStamp key came up (a file Nettal wrote has the first
 // record before the settings); beyond this many the file is read whole instead.
 constexpr qsizetype SkippedLimit = 4096;
-
-// A set of 64-bit name hashes (open addressing; 0 stands for a free slot).
-class HashSet {
-public:
-    // False when it was there already.
-    bool insert(std::uint64_t hash)
-    {
-        hash = hash == 0 ? 1 : hash;
-        if ((count_ + 1) * 2 > slots_.size())
-            grow();
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == hash)
-                return false;
-            if (slots_[i] == 0) {
-                slots_[i] = hash;
-                ++count_;
-                return true;
-            }
-        }
-    }
-    bool contains(std::uint64_t hash) const
-    {
-        hash = hash == 0 ? 1 : hash;
-        if (slots_.empty())
-            return false;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == hash)
-                return true;
-            if (slots_[i] == 0)
-                return false;
-        }
-    }
-
-private:
-    void grow()
-    {
-        std::vector<std::uint64_t> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-        count_ = 0;
-        for (const std::uint64_t h : old)
-            if (h != 0)
-                insert(h);
-    }
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
+// Names not met in the pass that are looked up in the file instead, before it is read whole.
+constexpr int LookedUpLimit = 16;
 
 // A record section's values as GetPrivateProfileValues reads them.
 struct SectionValues {
@@ -208,8 +162,10 @@ private:
 
 // The records in one pass over the record sections in file order, with the names of the
 // DateStamp keys in order of k beside it: in a file Nettal wrote they agree, so each record
-// costs a step of each. Where a name may have come before (a section of a name passed
-// already) the pass gives up at that record, and the caller reads the rest otherwise.
+// costs a step of each. Only for a file whose record sections all have names of their own, so
+// that a section met is the one the readers find. Where the pass cannot go on in step (too
+// many sections before their keys) it gives up at that record, and the caller reads the rest
+// otherwise.
 class RecordPass {
 public:
     RecordPass(const QString& file, std::int32_t last, const std::function<bool(const ScannedRecord&)>& visit)
@@ -279,8 +235,7 @@ private:
     {
         const QByteArrayView header(header_.data(), static_cast<qsizetype>(header_.size()));
         if (waiting_ && EqualIgnoringCase(header, View(wanted_))) {
-            // The first section of the name: one before would have been matched or skipped.
-            passed_.insert(ProfileNameHash(header));
+            // No two record sections share a name, so this is the one the readers find.
             lastName_ = wanted_;
             lastValues_ = current_;
             waiting_ = false;
@@ -288,8 +243,6 @@ private:
                 return false;
             return advance();
         }
-        if (!passed_.insert(ProfileNameHash(header)))
-            return true; // a later section of a name passed, or one of the same hash
         if (skipped_.size() >= SkippedLimit) {
             outcome_ = Outcome::GaveUp;
             return false;
@@ -305,11 +258,15 @@ private:
             if (waiting_ && !ended_)
                 return true;
             if (waiting_) {
-                // Every section passed: there is none of the name.
-                lastName_ = wanted_;
-                lastValues_ = SectionValues();
+                // Every section passed without the name: there is none, or a DateStamp key
+                // before named it too and it was read then. The profile functions tell.
                 waiting_ = false;
-                if (!emit(View(wantedSection_), &lastValues_))
+                if (++lookedUp_ > LookedUpLimit) {
+                    outcome_ = Outcome::GaveUp;
+                    return false;
+                }
+                lastName_.clear();
+                if (!emit(View(wantedSection_), nullptr))
                     return false;
                 continue;
             }
@@ -338,11 +295,6 @@ private:
                         return false;
                     continue;
                 }
-            }
-            // A name passed already may be one matched before: not followed here.
-            if (passed_.contains(ProfileNameHash(lookup))) {
-                outcome_ = Outcome::GaveUp;
-                return false;
             }
             // Kept in buffers that keep their room: this happens at every record.
             wanted_.assign(lookup.data(), static_cast<std::size_t>(lookup.size()));
@@ -405,7 +357,7 @@ private:
     std::string wantedSection_;
     std::string lastName_;
     SectionValues lastValues_;
-    HashSet passed_;
+    int lookedUp_ = 0;
     QHash<QByteArray, SectionValues> skipped_;
 };
 
@@ -457,8 +409,9 @@ void ScanRecords(const QString& file, std::int32_t last, const std::function<boo
         return;
     const ProfileDigest* digest = ProfileForReading(file);
     std::int32_t from = 1;
-    // Pending writes are not in the file yet, and keys out of order are not read in step.
-    if (digest && digest->pending().empty() && digest->recordKeysInOrder()) {
+    // Pending writes are not in the file yet; keys out of order, or sections of one name, are
+    // not read in step.
+    if (digest && digest->pending().empty() && digest->recordKeysInOrder() && digest->recordSectionsDistinct()) {
         RecordPass pass(file, last, visit);
         if (pass.run(from) != RecordPass::Outcome::GaveUp)
             return;

@@ -311,23 +311,29 @@ TEST_F(ProfileDigestTest, ReadsWritesAndBatchesGiveWhatTheWholeFileGives)
 }
 
 // A file of more records than the scan reads names for at a time, with the settings after the
-// records (as a file grows) and a few records whose sections are missing or come twice.
+// records (as a file grows), a record whose section is missing and one that names an older
+// record's section; then the same with a later copy of that section, which the scan must not
+// take.
 TEST_F(ProfileDigestTest, ScanOfManyRecordsReadsTheNamesInWindows)
 {
     constexpr int Records = 280000;
-    QByteArray file;
+    QByteArray sections;
     QByteArray settings = "[Settings]\r\n";
     for (int k = 1; k <= Records; ++k) {
         const QByteArray name = "r" + QByteArray::number(k) + "|x";
-        settings += "DateStamp" + QByteArray::number(k) + "=" + (k == 270000 ? "r7|x" : name) + "\r\n";
-        if (k % 70001 != 0)
-            file += "[" + name + "]\r\nSent=" + QByteArray::number(k) + "\r\nRcvd=2\r\n";
+        settings += "DateStamp" + QByteArray::number(k) + "=" + (k == Records - 100 ? "r7|x" : name) + "\r\n";
+        if (k != Records - 50)
+            sections += "[" + name + "]\r\nSent=" + QByteArray::number(k) + "\r\nRcvd=2\r\n";
     }
-    file += "[r7|X]\r\nSent=later copy\r\n" + settings + "LastDateStamp=" + QByteArray::number(Records) + "\r\n";
-    writeIni(file);
-    Model model;
-    model.doc = IniDocument::parse(file);
-    checkScan(model, "many records");
+    settings += "LastDateStamp=" + QByteArray::number(Records) + "\r\n";
+    for (const QByteArray& file :
+         {QByteArray(sections + settings), QByteArray(sections + "[r7|X]\r\nSent=later copy\r\n" + settings)}) {
+        ClearProfileCache();
+        writeIni(file);
+        Model model;
+        model.doc = IniDocument::parse(file);
+        checkScan(model, "many records");
+    }
 }
 
 } // namespace
