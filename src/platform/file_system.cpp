@@ -463,6 +463,12 @@ bool PosixFileSystem::writeAtomicThroughLink(const QString& path, const QByteArr
     return replaceInFolder(split(writeTarget(encode(path))), data, errorText);
 }
 
+bool PosixFileSystem::writeStream(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                                  QString* errorText)
+{
+    return replaceInFolder(split(encode(path)), produce, errorText);
+}
+
 bool PosixFileSystem::writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
                                              QString* errorText)
 {

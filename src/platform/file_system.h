@@ -91,6 +91,14 @@ public:
     }
     // Receives the bytes of a file being written, in turn; false once the write failed.
     using ByteSink = std::function<bool(QByteArrayView)>;
+    // writeAtomic with the content handed to the sink by `produce` as it is made (a link at
+    // the path is replaced itself); otherwise as writeStreamThroughLink.
+    virtual bool writeStream(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                             QString* errorText = nullptr)
+    {
+        const std::optional<QByteArray> data = Gathered(produce);
+        return data && writeAtomic(path, *data, errorText);
+    }
     // writeAtomicThroughLink with the content handed to the sink by `produce` as it is made,
     // so that a large file is never held whole. The file is replaced only when produce
     // returns true and every byte was written; otherwise it stays as it was and nothing is
@@ -98,13 +106,8 @@ public:
     virtual bool writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
                                         QString* errorText = nullptr)
     {
-        QByteArray data;
-        if (!produce([&data](QByteArrayView bytes) {
-                data.append(bytes);
-                return true;
-            }))
-            return false;
-        return writeAtomicThroughLink(path, data, errorText);
+        const std::optional<QByteArray> data = Gathered(produce);
+        return data && writeAtomicThroughLink(path, *data, errorText);
     }
     // Copies, replacing the target when it exists (the target as writeAtomic replaces it); a
     // new target gets no permission its source lacks.
@@ -121,6 +124,20 @@ public:
     }
     // Creates the folder and its parents when missing.
     virtual bool makePath(const QString& path) = 0;
+
+protected:
+    // What `produce` hands over, whole, for the file systems that write a file at once; none
+    // when it gave up.
+    static std::optional<QByteArray> Gathered(const std::function<bool(const ByteSink&)>& produce)
+    {
+        QByteArray data;
+        if (!produce([&data](QByteArrayView bytes) {
+                data.append(bytes);
+                return true;
+            }))
+            return std::nullopt;
+        return data;
+    }
 };
 
 // Removes the temporary files that writes of `path` killed half-way left behind (its name,
@@ -144,6 +161,8 @@ public:
     bool writeAtomic(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicOwn(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
     bool writeAtomicThroughLink(const QString& path, const QByteArray& data, QString* errorText = nullptr) override;
+    bool writeStream(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                     QString* errorText = nullptr) override;
     bool writeStreamThroughLink(const QString& path, const std::function<bool(const ByteSink&)>& produce,
                                 QString* errorText = nullptr) override;
     InPlace overwriteOwn(const QString& path, std::int64_t offset, const QByteArray& data, const FileStamp& expected,

@@ -188,4 +188,28 @@ TEST(FileSystemTest, AStreamedWriteReplacesTheTargetOnlyWhenAllOfItWasMade)
 }
 
 } // namespace
+// The streamed form of writeAtomic: a link at the path is replaced by the file, its target
+// left as it was (in a folder others can write to a planted link leads nowhere), and a
+// content given up half-way leaves the old file.
+TEST(FileSystemTest, AStreamedAtomicWriteReplacesALinkItself)
+{
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const QString target = dir.path() + QStringLiteral("/elsewhere.txt");
+    const QString link = dir.path() + QStringLiteral("/export.csv");
+    ASSERT_TRUE(fs.writeAtomic(target, "kept\r\n"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QByteArray big(2 * FileSystem::PieceBytes + 5, 'y');
+    const auto produce = [&](bool finish) {
+        return [&big, finish](const FileSystem::ByteSink& sink) { return sink("a;b\r\n") && sink(big) && finish; };
+    };
+    EXPECT_FALSE(fs.writeStream(link, produce(false)));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(fs.writeStream(link, produce(true)));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fs.readAll(link), QByteArray("a;b\r\n") + big);
+    EXPECT_EQ(fs.readAll(target), QByteArray("kept\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+}
+
 } // namespace nettal

@@ -50,7 +50,7 @@ QString CsvTextField(const QString& field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<void(const QByteArray&)>& piece)
+bool FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<bool(const QByteArray&)>& piece)
 {
     // Converted a few thousand lines at a time: the whole text as UTF-16 beside its bytes would
     // take three times the file. Lines end in ASCII, so the pieces' bytes join to the whole's.
@@ -65,21 +65,21 @@ void FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<void
             + CsvTextField(e.Time) + sep + FinaliseTime(e.Duration) + sep + PlainNumber(e.Sent) + sep
             + PlainNumber(e.Rcvd) + sep + CsvTextField(e.IPAddress) + QStringLiteral("\r\n");
         if (text.size() >= PieceChars) {
-            piece(text.toLocal8Bit());
+            if (!piece(text.toLocal8Bit()))
+                return false;
             text.resize(0);
         }
     }
-    if (!text.isEmpty())
-        piece(text.toLocal8Bit());
+    return text.isEmpty() || piece(text.toLocal8Bit());
 }
 
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries)
 {
     QByteArray out;
-    // More than a line takes as a rule: the space not written to costs no memory, and growing
-    // past it would copy what is there.
-    out.reserve(std::min<qsizetype>(entries.size(), 1 << 24) * 160 + 128);
-    FormHistoryCsv(entries, [&](const QByteArray& piece) { out += piece; });
+    FormHistoryCsv(entries, [&](const QByteArray& piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 
@@ -98,9 +98,15 @@ QByteArray CsvDataLine(const QStringList& fields)
 
 void WriteHistoryCsv(const QString& path, const QList<HistoryEntry>& entries)
 {
-    const QByteArray data = HistoryCsv(entries);
     QString reason;
-    if (!platform().fileSystem->writeAtomic(path, data, &reason))
+    // Written as it is formed: the file is replaced only once all of it is written.
+    const bool written = platform().fileSystem->writeStream(
+        path,
+        [&](const FileSystem::ByteSink& sink) {
+            return FormHistoryCsv(entries, [&](const QByteArray& piece) { return sink(piece); });
+        },
+        &reason);
+    if (!written)
         raiseError(ErrFileIo, reason.isEmpty() ? ErrorText::tr("Path/File access error") : reason);
 }
 

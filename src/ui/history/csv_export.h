@@ -28,8 +28,9 @@ QString CsvTextField(const QString& field);
 
 // The whole file for the entries, record 1 first, in the 8-bit encoding of the system.
 QByteArray HistoryCsv(const QList<HistoryEntry>& entries);
-// The same bytes handed on in pieces of a bounded size as they are formed.
-void FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<void(const QByteArray&)>& piece);
+// The same bytes handed on in pieces of a bounded size as they are formed; false as soon as
+// `piece` returns false.
+bool FormHistoryCsv(const QList<HistoryEntry>& entries, const std::function<bool(const QByteArray&)>& piece);
 
 // One line of another table in the same conventions: the header's names in double quotes,
 // data fields as given (text fields passed through CsvTextField by the caller), ";" between

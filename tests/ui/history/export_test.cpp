@@ -156,11 +156,12 @@ TEST(HistoryCsvPieces, JoinToTheWholeTextsBytes)
     QByteArray joined;
     qsizetype pieces = 0;
     qsizetype largest = 0;
-    FormHistoryCsv(entries, [&](const QByteArray& piece) {
+    EXPECT_TRUE(FormHistoryCsv(entries, [&](const QByteArray& piece) {
         joined += piece;
         ++pieces;
         largest = std::max(largest, piece.size());
-    });
+        return true;
+    }));
     EXPECT_EQ(joined, whole.toLocal8Bit());
     EXPECT_EQ(HistoryCsv(entries), joined);
     EXPECT_GT(pieces, 5);
