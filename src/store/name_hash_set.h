@@ -30,6 +30,22 @@ public:
             }
         }
     }
+    // Room for `count` hashes without growing.
+    void reserve(std::size_t count)
+    {
+        std::size_t size = 1024;
+        while (size < count * 2)
+            size *= 2;
+        if (size > slots_.size()) {
+            std::vector<std::uint64_t> old = std::move(slots_);
+            slots_.assign(size, 0);
+            count_ = 0;
+            for (const std::uint64_t h : old)
+                if (h != 0)
+                    insert(h);
+        }
+    }
+
     bool contains(std::uint64_t hash) const
     {
         hash = hash == 0 ? 1 : hash;
@@ -45,15 +61,8 @@ public:
     }
 
 private:
-    void grow()
-    {
-        std::vector<std::uint64_t> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-        count_ = 0;
-        for (const std::uint64_t h : old)
-            if (h != 0)
-                insert(h);
-    }
+    void grow() { reserve(slots_.empty() ? 512 : slots_.size()); }
+
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
 };

@@ -126,7 +126,11 @@ std::int32_t HighestRecordKeyOf(const IniSection& settings)
 // The one pass over the file that makes a digest.
 class DigestBuilder {
 public:
-    explicit DigestBuilder(ProfileDigest& digest) : digest_(digest) {}
+    DigestBuilder(ProfileDigest& digest, std::int64_t sizeHint) : digest_(digest)
+    {
+        // About one record section in a hundred bytes: room for them at once, not by doubling.
+        sectionNames_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sizeHint, 0) / 128));
+    }
 
     bool line(QByteArrayView text, LineEnd end)
     {
@@ -239,7 +243,8 @@ ProfileRead ProfileDigest::load(const QString& path, QString* reason)
 {
     *this = ProfileDigest();
     path_ = path;
-    DigestBuilder builder(*this);
+    const std::optional<FileStamp> stamp = platform().fileSystem->stamp(path);
+    DigestBuilder builder(*this, stamp ? stamp->size : 0);
     const ProfileRead read = ReadProfileLines(
         path, reason, [&builder](QByteArrayView text, LineEnd end) { return builder.line(text, end); });
     if (read != ProfileRead::Read) {
@@ -253,7 +258,7 @@ ProfileRead ProfileDigest::load(const QString& path, QString* reason)
 
 void ProfileDigest::build(QByteArrayView data)
 {
-    DigestBuilder builder(*this);
+    DigestBuilder builder(*this, data.size());
     ForEachProfileLine(data, [&builder](QByteArrayView text, LineEnd end) { return builder.line(text, end); });
     builder.finish();
 }

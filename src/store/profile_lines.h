@@ -142,13 +142,35 @@ inline IniLine ParseProfileLine(QByteArrayView text, LineEnd end)
 
 inline qsizetype ProfileLineEndSize(LineEnd end) { return end == LineEnd::None ? 0 : (end == LineEnd::CrLf ? 2 : 1); }
 
-// A 64-bit hash of a name as the profile functions match names (ASCII letters in any case).
+// A 64-bit hash of a name as the profile functions match names (ASCII letters in any case),
+// eight bytes at a time: it runs once for every record section of a file.
 inline std::uint64_t ProfileNameHash(QByteArrayView name)
 {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        h *= 1099511628211ull;
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    // ASCII capitals of the eight bytes to small letters; other bytes stay.
+    const auto fold = [](std::uint64_t x) {
+        const std::uint64_t low = x & (0x7F * Ones);
+        const std::uint64_t fromA = low + (0x80 - 'A') * Ones; // bit 7: at least 'A'
+        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * Ones; // bit 7: beyond 'Z'
+        const std::uint64_t capital = fromA & ~pastZ & ~x & (0x80 * Ones);
+        return x | (capital >> 2);
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(name.size());
+    const auto mix = [&h](std::uint64_t x) {
+        h = (h ^ x) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const char* p = name.data();
+    qsizetype left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, p, 8);
+        mix(fold(x));
+    }
+    if (left > 0) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, p, static_cast<std::size_t>(left));
+        mix(fold(x));
     }
     return h ^ (h >> 29);
 }
