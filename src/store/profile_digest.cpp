@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 #include "platform/platform.h"
-#include "store/name_hash_set.h"
 #include "store/name_index.h"
 
 #include <QSet>
@@ -83,6 +82,34 @@ private:
     IniLine header_;
 };
 
+// Names seen during the pass, to tell a first section of a name from a later one (false
+// positives only cost a section that is then not kept).
+class Bloom {
+public:
+    explicit Bloom(std::int64_t sizeHint)
+    {
+        std::size_t bits = 1 << 16;
+        while (bits < static_cast<std::size_t>(std::max<std::int64_t>(sizeHint, 0)) / 4 && bits < (1ull << 32))
+            bits <<= 1;
+        words_.assign(bits / 64, 0);
+        mask_ = bits - 1;
+    }
+    // Whether the hash may have been added before; adds it.
+    bool testAndAdd(std::uint64_t hash)
+    {
+        const std::uint64_t a = hash & mask_;
+        const std::uint64_t b = (hash >> 32 | hash << 32) * 0x9E3779B97F4A7C15ull & mask_;
+        const bool seen = (words_[a / 64] >> (a % 64) & 1) && (words_[b / 64] >> (b % 64) & 1);
+        words_[a / 64] |= 1ull << (a % 64);
+        words_[b / 64] |= 1ull << (b % 64);
+        return seen;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::uint64_t mask_ = 0;
+};
+
 } // namespace
 
 std::int32_t CanonicalRecordKey(QByteArrayView key)
@@ -126,11 +153,7 @@ std::int32_t HighestRecordKeyOf(const IniSection& settings)
 // The one pass over the file that makes a digest.
 class DigestBuilder {
 public:
-    DigestBuilder(ProfileDigest& digest, std::int64_t sizeHint) : digest_(digest)
-    {
-        // About one record section in a hundred bytes: room for them at once, not by doubling.
-        sectionNames_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sizeHint, 0) / 128));
-    }
+    DigestBuilder(ProfileDigest& digest, std::int64_t sizeHint) : digest_(digest), bloom_(sizeHint) {}
 
     bool line(QByteArrayView text, LineEnd end)
     {
@@ -138,9 +161,7 @@ public:
             endSection();
             if (walk_.where == SectionWalk::Where::Record) {
                 // Only the first section of a name is ever read.
-                if (!sectionNames_.insert(Hash64(walk_.name()))) {
-                    digest_.sectionsDistinct_ = false;
-                } else {
+                if (!bloom_.testAndAdd(Hash64(walk_.name()))) {
                     capturing_ = true;
                     QByteArray& slot = captured_[capturedNext_];
                     slot.resize(0);
@@ -228,7 +249,7 @@ private:
 
     ProfileDigest& digest_;
     SectionWalk walk_;
-    NameHashSet sectionNames_; // met so far, to tell the first section of a name from later ones
+    Bloom bloom_;
     QByteArray rest_;
     QByteArray captured_[Newest];
     int capturedNext_ = 0;

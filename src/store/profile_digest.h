@@ -51,10 +51,6 @@ public:
     // each once (as Nettal writes them), so that they can be read in step with the records.
     bool recordKeysInOrder() const { return stampsInOrder_; }
 
-    // Whether no two record sections share a name (a shared hash of two names counts as a
-    // shared name). Edits keep it: they change a section where it stands or add a new one.
-    bool recordSectionsDistinct() const { return sectionsDistinct_; }
-
     // Applies the edit to what reads see and keeps it for the write of the file.
     void apply(const ProfileEdit& edit);
     const std::vector<ProfileEdit>& pending() const { return pending_; }
@@ -98,7 +94,6 @@ private:
     bool highestKnown_ = true;
     std::int32_t lastStampLine_ = -1; // the highest k of a DateStamp line so far
     bool stampsInOrder_ = true;
-    bool sectionsDistinct_ = true;
     QHash<std::int32_t, StampEntry> stamps_;
     QHash<QByteArray, SectionEntry> sections_; // by the name in lower case
     std::vector<QByteArray> window_; // the names of the DateStamp keys fetched last

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "store/name_hash_set.h"
 #include "store/name_index.h"
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
@@ -25,8 +26,6 @@ constexpr std::size_t NamesAtATime = 131072;
 // Sections passed over before their DateStamp key came up (a file Nettal wrote has the first
 // record before the settings); beyond this many the file is read whole instead.
 constexpr qsizetype SkippedLimit = 4096;
-// Names not met in the pass that are looked up in the file instead, before it is read whole.
-constexpr int LookedUpLimit = 16;
 
 // A record section's values as GetPrivateProfileValues reads them.
 struct SectionValues {
@@ -162,15 +161,14 @@ private:
 
 // The records in one pass over the record sections in file order, with the names of the
 // DateStamp keys in order of k beside it: in a file Nettal wrote they agree, so each record
-// costs a step of each. Only for a file whose record sections all have names of their own, so
-// that a section met is the one the readers find. Where the pass cannot go on in step (too
-// many sections before their keys) it gives up at that record, and the caller reads the rest
-// otherwise.
+// costs a step of each. Where a name may have come before (a section of a name passed
+// already) the pass gives up at that record, and the caller reads the rest otherwise.
 class RecordPass {
 public:
     RecordPass(const QString& file, std::int32_t last, const std::function<bool(const ScannedRecord&)>& visit)
         : file_(file), lastK_(last), visit_(visit), names_(file)
     {
+        passed_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(last, 1 << 22)));
     }
 
     enum class Outcome { Done, Stopped, GaveUp };
@@ -235,7 +233,8 @@ private:
     {
         const QByteArrayView header(header_.data(), static_cast<qsizetype>(header_.size()));
         if (waiting_ && EqualIgnoringCase(header, View(wanted_))) {
-            // No two record sections share a name, so this is the one the readers find.
+            // The first section of the name: one before would have been matched or skipped.
+            passed_.insert(ProfileNameHash(header));
             lastName_ = wanted_;
             lastValues_ = current_;
             waiting_ = false;
@@ -243,6 +242,8 @@ private:
                 return false;
             return advance();
         }
+        if (!passed_.insert(ProfileNameHash(header)))
+            return true; // a later section of a name passed, or one of the same hash
         if (skipped_.size() >= SkippedLimit) {
             outcome_ = Outcome::GaveUp;
             return false;
@@ -258,15 +259,11 @@ private:
             if (waiting_ && !ended_)
                 return true;
             if (waiting_) {
-                // Every section passed without the name: there is none, or a DateStamp key
-                // before named it too and it was read then. The profile functions tell.
+                // Every section passed: there is none of the name.
+                lastName_ = wanted_;
+                lastValues_ = SectionValues();
                 waiting_ = false;
-                if (++lookedUp_ > LookedUpLimit) {
-                    outcome_ = Outcome::GaveUp;
-                    return false;
-                }
-                lastName_.clear();
-                if (!emit(View(wantedSection_), nullptr))
+                if (!emit(View(wantedSection_), &lastValues_))
                     return false;
                 continue;
             }
@@ -295,6 +292,11 @@ private:
                         return false;
                     continue;
                 }
+            }
+            // A name passed already may be one matched before: not followed here.
+            if (passed_.contains(ProfileNameHash(lookup))) {
+                outcome_ = Outcome::GaveUp;
+                return false;
             }
             // Kept in buffers that keep their room: this happens at every record.
             wanted_.assign(lookup.data(), static_cast<std::size_t>(lookup.size()));
@@ -357,7 +359,7 @@ private:
     std::string wantedSection_;
     std::string lastName_;
     SectionValues lastValues_;
-    int lookedUp_ = 0;
+    NameHashSet passed_;
     QHash<QByteArray, SectionValues> skipped_;
 };
 
@@ -409,9 +411,8 @@ void ScanRecords(const QString& file, std::int32_t last, const std::function<boo
         return;
     const ProfileDigest* digest = ProfileForReading(file);
     std::int32_t from = 1;
-    // Pending writes are not in the file yet; keys out of order, or sections of one name, are
-    // not read in step.
-    if (digest && digest->pending().empty() && digest->recordKeysInOrder() && digest->recordSectionsDistinct()) {
+    // Pending writes are not in the file yet, and keys out of order are not read in step.
+    if (digest && digest->pending().empty() && digest->recordKeysInOrder()) {
         RecordPass pass(file, last, visit);
         if (pass.run(from) != RecordPass::Outcome::GaveUp)
             return;
