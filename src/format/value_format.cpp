@@ -57,28 +57,32 @@ double FinaliseTransfer(double bytes, bool current)
     return result;
 }
 
+char* AppendFinalisedTime(char* out, Fixed64 milliseconds)
+{
+    // 64-bit arithmetic: totals past 2^31 ms (about 24.8 days) keep counting in hours.
+    std::int64_t t = milliseconds.truncated();
+    const std::int64_t ms = t % 1000;
+    t /= 1000;
+    const std::int64_t seconds = t % 60;
+    t /= 60;
+    const std::int64_t minutes = t % 60;
+    t /= 60;
+    out = AppendPadded(out, t, 2);
+    *out++ = ':';
+    out = AppendPadded(out, minutes, 2);
+    *out++ = ':';
+    out = AppendPadded(out, seconds, 2);
+    *out++ = ':';
+    return AppendPadded(out, ms, 3);
+}
+
 QString FinaliseTime(Fixed64 milliseconds)
 {
     QString text;
     Guarded("FinaliseTime", [&] {
-        // 64-bit arithmetic: totals past 2^31 ms (about 24.8 days) keep counting in hours.
         // Formed in one buffer: a history of many records formats a time for each.
-        std::int64_t t = milliseconds.truncated();
-        const std::int64_t ms = t % 1000;
-        t /= 1000;
-        const std::int64_t seconds = t % 60;
-        t /= 60;
-        const std::int64_t minutes = t % 60;
-        t /= 60;
-        char buffer[4 * 24];
-        char* out = AppendPadded(buffer, t, 2);
-        *out++ = ':';
-        out = AppendPadded(out, minutes, 2);
-        *out++ = ':';
-        out = AppendPadded(out, seconds, 2);
-        *out++ = ':';
-        out = AppendPadded(out, ms, 3);
-        text = QString::fromLatin1(buffer, out - buffer);
+        char buffer[FinalisedTimeMaxChars];
+        text = QString::fromLatin1(buffer, AppendFinalisedTime(buffer, milliseconds) - buffer);
     });
     return text;
 }

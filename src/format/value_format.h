@@ -15,6 +15,9 @@ namespace nettal {
 double FinaliseTransfer(double bytes, bool current);
 // hours:minutes:seconds:milliseconds, hours at least two digits and unbounded.
 QString FinaliseTime(Fixed64 milliseconds);
+// The same text as Latin-1 into `out` (room for FinalisedTimeMaxChars); returns its end.
+constexpr int FinalisedTimeMaxChars = 4 * 24;
+char* AppendFinalisedTime(char* out, Fixed64 milliseconds);
 // "##,##0" for unit 0 (bytes), "##,##0.00" for the others, in the locale's separators.
 QString FormatTransfer(double value, std::uint8_t unit, const QLocale& locale);
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace nettal {
@@ -42,9 +43,11 @@ int DelegatePadding(const QTreeView& view, int column, const QFontMetrics& metri
 // The widest text of the column plus the item delegate's focus-frame margin on both sides.
 // Measuring every text of a long list is slow, so each is first estimated from the widths
 // of its characters; only the texts that may be the widest are then measured exactly.
+// A model that is a CellTextSource hands its texts out without a QVariant or a new string.
 int WidestCellText(const QTreeView& view, int column)
 {
     const QAbstractItemModel* model = view.model();
+    const auto* source = dynamic_cast<const CellTextSource*>(model);
     const QFontMetrics metrics(view.font());
     const int rows = model->rowCount(view.rootIndex());
     if (rows <= 0)
@@ -52,24 +55,39 @@ int WidestCellText(const QTreeView& view, int column)
     std::array<int, 256> latin1;
     latin1.fill(-1);
     int widestChar = 0;
-    auto estimate = [&](const QString& text) {
+    auto advance = [&](char16_t c) {
+        int w;
+        if (c < latin1.size()) {
+            int& known = latin1[c];
+            if (known < 0)
+                known = metrics.horizontalAdvance(QChar(c));
+            w = known;
+        } else {
+            w = metrics.horizontalAdvance(QChar(c));
+        }
+        widestChar = std::max(widestChar, w);
+        return w;
+    };
+    char buffer[CellTextSource::BufferSize];
+    QString text;
+    // The cell's text is either Latin-1 in buffer (its length returned) or in text (-1).
+    auto cell = [&](int row) -> qsizetype {
+        if (source)
+            return source->cellText(row, column, buffer, text);
+        text = model->index(row, column, view.rootIndex()).data().toString();
+        return -1;
+    };
+    auto estimate = [&](qsizetype length) {
         int width = 0;
-        for (const QChar c : text) {
-            int w;
-            if (c.unicode() < latin1.size()) {
-                int& known = latin1[c.unicode()];
-                if (known < 0)
-                    known = metrics.horizontalAdvance(c);
-                w = known;
-            } else {
-                w = metrics.horizontalAdvance(c);
-            }
-            widestChar = std::max(widestChar, w);
-            width += w;
+        if (length >= 0) {
+            for (qsizetype i = 0; i < length; ++i)
+                width += advance(static_cast<unsigned char>(buffer[i]));
+        } else {
+            for (const QChar c : std::as_const(text))
+                width += advance(c.unicode());
         }
         return width;
     };
-    auto cell = [&](int row) { return model->index(row, column, view.rootIndex()).data().toString(); };
     std::vector<int> estimates(static_cast<size_t>(rows));
     int widestEstimate = 0;
     for (int row = 0; row < rows; ++row) {
@@ -79,19 +97,21 @@ int WidestCellText(const QTreeView& view, int column)
     // Kerning and shaping move a text's width by a little; a generous allowance keeps every
     // candidate for the widest.
     const int allowance = 2 * widestChar + widestEstimate / 20;
+    constexpr qsizetype MeasuredCap = 4096;
     QSet<QString> measured;
     int widest = 0;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && measured.size() < MeasuredCap; ++row) {
         if (estimates[static_cast<size_t>(row)] + allowance < widestEstimate)
             continue;
-        const QString text = cell(row);
-        if (measured.size() < 4096 && !measured.contains(text)) {
-            measured.insert(text);
-            widest = std::max(widest, metrics.horizontalAdvance(text));
+        const qsizetype length = cell(row);
+        const QString candidate = length >= 0 ? QString::fromLatin1(buffer, length) : text;
+        if (!measured.contains(candidate)) {
+            measured.insert(candidate);
+            widest = std::max(widest, metrics.horizontalAdvance(candidate));
         }
     }
     // Past the cap of measured texts the estimate stands in for those left unmeasured.
-    const int width = measured.size() >= 4096 ? std::max(widest, widestEstimate) : widest;
+    const int width = measured.size() >= MeasuredCap ? std::max(widest, widestEstimate) : widest;
     // Painting lays text out with fractional advances; two pixels keep it from being elided.
     return width + DelegatePadding(view, column, metrics) + 2;
 }
