@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/program_folder.h"
 #include "support/bench_support.h"
+#include "support/resident_memory.h"
 #include "support/settings_files.h"
 #include "ui/forms.h"
 #include "ui/history/csv_export.h"
@@ -29,29 +30,10 @@
 #include <cstdio>
 #include <memory>
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace {
 
 using namespace nettal;
-
-long PeakResidentKb()
-{
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Resident kB now.
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 void Say(const char* step, const QElapsedTimer& timer)
 {

@@ -12,35 +12,17 @@
 #include "store/profile_edit.h"
 #include "store/profile_text.h"
 #include "support/bench_support.h"
+#include "support/resident_memory.h"
 #include "support/settings_files.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 using namespace nettal;
-
-long PeakResidentKb()
-{
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // What saving record N+1 asks of the file.
 std::vector<ProfileEdit> SaveOfANewRecord(const QByteArray& fileEnd)
