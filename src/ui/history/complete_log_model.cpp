@@ -69,7 +69,7 @@ char* AppendPlainNumber(char* out, Fixed64 value)
 
 } // namespace
 
-qsizetype CompleteLogModel::cellText(int row, int column, char* buffer, QString& text) const
+qsizetype CompleteLogModel::cellText(int row, int column, char* buffer, const QString*& text) const
 {
     const HistoryEntry& entry = entries_.at(row);
     char* end = nullptr;
@@ -78,16 +78,18 @@ qsizetype CompleteLogModel::cellText(int row, int column, char* buffer, QString&
     case LogDuration: end = AppendFinalisedTime(buffer, entry.Duration); break;
     case LogSent: end = AppendPlainNumber(buffer, entry.Sent); break;
     case LogRcvd: end = AppendPlainNumber(buffer, entry.Rcvd); break;
-    case LogDate: text = entry.Date; break;
-    case LogTime: text = entry.Time; break;
-    case LogIPAddress: text = entry.IPAddress; break;
+    case LogDate: text = &entry.Date; break;
+    case LogTime: text = &entry.Time; break;
+    case LogIPAddress: text = &entry.IPAddress; break;
     default: break;
     }
     if (end)
         return end - buffer;
     // Shared texts are handed on as they are; an empty one shows its placeholder.
-    if (text.isEmpty())
-        text = LogCellText(row + 1, entry, column);
+    if (!text || text->isEmpty()) {
+        placeholder_ = LogCellText(row + 1, entry, column);
+        text = &placeholder_;
+    }
     return -1;
 }
 

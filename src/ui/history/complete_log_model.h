@@ -19,7 +19,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The display text as data() gives it; numbers and durations as Latin-1.
-    qsizetype cellText(int row, int column, char* buffer, QString& text) const override;
+    qsizetype cellText(int row, int column, char* buffer, const QString*& text) const override;
 
     // Around a change of the entries: the view drops its rows first and takes the new ones after.
     void beginChange() { beginResetModel(); }
@@ -27,6 +27,7 @@ public:
 
 private:
     const QList<HistoryEntry>& entries_;
+    mutable QString placeholder_; // the text cellText points at for an empty one
 };
 
 } // namespace nettal

@@ -69,12 +69,14 @@ int WidestCellText(const QTreeView& view, int column)
         return w;
     };
     char buffer[CellTextSource::BufferSize];
-    QString text;
-    // The cell's text is either Latin-1 in buffer (its length returned) or in text (-1).
+    QString formed;
+    const QString* text = nullptr;
+    // The cell's text is either Latin-1 in buffer (its length returned) or at text (-1).
     auto cell = [&](int row) -> qsizetype {
         if (source)
             return source->cellText(row, column, buffer, text);
-        text = model->index(row, column, view.rootIndex()).data().toString();
+        formed = model->index(row, column, view.rootIndex()).data().toString();
+        text = &formed;
         return -1;
     };
     auto estimate = [&](qsizetype length) {
@@ -83,7 +85,7 @@ int WidestCellText(const QTreeView& view, int column)
             for (qsizetype i = 0; i < length; ++i)
                 width += advance(static_cast<unsigned char>(buffer[i]));
         } else {
-            for (const QChar c : std::as_const(text))
+            for (const QChar c : *text)
                 width += advance(c.unicode());
         }
         return width;
@@ -99,12 +101,17 @@ int WidestCellText(const QTreeView& view, int column)
     const int allowance = 2 * widestChar + widestEstimate / 20;
     constexpr qsizetype MeasuredCap = 4096;
     QSet<QString> measured;
+    QString lastMeasured;
     int widest = 0;
     for (int row = 0; row < rows && measured.size() < MeasuredCap; ++row) {
         if (estimates[static_cast<size_t>(row)] + allowance < widestEstimate)
             continue;
         const qsizetype length = cell(row);
-        const QString candidate = length >= 0 ? QString::fromLatin1(buffer, length) : text;
+        // Runs of one shared text (the records of one day) skip the look-up.
+        if (length < 0 && !text->isEmpty() && text->constData() == lastMeasured.constData())
+            continue;
+        const QString candidate = length >= 0 ? QString::fromLatin1(buffer, length) : *text;
+        lastMeasured = candidate;
         if (!measured.contains(candidate)) {
             measured.insert(candidate);
             widest = std::max(widest, metrics.horizontalAdvance(candidate));

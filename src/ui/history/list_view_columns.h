@@ -13,8 +13,8 @@ public:
     static constexpr int BufferSize = 96;
 
     // The display text of the cell: Latin-1 in `buffer` (BufferSize chars) with its length
-    // returned, or -1 with the text in `text`.
-    virtual qsizetype cellText(int row, int column, char* buffer, QString& text) const = 0;
+    // returned, or -1 with `text` pointing at it (valid until the next call).
+    virtual qsizetype cellText(int row, int column, char* buffer, const QString*& text) const = 0;
 
     virtual ~CellTextSource() = default;
 };
