@@ -292,6 +292,7 @@ TEST_F(ProfileDigestTest, ReadsWritesAndBatchesGiveWhatTheWholeFileGives)
             } else if (action < 7) {
                 write(r, model, records);
                 ASSERT_EQ(readIni(), model.doc.serialize()) << where << " step " << step;
+                model.doc = IniDocument::parse(readIni());
             } else if (action < 9) {
                 {
                     ProfileWriteBatch batch;
@@ -302,6 +303,10 @@ TEST_F(ProfileDigestTest, ReadsWritesAndBatchesGiveWhatTheWholeFileGives)
                     ASSERT_TRUE(batch.commit());
                 }
                 ASSERT_EQ(readIni(), model.doc.serialize()) << where << " step " << step;
+                // The next write reads the file afresh, as it is on disk. A write can leave a
+                // line ended by a bare CR before an empty one ended by LF (a replaced section
+                // under such a header, keeping its blank line), which read back are one CR LF.
+                model.doc = IniDocument::parse(readIni());
             } else {
                 checkScan(model, where + " step " + std::to_string(step));
             }

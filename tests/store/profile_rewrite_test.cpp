@@ -145,14 +145,18 @@ public:
     std::vector<ProfileEdit> edits()
     {
         std::vector<ProfileEdit> out;
+        // Now and then a batch on one section, replaced more than once: the later
+        // replacements then apply to what the first one kept.
+        const bool oneSection = pick(4) == 0;
+        const QByteArray focus = sectionName();
         for (int n = 1 + pick(8); n > 0; --n) {
             ProfileEdit edit;
-            const int roll = pick(40);
+            const int roll = oneSection ? 10 + pick(29) : pick(40);
             edit.kind = roll < 20 ? Kind::SetValue
                 : roll < 27       ? Kind::ReplaceSection
                 : roll < 39       ? Kind::RemoveKey
                                   : Kind::ReplaceFile;
-            edit.section = pick(30) == 0 ? QByteArray(" odd\nname") : sectionName();
+            edit.section = pick(30) == 0 ? QByteArray(" odd\nname") : oneSection ? focus : sectionName();
             edit.key = pick(30) == 0 ? QByteArray(";odd") : keyName();
             edit.value = value();
             if (edit.kind == Kind::ReplaceSection)
@@ -275,6 +279,9 @@ TEST_F(ProfileRewriteTest, GivesWhatTheParsedFileGivesWhereAStreamMustWait)
         {"a section added after a last line without its end",
          "\xEF\xBB\xBF[S]\r\nk=1",
          {{Kind::SetValue, "New", "k", "1", {}}, {Kind::ReplaceSection, "s", {}, {}, {}}}},
+        {"a section under a header ended by a bare CR replaced twice keeps its blank line last",
+         bulk + "[S]\rk=1\r\n\n[T]\r\n",
+         {{Kind::ReplaceSection, "S", {}, {}, {}}, {Kind::ReplaceSection, "s", {}, {}, {"a=1", "b=2"}}}},
         {"UTF-16 with its mark",
          QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0001\0", 20),
          {{Kind::SetValue, "S", "k", "2", {}}}},
