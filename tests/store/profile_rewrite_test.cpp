@@ -302,6 +302,20 @@ TEST_F(ProfileRewriteTest, GivesWhatTheParsedFileGivesWhereAStreamMustWait)
     }
 }
 
+// Each write reads the file as the last one left it, not the lines that write had in mind: a
+// section emptied under a header ended by a bare CR leaves CR then an empty LF line, which read
+// back are one CR LF, so the blank line is gone for the next write.
+TEST_F(ProfileRewriteTest, AWriteReadsTheBytesTheLastWriteLeft)
+{
+    writeIni("[S]\rk=1\r\n\n[T]\r\n");
+    QString error;
+    ASSERT_TRUE(RewriteProfile(iniPath(), {{Kind::ReplaceSection, "S", {}, {}, {}}}, &error)) << error.toStdString();
+    EXPECT_EQ(Escaped(readIni()), Escaped("[S]\r\n[T]\r\n"));
+    ASSERT_TRUE(RewriteProfile(iniPath(), {{Kind::ReplaceSection, "S", {}, {}, {"a=1"}}}, &error))
+        << error.toStdString();
+    EXPECT_EQ(Escaped(readIni()), Escaped("[S]\r\na=1\r\n[T]\r\n"));
+}
+
 // What the file is not: not text (refused, not written over, as the parsed file refuses it),
 // a FIFO (not waited on), a full disk half-way (the old file stays, nothing beside it).
 TEST_F(ProfileRewriteTest, LeavesTheFileAsItWasWhenItCannotBeRewritten)
