@@ -201,7 +201,6 @@ ProfileRead ReadProfileLines(const QString& path, QString* reason, OnLine&& onLi
     if (!fs.stamp(path))
         return ProfileRead::Missing;
     // The kind of text shows in the file's first bytes; UTF-16 is decoded whole.
-    constexpr qsizetype KindBytes = 4096;
     QByteArray head;
     bool started = false;
     bool utf16 = false;
@@ -219,8 +218,8 @@ ProfileRead ReadProfileLines(const QString& path, QString* reason, OnLine&& onLi
             if (started)
                 return feed(piece);
             head.append(piece);
-            utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-            if (utf16 || head.size() < KindBytes)
+            utf16 = OpensAsUtf16(head);
+            if (utf16 || head.size() < ProfileTextProbeBytes)
                 return true;
             started = true;
             why = ProfileTextProblem(head);

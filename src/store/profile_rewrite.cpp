@@ -12,9 +12,6 @@ namespace nettal {
 
 namespace {
 
-// What ProfileTextProblem looks at of a file that is not UTF-16.
-constexpr qsizetype ProbeBytes = 4096;
-
 QString ReadProblem(const QString& reason)
 {
     return reason.isEmpty() ? QStringLiteral("the file cannot be read") : reason;
@@ -26,8 +23,6 @@ bool Fail(QString* error, const QString& reason)
         *error = reason;
     return false;
 }
-
-bool IsUtf16(QByteArrayView data) { return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"); }
 
 // The file read whole, parsed, edited and written whole: for UTF-16, which must be decoded
 // whole (such files are small), and for edits a stream cannot apply.
@@ -64,7 +59,7 @@ Start CheckStart(FileSystem& fs, const QString& path, QString* error)
         path,
         [&](QByteArrayView piece) {
             start.append(piece);
-            stopped = start.size() >= ProbeBytes;
+            stopped = start.size() >= ProfileTextProbeBytes;
             return !stopped;
         },
         &reason);
@@ -72,7 +67,7 @@ Start CheckStart(FileSystem& fs, const QString& path, QString* error)
         Fail(error, ReadProblem(reason));
         return Start::Refused;
     }
-    if (IsUtf16(start))
+    if (OpensAsUtf16(start))
         return Start::Utf16;
     reason = ProfileTextProblem(start);
     if (!reason.isEmpty()) {

@@ -11,8 +11,6 @@ namespace nettal {
 
 namespace {
 
-// What ProfileTextProblem looks at of a file that is not UTF-16.
-constexpr qsizetype ProbeBytes = 4096;
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF", 3);
 constexpr QByteArrayView CrLf("\r\n", 2);
 
@@ -234,7 +232,7 @@ struct ProfileStreamEdit::State {
     bool startBody(bool final)
     {
         headDone = true;
-        if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        if (OpensAsUtf16(head)) {
             outcome = Outcome::WholeFile;
             return false;
         }
@@ -618,7 +616,7 @@ bool ProfileStreamEdit::feed(QByteArrayView piece)
         return true;
     if (!s.headDone) {
         s.head.append(piece);
-        return s.head.size() < ProbeBytes || s.startBody(false);
+        return s.head.size() < ProfileTextProbeBytes || s.startBody(false);
     }
     s.scan(piece, false);
     s.flushRun();

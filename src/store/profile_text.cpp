@@ -11,9 +11,6 @@ namespace nettal {
 
 namespace {
 
-// Enough of the file to tell its kind.
-constexpr qsizetype ProbeBytes = 4096;
-
 bool StartsWith(QByteArrayView data, QByteArrayView prefix) { return data.startsWith(prefix); }
 
 // ASCII text in UTF-16 without a byte-order mark: a NUL in every other byte, on one side.
@@ -95,7 +92,7 @@ QString ProfileTextProblem(QByteArrayView file)
     if (utf16.kind == DecodedProfile::Kind::Damaged)
         return StoreText::tr("it is UTF-16 text that is damaged (an odd length or a broken character)");
     const QByteArrayView data = utf16.kind == DecodedProfile::Kind::Decoded ? QByteArrayView(utf16.text) : file;
-    const QByteArrayView probe = data.first(std::min(data.size(), ProbeBytes));
+    const QByteArrayView probe = data.first(std::min(data.size(), ProfileTextProbeBytes));
     if (utf16.kind == DecodedProfile::Kind::NotUtf16 && LooksLikeUtf16(probe))
         return StoreText::tr("it is UTF-16 text without a byte-order mark, which Nettal does not read");
     if (!probe.isEmpty() && std::all_of(probe.begin(), probe.end(), [](char c) { return c == '\0'; }))

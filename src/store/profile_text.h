@@ -30,4 +30,12 @@ QByteArray EncodeProfileText(const QByteArray& text, ProfileEncoding encoding);
 // Empty for readable text; otherwise why it is not, in the user's words.
 QString ProfileTextProblem(QByteArrayView data);
 
+// How much of a file's start ProfileTextProblem judges a file that is not UTF-16 by: readers
+// that stream a file check that much before they go on.
+inline constexpr qsizetype ProfileTextProbeBytes = 4096;
+
+// Whether the bytes open with a UTF-16 byte-order mark (either order): such a file is
+// decoded whole.
+inline bool OpensAsUtf16(QByteArrayView data) { return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"); }
+
 } // namespace nettal

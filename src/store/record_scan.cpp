@@ -7,6 +7,7 @@
 #include "store/profile_cache.h"
 #include "store/profile_file.h"
 #include "store/profile_lines.h"
+#include "store/profile_text.h"
 #include "store/profile_value.h"
 #include "store/settings_store.h"
 #include "store/transfer_records.h"
@@ -123,7 +124,7 @@ private:
             if (first) {
                 first = false;
                 // UTF-16 is decoded whole; its offsets are no file offsets.
-                utf16 = piece.startsWith("\xFF\xFE") || piece.startsWith("\xFE\xFF");
+                utf16 = OpensAsUtf16(piece);
                 if (utf16)
                     return false;
                 if (skip < 0 && piece.startsWith("\xEF\xBB\xBF")) {
